@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// Rows of 24-bit pixels (blue, green, red) exactly as stored: bottom row first, each row padded
+// to the stride.
+struct ImagePixels {
+    std::unique_ptr<uint8_t[]> pixels;
+    uint32_t stride;
+    uint32_t width;
+    uint32_t height;
+};
+
+constexpr uint32_t kBmpHeaderBytes = 54;
+
+int ReadBmpHeader(const char* path, uint32_t& width, uint32_t& height);
+int ReadBmp(const char* path, ImagePixels& image);
+int ReadRawImage(const char* path, ImagePixels& image);
+int FileExists(const char* path);
+int IsPowerOfTwo(uint32_t value);
+
+// Bytes of one 24-bit row: width x 3 rounded up to a multiple of 4. Returns false when the
+// row or the whole pixel array (stride x height) does not fit in 32 bits.
+bool RowStride(uint32_t width, uint32_t height, uint32_t& stride);
