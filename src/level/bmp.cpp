@@ -83,7 +83,9 @@ bool RowStride(uint32_t width, uint32_t height, uint32_t& stride) {
     return true;
 }
 
-int IsPowerOfTwo(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+int IsPowerOfTwo(uint32_t value) {
+    return value != 0 && (value & (value - 1)) == 0;
+}
 
 int FileExists(const char* path) {
     FILE* file = fopen(path, "rb");

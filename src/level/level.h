@@ -17,7 +17,7 @@ struct LevelName {
 };
 
 struct MeshVertex {
-    float x, y, z, u, v;
+    float x = 0, y = 0, z = 0, u = 0, v = 0;
 };
 
 struct MeshFace {
@@ -25,7 +25,7 @@ struct MeshFace {
 };
 
 struct LightmapUV {
-    float u, v;
+    float u = 0, v = 0;
 };
 
 struct Mesh {
@@ -34,7 +34,7 @@ struct Mesh {
     uint32_t faceCount;
     std::unique_ptr<MeshFace[]> faces;
     float matrix[16];
-    float bounds[6];  // min x, y, z, max x, y, z in world space
+    float bounds[6];                          // min x, y, z, max x, y, z in world space
     std::unique_ptr<FacePlane[]> facePlanes;  // one per face, kind-1 meshes only
 };
 

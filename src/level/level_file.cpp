@@ -47,6 +47,7 @@ bool ReadArray(FILE* file, uint32_t count, std::unique_ptr<T[]>& out) {
 
 bool ReadTextureNames(FILE* file, Level& level) {
     if (!CountFits(file, level.textureCount, kLevelNameBytes)) return false;
+    if (level.textureCount == 0) return true;
     level.textureNames.reset(new (std::nothrow) LevelName[level.textureCount]());
     if (!level.textureNames) return false;
     for (uint32_t i = 0; i < level.textureCount; ++i) {
@@ -88,8 +89,7 @@ bool CheckUsedObjects(const Level& level) {
 int ReadMesh(Mesh& mesh, FILE* file) {
     ReleaseMesh(mesh);
     bool ok = ReadValue(file, mesh.vertexCount) &&
-              ReadArray(file, mesh.vertexCount, mesh.vertices) &&
-              ReadValue(file, mesh.faceCount) &&
+              ReadArray(file, mesh.vertexCount, mesh.vertices) && ReadValue(file, mesh.faceCount) &&
               ReadArray(file, mesh.faceCount, mesh.faces) &&
               fread(mesh.matrix, sizeof mesh.matrix, 1, file) == 1 &&
               fread(mesh.bounds, sizeof mesh.bounds, 1, file) == 1;
@@ -169,6 +169,7 @@ int ReadLevelFile(Level& level, const char* path) {
     for (uint32_t k = 0; k < kObjectKindCount; ++k) {
         uint32_t count = level.objectCounts[k];
         if (!CountFits(file, count, kSmallestObjectBytes)) return failRead();
+        if (count == 0) continue;
         level.objects[k].reset(new (std::nothrow) LevelObject[count]());
         if (!level.objects[k]) return failRead();
         for (uint32_t i = 0; i < count; ++i) {
@@ -180,11 +181,15 @@ int ReadLevelFile(Level& level, const char* path) {
     return 1;
 }
 
-void ReleaseMesh(Mesh& mesh) { mesh = Mesh{}; }
+void ReleaseMesh(Mesh& mesh) {
+    mesh = Mesh{};
+}
 
 void ReleaseLevelObject(LevelObject& object) {
     if (!object.meshes) return;
     object = LevelObject{};
 }
 
-void ReleaseLevel(Level& level) { level = Level{}; }
+void ReleaseLevel(Level& level) {
+    level = Level{};
+}
