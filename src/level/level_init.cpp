@@ -1,0 +1,43 @@
+#include "level/level_init.h"
+
+#include <string>
+
+#include "level/face_plane.h"
+#include "level/level.h"
+#include "level/level_file.h"
+#include "level/textures.h"
+#include "platform/native_path.h"
+#include "platform/working_dir.h"
+#include "shell/level_paths.h"
+#include "shell/log.h"
+
+int LevelInit() {
+    LogMessage("LevelInit\n");
+    // Everything the level names is relative to its folder.
+    platform::ScopedWorkingDir inData(dataFolder);
+    const std::string fileName = std::string(levelName) + ".kq";
+    LogMessage("Loading %s\n", fileName.c_str());
+
+    Level& level = TheLevel();
+    if (!ReadLevelFile(level, platform::NativePath(fileName.c_str()).c_str())) return 0;
+    // On failure the level stays loaded; LevelCleanup releases it.
+    if (!LoadTextures(level)) return 0;
+
+    for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
+        Mesh& mesh = level.objects[1][i].meshes[0];
+        TransformToWorld(mesh);
+        BuildFacePlanes(mesh);
+    }
+    return 1;
+}
+
+void LevelCleanup() {
+    LogMessage("LevelCleanup\n\n");
+    ReleaseTextures();
+    Level& level = TheLevel();
+    for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
+        LevelObject& object = level.objects[1][i];
+        if (object.meshes) object.meshes[0].facePlanes.reset();
+    }
+    ReleaseLevel(level);
+}

@@ -1,0 +1,98 @@
+#include "level/screenshot.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "level/image_writer.h"
+#include "level/pixel_channels.h"
+#include "shell/log.h"
+
+namespace {
+
+// Converts the locked surface into 24-bit rows, bottom row first. Channels are widened by a
+// plain left shift, so their low bits are zero.
+void ConvertRows(const platform::LockedSurface& lock, uint32_t stride, uint8_t* rows) {
+    const ChannelMask red = DescribeMask(lock.format.redMask);
+    const ChannelMask green = DescribeMask(lock.format.greenMask);
+    const ChannelMask blue = DescribeMask(lock.format.blueMask);
+    const bool wide = lock.format.bitsPerPixel == 32;
+    for (uint32_t y = 0; y < lock.dwHeight; ++y) {
+        const uint8_t* source =
+            static_cast<const uint8_t*>(lock.lpSurface) + static_cast<size_t>(y) * lock.lPitch;
+        uint8_t* target = rows + static_cast<size_t>(lock.dwHeight - 1 - y) * stride;
+        for (uint32_t x = 0; x < lock.dwWidth; ++x) {
+            uint32_t pixel = 0;
+            if (wide) {
+                memcpy(&pixel, source + 4 * x, 4);
+            } else {
+                uint16_t narrow;
+                memcpy(&narrow, source + 2 * x, 2);
+                pixel = narrow;
+            }
+            target[3 * x] = UnpackChannel(pixel, blue);
+            target[3 * x + 1] = UnpackChannel(pixel, green);
+            target[3 * x + 2] = UnpackChannel(pixel, red);
+        }
+    }
+}
+
+// Locks the surface and writes headers and rows to the open file.
+int WriteScreen(platform::Surface& surface, FILE* file) {
+    platform::LockedSurface lock;
+    if (!surface.Lock(lock)) {
+        LogMessage("Failed locking surface\n");
+        return 0;
+    }
+    uint8_t header[kBmpHeaderBytes];
+    BuildBmpHeader(header, lock.dwWidth, lock.dwHeight);
+    uint32_t stride = 0;
+    std::unique_ptr<uint8_t[]> rows;
+    if (RowStride(lock.dwWidth, lock.dwHeight, stride)) {
+        rows.reset(new (std::nothrow) uint8_t[static_cast<size_t>(stride) * lock.dwHeight]());
+    }
+    if (!rows) {
+        LogMessage("Failed alloc mem\n");
+        surface.Unlock();
+        return 0;
+    }
+    ConvertRows(lock, stride, rows.get());
+    surface.Unlock();
+
+    const size_t rowBytes = static_cast<size_t>(stride) * lock.dwHeight;
+    if (fwrite(header, sizeof header, 1, file) != 1 ||
+        (rowBytes && fwrite(rows.get(), rowBytes, 1, file) != 1)) {
+        LogMessage("Failed writing o/p file\n");
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::string ScreenshotName(uint32_t counter) {
+    char name[16];
+    snprintf(name, sizeof name, "SCR%X.bmp", counter & 0xFFFFu);
+    return name;
+}
+
+int SaveScreenshot(platform::Surface& surface, uint32_t counter) {
+    char directory[PATH_MAX];
+    if (!getcwd(directory, sizeof directory)) return 0;
+    const std::string path = std::string(directory) + "/" + ScreenshotName(counter);
+    // Removing first means a link of that name is replaced, not written through.
+    remove(path.c_str());
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return 0;
+    LogMessage("Creating screen <%s>\n", path.c_str());
+    int result = WriteScreen(surface, file);
+    if (fclose(file) != 0 && result) {
+        LogMessage("Failed writing o/p file\n");
+        result = 0;
+    }
+    return result;
+}
