@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/textures.h"
+#include "lightmap/lightmap_layout.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 #include "shell/level_paths.h"
@@ -28,11 +29,12 @@ int LevelInit() {
         TransformToWorld(mesh);
         BuildFacePlanes(mesh);
     }
-    return 1;
+    return BuildLightmapInfo();
 }
 
 void LevelCleanup() {
     LogMessage("LevelCleanup\n\n");
+    ReleaseLightmapInfo();
     ReleaseTextures();
     Level& level = TheLevel();
     for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {

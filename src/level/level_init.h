@@ -1,7 +1,8 @@
 #pragma once
 
 // Start-up stage of the level: reads "<levelName>.kq" from the data folder into TheLevel(),
-// makes its textures, moves the kind-1 objects into world space and gives their faces planes.
+// makes its textures, moves the kind-1 objects into world space, gives their faces planes and
+// lays out the lightmap texels.
 // The working directory is the one from before the call afterwards, also on failure.
 int LevelInit();
 // Shutdown counterpart: textures, face planes and the level records. Safe after a LevelInit

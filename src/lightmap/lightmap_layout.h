@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/surface.h"
+
+// Lays out the texels of every lightmap texture used by the kind-1 objects of TheLevel():
+// one Lightmap per distinct texture, in order of first use, every lightmap marked dirty.
+// Runs after the objects are in world space with their face planes and the texture surfaces
+// exist. Returns 0, with the tables released, for a lightmap texture without a surface, one
+// that is not square, or one whose surface cannot be locked.
+int BuildLightmapInfo();
+
+// Side of a lightmap's texel grid: the width of its texture surface. Returns 0 when the
+// surface stays locked elsewhere through every retry.
+uint32_t GetLightmapSize(platform::Surface& surface);
+
+// Frees the lightmap tables with the level.
+void ReleaseLightmapInfo();
