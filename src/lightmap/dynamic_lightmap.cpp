@@ -1,0 +1,78 @@
+#include "lightmap/dynamic_lightmap.h"
+
+#include "lightmap/colour_buffer.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/lightmap_filters.h"
+#include "lightmap/surface_pixels.h"
+#include "lightmap/texel_lighting.h"
+#include "shell/log.h"
+
+uint32_t dlmBlur = 1;
+uint32_t dlmFill = 1;
+
+namespace {
+
+// The light's own contribution, on black; uncovered texels are marked as holding no data.
+void LightSlot(const Lightmap& lightmap, const Light& light, ColourBuffer& lit) {
+    const uint32_t n = lightmap.size;
+    for (uint32_t row = 0; row < n; ++row) {
+        for (uint32_t column = 0; column < n; ++column) {
+            const LightmapTexel& texel = lightmap.texels[row * n + column];
+            uint8_t* pixel = lit.Pixel(row, column);
+            if (texel.object) {
+                LightTexel(pixel, texel, light);
+            } else {
+                CopyPixel(pixel, EmptyMarker);
+            }
+        }
+    }
+}
+
+// Applies the switched-on filters; returns the buffer that holds the result.
+const ColourBuffer& Filter(ColourBuffer& lit, ColourBuffer& second) {
+    const uint32_t n = lit.size();
+    if (dlmBlur && dlmFill) {
+        BlurLightmap(lit.data(), second.data(), n);
+        FillEmptyPixels(second.data(), lit.data(), n);
+        return lit;
+    }
+    if (dlmBlur) {
+        BlurLightmap(lit.data(), second.data(), n);
+        return second;
+    }
+    if (dlmFill) {
+        FillEmptyPixels(lit.data(), second.data(), n);
+        return second;
+    }
+    return lit;
+}
+
+int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Light& light) {
+    platform::LockedSurface description;
+    if (!LockForWriting(&surface, description)) return 0;
+    const uint32_t n = lightmap.size;
+    ColourBuffer lit, second;
+    if (!SurfaceFitsGrid(description, n) || !lit.Allocate(n) || !second.Allocate(n)) {
+        surface.Unlock();
+        return 0;
+    }
+    LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
+               static_cast<uint32_t>(description.lPitch));
+    LightSlot(lightmap, light, lit);
+    WriteSurfacePixels(Filter(lit, second).data(), description);
+    surface.Unlock();
+    return 1;
+}
+
+}  // namespace
+
+int CalculateDynamicLightmap(const Light& light) {
+    LogMessage("Calculate DLM\n\n");
+    int result = 1;
+    for (uint32_t s = 0; s < light.dlmCount; ++s) {
+        platform::Surface* surface = light.dlmSurfaces ? light.dlmSurfaces[s].get() : nullptr;
+        if (!surface) continue;
+        if (!CalculateSlot(lightmaps[light.dlmLightmapIndex[s]], *surface, light)) result = 0;
+    }
+    return result;
+}

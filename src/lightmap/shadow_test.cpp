@@ -1,0 +1,132 @@
+#include "lightmap/shadow_test.h"
+
+#include <cmath>
+
+// Products of two floats are exact in double; sums of them are rounded in double and only the
+// values named as rounded are stored as floats, so every step below keeps that order.
+
+ShadowCache shadowCache = {};
+uint32_t cacheHits = 0;
+uint32_t cacheMisses = 0;
+uint32_t shadowsOff = 0;
+
+namespace {
+
+// Blocks closer than this fraction of the segment to either end do not count, so a texel is
+// never shadowed by its own face or by a face touching the light.
+constexpr double kNearEnd = 0.005;
+constexpr double kFarEnd = 0.995;
+
+double Coordinate(const MeshVertex& vertex, uint32_t axis) {
+    return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
+}
+
+}  // namespace
+
+void ForgetShadowCache() {
+    shadowCache = {};
+}
+
+int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
+                    const MeshVertex& vertex0, const MeshVertex& vertex1,
+                    const MeshVertex& vertex2) {
+    const float* n = plane.normal;
+    const double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
+    // One-sided: only a face seen from its front blocks.
+    if (!(den < 0)) return 0;
+    const float t = static_cast<float>(-(
+        (double{o[1]} * n[1] + double{o[0]} * n[0] + double{o[2]} * n[2] + plane.distance) / den));
+    if (!(t > kNearEnd && t < kFarEnd)) return 0;
+
+    float H[3];
+    for (int i = 0; i < 3; ++i) H[i] = static_cast<float>(o[i] + double{t} * D[i]);
+
+    const uint32_t a = plane.planeAxis1;
+    const uint32_t b = plane.planeAxis2;
+    const double ha = H[a] - Coordinate(vertex0, a);
+    const double hb = H[b] - Coordinate(vertex0, b);
+    const double e1a = Coordinate(vertex1, a) - Coordinate(vertex0, a);
+    const double e1b = Coordinate(vertex1, b) - Coordinate(vertex0, b);
+    const double e2a = Coordinate(vertex2, a) - Coordinate(vertex0, a);
+    const double e2b = Coordinate(vertex2, b) - Coordinate(vertex0, b);
+    const float det = static_cast<float>(e2b * e1a - e2a * e1b);
+    // A face flat in its plane axes would give s and w that are not numbers and pass every
+    // test below; it blocks nothing.
+    if (det == 0) return 0;
+    const float s = static_cast<float>((e2b * ha - e2a * hb) / det);
+    const float w = static_cast<float>((e1a * hb - e1b * ha) / det);
+    if (s < 0 || w < 0 || double{s} + w > 1) return 0;
+
+    shadowCache = {&plane, {&vertex0, &vertex1, &vertex2}};
+    return 1;
+}
+
+int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh) {
+    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+        const FacePlane& plane = mesh.facePlanes[f];
+        const double facing = double{plane.normal[0]} * N[0] + double{plane.normal[1]} * N[1] +
+                              double{plane.normal[2]} * N[2];
+        if (!(facing < 0)) continue;
+        const uint16_t* index = mesh.faces[f].indices;
+        if (SegmentHitsFace(o, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
+                            mesh.vertices[index[2]])) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
+    // For each axis the two others, in axis order.
+    static constexpr uint32_t kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+        if (!(D[axis] > 0) && !(D[axis] < 0)) continue;
+        const float planeAt = D[axis] > 0 ? box[axis] : box[axis + 3];
+        const double t = (double{planeAt} - o[axis]) / D[axis];
+        const uint32_t b = kOthers[axis][0];
+        const uint32_t c = kOthers[axis][1];
+        const float atB = static_cast<float>(o[b] + t * D[b]);
+        const float atC = static_cast<float>(o[c] + t * D[c]);
+        if (box[b] < atB && atB < box[b + 3] && box[c] < atC && atC < box[c + 3]) return 1;
+    }
+    return 0;
+}
+
+int IsOccluded(const float from[3], const float to[3]) {
+    float D[3];
+    for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
+    const float lengthSquared =
+        static_cast<float>(double{D[2]} * D[2] + double{D[1]} * D[1] + double{D[0]} * D[0]);
+    const float length = static_cast<float>(std::sqrt(double{lengthSquared}));
+    const double reciprocal = 1.0 / length;
+    float N[3];
+    for (int i = 0; i < 3; ++i) N[i] = static_cast<float>(D[i] * reciprocal);
+
+    float segmentMin[3], segmentMax[3];
+    for (int i = 0; i < 3; ++i) {
+        segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
+        segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
+    }
+
+    if (shadowCache.plane && SegmentHitsFace(from, D, *shadowCache.plane, *shadowCache.vertices[0],
+                                             *shadowCache.vertices[1], *shadowCache.vertices[2])) {
+        ++cacheHits;
+        return 1;
+    }
+
+    const Level& level = TheLevel();
+    for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
+        const Mesh& mesh = level.objects[1][i].meshes[0];
+        const float* box = mesh.bounds;
+        // Deliberately loose: overlapping on any one axis is enough to look closer.
+        bool examined = false;
+        for (int a = 0; a < 3; ++a) {
+            if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
+        }
+        if (examined && LineCrossesBox(from, D, box) && SegmentHitsMeshFaces(from, D, N, mesh)) {
+            ++cacheMisses;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "lightmap/static_lightmap.h"
+
+#include "level/textures.h"
+#include "lightmap/colour_buffer.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/lightmap_file.h"
+#include "lightmap/lightmap_filters.h"
+#include "lightmap/surface_pixels.h"
+#include "lightmap/texel_lighting.h"
+#include "lights/light_list.h"
+#include "shell/log.h"
+
+namespace {
+
+// Ambient colour, then every static light that reaches this lightmap, in list order.
+void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t lightmapIndex) {
+    CopyPixel(pixel, ambientColor);
+    for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+        if (light->isDynamic != 0 || light->affectsLightmap[lightmapIndex] == 0) continue;
+        LightTexel(pixel, texel, *light);
+    }
+}
+
+}  // namespace
+
+int CalculateLightmap(uint32_t lightmapIndex) {
+    LogMessage("Calculate LM\n\n");
+    const Lightmap& lightmap = lightmaps[lightmapIndex];
+    platform::Surface* surface = textureSurfaces[lightmap.textureIndex].get();
+    platform::LockedSurface description;
+    if (!LockForWriting(surface, description)) return 0;
+    const uint32_t n = lightmap.size;
+    ColourBuffer lit, blurred;
+    if (!SurfaceFitsGrid(description, n) || !lit.Allocate(n) || !blurred.Allocate(n)) {
+        surface->Unlock();
+        return 0;
+    }
+    LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
+               static_cast<uint32_t>(description.lPitch));
+
+    for (uint32_t row = 0; row < n; ++row) {
+        for (uint32_t column = 0; column < n; ++column) {
+            const LightmapTexel& texel = lightmap.texels[row * n + column];
+            if (texel.object) LightCoveredTexel(lit.Pixel(row, column), texel, lightmapIndex);
+        }
+    }
+    // Sources are covered texels, which already hold their final colour.
+    for (uint32_t row = 0; row < n; ++row) {
+        for (uint32_t column = 0; column < n; ++column) {
+            const LightmapTexel& texel = lightmap.texels[row * n + column];
+            if (!texel.object) {
+                CopyPixel(lit.Pixel(row, column), lit.Pixel(texel.sourceRow, texel.sourceColumn));
+            }
+        }
+    }
+
+    BlurLightmap(lit.data(), blurred.data(), n);
+    WriteSurfacePixels(blurred.data(), description);
+    surface->Unlock();
+    WriteLightmapBmp(lit.data(), lightmap.size, lightmap.name);
+    return 1;
+}

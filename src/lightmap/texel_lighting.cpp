@@ -1,0 +1,54 @@
+#include "lightmap/texel_lighting.h"
+
+#include <cmath>
+
+#include "lightmap/shadow_test.h"
+
+// Sums run in double; only the values stored in float variables are rounded to single
+// precision, at exactly these points, so every build gives the same bytes.
+
+namespace {
+
+// Diffuse intensity of the light at the texel, with falloff; `d` is texel minus light.
+double Intensity(const float d[3], const float n[3], const Light& light) {
+    const float l[3] = {-d[0], -d[1], -d[2]};
+    const double sum = double{l[2]} * l[2] + double{l[1]} * l[1] + double{l[0]} * l[0];
+    const double inRange = sum < light.rangeSquared ? 1.0 : 0.0;
+    const float q = static_cast<float>(sum);
+    const float dist = static_cast<float>(std::sqrt(double{q}));
+    const float unitX = static_cast<float>(l[0] / double{dist});
+    const float unitY = static_cast<float>(l[1] / double{dist});
+    const double unitZ = l[2] / double{dist};
+
+    double I = (double{unitX} * n[0] + double{unitY} * n[1] + unitZ * n[2]) * inRange;
+    if (light.falloff == FalloffLinear) {
+        I = I * (double{light.range} - dist) / light.range;
+    } else if (light.falloff == FalloffQuadratic) {
+        I = I * (double{light.rangeSquared} - q) / light.rangeSquared;
+    }
+    // A zero range gives 0 / 0 here; such a light adds nothing.
+    if (!(I >= 0)) I = 0;
+    return I;
+}
+
+}  // namespace
+
+void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
+    const float* p = texel.position;
+    const float* n = texel.plane->normal;
+    const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
+                        p[2] - light.position[2]};
+    const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
+    if (!(facing < 0)) return;
+
+    const bool blocked = shadowsOff == 0 && light.castShadows != 0 && IsOccluded(light.position, p);
+    const double I = blocked ? 0.0 : Intensity(d, n, light);
+    for (int c = 0; c < 3; ++c) {
+        // A light sitting on the texel can give an infinite intensity; anything from 255 up
+        // saturates alike, so the integer never overflows.
+        const double amount = light.color[c] * I;
+        const uint32_t contribution = amount >= 255 ? 255 : static_cast<uint32_t>(amount);
+        const uint32_t value = pixel[c] + contribution;
+        pixel[c] = static_cast<uint8_t>(value >= kChannelCap ? kChannelCap : value);
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "lightmap/lightmap.h"
+#include "lights/light.h"
+
+// Lightmap channels saturate here, well below 255, so lit textures keep headroom.
+constexpr uint32_t kChannelCap = 180;
+
+// Adds one light's contribution to the blue, green, red pixel of a covered texel: nothing when
+// the light is not strictly in front of the texel's face; otherwise diffuse light with the
+// light's falloff (none when a face blocks the shadow ray), and every channel capped at 180.
+// The caller decides whether the light applies to this lightmap at all.
+void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light);
