@@ -33,13 +33,13 @@ double Intensity(const float d[3], const float n[3], const Light& light) {
 
 }  // namespace
 
-void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
+int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]) {
     const float* p = texel.position;
     const float* n = texel.plane->normal;
     const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
                         p[2] - light.position[2]};
     const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
-    if (!(facing < 0)) return;
+    if (!(facing < 0)) return 0;
 
     const bool blocked = shadowsOff == 0 && light.castShadows != 0 && IsOccluded(light.position, p);
     const double I = blocked ? 0.0 : Intensity(d, n, light);
@@ -47,8 +47,17 @@ void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light
         // A light sitting on the texel can give an infinite intensity; anything from 255 up
         // saturates alike, so the integer never overflows.
         const double amount = light.color[c] * I;
-        const uint32_t contribution = amount >= 255 ? 255 : static_cast<uint32_t>(amount);
-        const uint32_t value = pixel[c] + contribution;
+        contribution[c] = amount >= 255 ? 255 : static_cast<uint32_t>(amount);
+    }
+    return 1;
+}
+
+void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
+    uint32_t contribution[3];
+    if (!TexelContribution(texel, light, contribution)) return;
+    // Also a light that adds nothing (out of range, blocked) brings the channels down to the cap.
+    for (int c = 0; c < 3; ++c) {
+        const uint32_t value = pixel[c] + contribution[c];
         pixel[c] = static_cast<uint8_t>(value >= kChannelCap ? kChannelCap : value);
     }
 }

@@ -8,6 +8,11 @@
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.
 constexpr uint32_t kChannelCap = 180;
 
+// What one light adds to each channel (blue, green, red) of a covered texel: diffuse light with
+// the light's falloff, truncated; 0 when a face blocks the shadow ray. Returns 0, with nothing
+// filled, when the light is not strictly in front of the texel's face.
+int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]);
+
 // Adds one light's contribution to the blue, green, red pixel of a covered texel: nothing when
 // the light is not strictly in front of the texel's face; otherwise diffuse light with the
 // light's falloff (none when a face blocks the shadow ray), and every channel capped at 180.

@@ -1,7 +1,18 @@
 #include "lightmap_test_level.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "level/bmp.h"
 #include "level/face_plane.h"
+#include "level/image_writer.h"
+#include "lightmap/dynamic_lightmap.h"
+#include "lightmap/light_targets.h"
+#include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_test.h"
+#include "lights/light_list.h"
+#include "shell/level_paths.h"
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
                 uint32_t lightmapIndex, float u0, float v0, float u1, float v1) {
@@ -53,4 +64,66 @@ void SetLight(Light& light, const LightSpec& spec) {
     }
     light.range = spec.range;
     light.rangeSquared = spec.range * spec.range;
+}
+
+LightmapScene::LightmapScene(const LevelBuilder& builder, const std::vector<TextureSize>& sizes)
+    : level_(builder, sizes) {
+    BuildLightmapInfo();
+    ForgetShadowCache();
+    cacheHits = cacheMisses = 0;
+    shadowsOff = 0;
+    dlmBlur = dlmFill = 1;
+    LightList = new Light{};
+    lightCount = dynamicLightCount = 0;
+    selectedLight = nullptr;
+    memset(ambientColor, 20, sizeof ambientColor);
+    strcpy(dataFolder, "data");
+    mkdir("data", 0755);
+}
+
+LightmapScene::~LightmapScene() {
+    while (LightList->next) DeleteLight(LightList->next);
+    delete LightList;
+    LightList = nullptr;
+    ForgetShadowCache();
+}
+
+Light& LightmapScene::AddLight(const LightSpec& spec) {
+    Light& light = *AllocateLight(spec.isDynamic);
+    SetLight(light, spec);
+    BuildLightTargets(light);
+    ++lightCount;
+    if (spec.isDynamic) ++dynamicLightCount;
+    return light;
+}
+
+std::vector<Colour> ReadLightmapFile(const char* path) {
+    ImagePixels image{};
+    std::vector<Colour> pixels;
+    if (!ReadBmp(path, image)) return pixels;
+    for (uint32_t y = 0; y < image.height; ++y) {
+        for (uint32_t x = 0; x < image.width; ++x) {
+            const uint8_t* p = PixelAt(image, x, y);
+            pixels.push_back({p[0], p[1], p[2]});
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint16_t> SurfaceWords(platform::Surface& surface) {
+    std::vector<uint16_t> words;
+    platform::LockedSurface locked;
+    if (!surface.Lock(locked)) return words;
+    for (uint32_t r = 0; r < locked.dwHeight; ++r) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.lpSurface) + r * locked.lPitch;
+        for (uint32_t c = 0; c < locked.dwWidth; ++c) {
+            words.push_back(static_cast<uint16_t>(row[2 * c] | row[2 * c + 1] << 8));
+        }
+    }
+    surface.Unlock();
+    return words;
+}
+
+uint16_t Rgb565(const Colour& colour) {
+    return static_cast<uint16_t>((colour[2] >> 3) << 11 | (colour[1] >> 2) << 5 | colour[0] >> 3);
 }

@@ -8,6 +8,8 @@
 #include "level/level_builder.h"
 #include "lightmap/lightmap.h"
 #include "lights/light.h"
+#include "platform/surface.h"
+#include "support/lit_level.h"
 
 // Small levels for the lightmap tests, made in code.
 
@@ -39,3 +41,35 @@ struct LightSpec {
     uint32_t isDynamic = 0;
 };
 void SetLight(Light& light, const LightSpec& spec);
+
+// A level as level loading leaves it: one blank RGB 565 surface per texture (4 x 4 unless
+// given), world space, face planes and the lightmaps laid out; an empty light list with the
+// default ambient colour, an empty shadow cache, zero counters, dlmBlur and dlmFill on,
+// shadowsOff off, and the data folder "data" made below the current directory. Everything is
+// released at the end.
+class LightmapScene {
+public:
+    explicit LightmapScene(const LevelBuilder& builder, const std::vector<TextureSize>& sizes = {});
+    ~LightmapScene();
+    LightmapScene(const LightmapScene&) = delete;
+    LightmapScene& operator=(const LightmapScene&) = delete;
+
+    // A light appended to the list with its targets built, counted like a light read from the
+    // light file.
+    Light& AddLight(const LightSpec& spec);
+
+private:
+    LoadedLevel level_;
+};
+
+// One pixel as blue, green, red bytes.
+using Colour = std::array<uint8_t, 3>;
+
+// The pixels of a square 24-bit BMP in ColourBuffer order (row 0 is the picture's top row).
+std::vector<Colour> ReadLightmapFile(const char* path);
+
+// The 16-bit pixels of a surface, row by row.
+std::vector<uint16_t> SurfaceWords(platform::Surface& surface);
+
+// A colour as an RGB 565 pixel.
+uint16_t Rgb565(const Colour& colour);
