@@ -1,0 +1,119 @@
+#include "platform/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace platform::raster {
+
+namespace {
+
+int CeilToInt(float x) {
+    return -FloorToInt(-x);
+}
+int RoundToInt(float x) {
+    return FloorToInt(x + 0.5f);
+}
+
+// x of the edge from `upper` to `lower` at height y. Always evaluated from the upper end, so
+// the two triangles sharing an edge agree on every pixel and leave neither gap nor overlap.
+float EdgeX(const ScreenVertex& upper, const ScreenVertex& lower, float y) {
+    return upper.x + (y - upper.y) * ((lower.x - upper.x) / (lower.y - upper.y));
+}
+
+PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g, int x, int y) {
+    const float dx = static_cast<float>(x) - origin.x;
+    const float dy = static_cast<float>(y) - origin.y;
+    return {x,
+            y,
+            origin.z + dx * g.z[0] + dy * g.z[1],
+            origin.oow + dx * g.oow[0] + dy * g.oow[1],
+            origin.uow + dx * g.uow[0] + dy * g.uow[1],
+            origin.vow + dx * g.vow[0] + dy * g.vow[1],
+            origin.r + dx * g.r[0] + dy * g.r[1],
+            origin.g + dx * g.g[0] + dy * g.g[1],
+            origin.b + dx * g.b[0] + dy * g.b[1]};
+}
+
+void PlaneGradient(float a, float b, float c, float e1x, float e1y, float e2x, float e2y,
+                   float inverseArea, float (&out)[2]) {
+    const float d1 = b - a;
+    const float d2 = c - a;
+    out[0] = (d1 * e2y - d2 * e1y) * inverseArea;
+    out[1] = (d2 * e1x - d1 * e2x) * inverseArea;
+}
+
+}  // namespace
+
+bool TriangleGradients(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                       Gradients& g) {
+    const float e1x = b.x - a.x, e1y = b.y - a.y;
+    const float e2x = c.x - a.x, e2y = c.y - a.y;
+    const float area = e1x * e2y - e2x * e1y;
+    if (area == 0.0f || !std::isfinite(area)) return false;
+    const float inv = 1.0f / area;
+    PlaneGradient(a.z, b.z, c.z, e1x, e1y, e2x, e2y, inv, g.z);
+    PlaneGradient(a.oow, b.oow, c.oow, e1x, e1y, e2x, e2y, inv, g.oow);
+    PlaneGradient(a.uow, b.uow, c.uow, e1x, e1y, e2x, e2y, inv, g.uow);
+    PlaneGradient(a.vow, b.vow, c.vow, e1x, e1y, e2x, e2y, inv, g.vow);
+    PlaneGradient(a.r, b.r, c.r, e1x, e1y, e2x, e2y, inv, g.r);
+    PlaneGradient(a.g, b.g, c.g, e1x, e1y, e2x, e2y, inv, g.g);
+    PlaneGradient(a.b, b.b, c.b, e1x, e1y, e2x, e2y, inv, g.b);
+    return true;
+}
+
+void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
+                  const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                  const PixelRect& clip) {
+    const ScreenVertex* top = &a;
+    const ScreenVertex* mid = &b;
+    const ScreenVertex* bottom = &c;
+    if (mid->y < top->y) std::swap(mid, top);
+    if (bottom->y < mid->y) std::swap(bottom, mid);
+    if (mid->y < top->y) std::swap(mid, top);
+    if (!(bottom->y > top->y)) return;
+
+    const int firstRow = std::max(CeilToInt(top->y), clip.top);
+    const int endRow = std::min(CeilToInt(bottom->y), clip.bottom);
+    for (int y = firstRow; y < endRow; ++y) {
+        const float fy = static_cast<float>(y);
+        const float longX = EdgeX(*top, *bottom, fy);
+        const float shortX = fy < mid->y ? EdgeX(*top, *mid, fy) : EdgeX(*mid, *bottom, fy);
+        const int first = std::max(CeilToInt(std::min(longX, shortX)), clip.left);
+        const int end = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
+        if (first < end) span(state, g, CursorAt(*top, g, first, y), end - first);
+    }
+}
+
+void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
+              const ScreenVertex& b, const PixelRect& clip) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const bool alongX = std::fabs(dx) >= std::fabs(dy);
+    const float from = alongX ? a.x : a.y;
+    const float length = alongX ? dx : dy;
+    // Only the steps inside the clip rectangle along the longer axis can give pixels.
+    const int endA = RoundToInt(from);
+    const int endB = RoundToInt(alongX ? b.x : b.y);
+    const int first = std::max(std::min(endA, endB), alongX ? clip.left : clip.top);
+    const int last = std::min(std::max(endA, endB), (alongX ? clip.right : clip.bottom) - 1);
+    for (int i = first; i <= last; ++i) {
+        float t = length != 0.0f ? (static_cast<float>(i) - from) / length : 0.0f;
+        t = std::max(0.0f, std::min(1.0f, t));
+        const int x = alongX ? i : RoundToInt(a.x + t * dx);
+        const int y = alongX ? RoundToInt(a.y + t * dy) : i;
+        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+        const PixelCursor cursor{x,
+                                 y,
+                                 a.z + t * (b.z - a.z),
+                                 a.oow + t * (b.oow - a.oow),
+                                 a.uow + t * (b.uow - a.uow),
+                                 a.vow + t * (b.vow - a.vow),
+                                 a.r + t * (b.r - a.r),
+                                 a.g + t * (b.g - a.g),
+                                 a.b + t * (b.b - a.b)};
+        span(state, g, cursor, 1);
+    }
+}
+
+}  // namespace platform::raster

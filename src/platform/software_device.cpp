@@ -1,0 +1,475 @@
+#include "platform/software_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/color_tables.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kMaxZBias = 16;
+constexpr float kDepth16Scale = 65535.0f;
+constexpr float kDepth24Scale = 16777215.0f;
+
+bool IsTextureFormat(const PixelFormat& format) {
+    return format == PixelFormat::Rgb565() || format == PixelFormat::Argb4444();
+}
+
+template <typename T>
+T ReadAt(const StridedSource& source, uint32_t index) {
+    T value;
+    memcpy(&value,
+           static_cast<const uint8_t*>(source.data) + static_cast<size_t>(index) * source.stride,
+           sizeof(T));
+    return value;
+}
+
+struct Float3 {
+    float x, y, z;
+};
+struct Float2 {
+    float u, v;
+};
+
+}  // namespace
+
+PixelFormat SoftwareDevice::DepthFormat(uint32_t depthBits) {
+    return {depthBits == 16 ? 16u : 32u, 0, 0, 0, 0};
+}
+
+bool SoftwareDevice::SupportsDepthBits(uint32_t depthBits) {
+    return depthBits == 16 || depthBits == 24;
+}
+
+std::unique_ptr<SoftwareDevice> SoftwareDevice::Create(SurfaceRef target, SurfaceRef depth) {
+    if (!target || !depth || !(target->format() == PixelFormat::Rgb565())) return nullptr;
+    if (!(depth->format() == DepthFormat(16)) && !(depth->format() == DepthFormat(24))) {
+        return nullptr;
+    }
+    if (target->width() != depth->width() || target->height() != depth->height()) return nullptr;
+    return std::make_unique<SoftwareDevice>(std::move(target), std::move(depth));
+}
+
+SoftwareDevice::SoftwareDevice(SurfaceRef target, SurfaceRef depth)
+    : target_(std::move(target)),
+      depth_(std::move(depth)),
+      depth32_(depth_->format().bitsPerPixel == 32),
+      viewport_{0, 0, target_->width(), target_->height(), 0.0f, 1.0f},
+      world_(IdentityMatrix4()),
+      view_(IdentityMatrix4()),
+      projection_(IdentityMatrix4()) {}
+
+bool SoftwareDevice::SetViewport(const Viewport& viewport) {
+    if (viewport.width == 0 || viewport.height == 0 ||
+        viewport.x > target_->width() - viewport.width || viewport.width > target_->width() ||
+        viewport.height > target_->height() || viewport.y > target_->height() - viewport.height ||
+        !(viewport.minZ >= 0.0f) || !(viewport.maxZ <= 1.0f) || !(viewport.minZ <= viewport.maxZ)) {
+        return false;
+    }
+    viewport_ = viewport;
+    return true;
+}
+
+bool SoftwareDevice::SetTransform(TransformType type, const Matrix4& matrix) {
+    switch (type) {
+        case TransformType::World:
+            world_ = matrix;
+            break;
+        case TransformType::View:
+            view_ = matrix;
+            break;
+        case TransformType::Projection:
+            projection_ = matrix;
+            break;
+    }
+    return true;
+}
+
+bool SoftwareDevice::GetTransform(TransformType type, Matrix4& matrix) const {
+    switch (type) {
+        case TransformType::World:
+            matrix = world_;
+            break;
+        case TransformType::View:
+            matrix = view_;
+            break;
+        case TransformType::Projection:
+            matrix = projection_;
+            break;
+    }
+    return true;
+}
+
+bool SoftwareDevice::SetRenderState(RenderState state, uint32_t value) {
+    switch (state) {
+        case RenderState::Lighting:
+            return value == 0;
+        case RenderState::DitherEnable:
+            dither_ = value != 0;
+            return true;
+        case RenderState::FillMode:
+            if (value != FillSolid && value != FillWireframe) return false;
+            fillMode_ = value;
+            return true;
+        case RenderState::ZBias:
+            if (value > kMaxZBias) return false;
+            zBias_ = value;
+            return true;
+        case RenderState::ZWriteEnable:
+            zWrite_ = value != 0;
+            return true;
+        case RenderState::AlphaBlendEnable:
+            blend_ = value != 0;
+            return true;
+        case RenderState::SrcBlend:
+        case RenderState::DestBlend:
+            if (value > BlendDestColor) return false;
+            (state == RenderState::SrcBlend ? srcBlend_ : destBlend_) = value;
+            return true;
+    }
+    return false;
+}
+
+bool SoftwareDevice::GetRenderState(RenderState state, uint32_t& value) const {
+    switch (state) {
+        case RenderState::Lighting:
+            value = 0;
+            return true;
+        case RenderState::DitherEnable:
+            value = dither_;
+            return true;
+        case RenderState::FillMode:
+            value = fillMode_;
+            return true;
+        case RenderState::ZBias:
+            value = zBias_;
+            return true;
+        case RenderState::ZWriteEnable:
+            value = zWrite_;
+            return true;
+        case RenderState::AlphaBlendEnable:
+            value = blend_;
+            return true;
+        case RenderState::SrcBlend:
+            value = srcBlend_;
+            return true;
+        case RenderState::DestBlend:
+            value = destBlend_;
+            return true;
+    }
+    return false;
+}
+
+bool SoftwareDevice::SetTexture(uint32_t stage, SurfaceRef texture) {
+    if (stage != 0 || (texture && !IsTextureFormat(texture->format()))) return false;
+    texture_ = std::move(texture);
+    return true;
+}
+
+bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+    if (stage != 0) return false;
+    switch (state) {
+        case TextureStageState::ColorOp:
+            if (value != OpSelectArg1 && value != OpModulate) return false;
+            colorOp_ = value;
+            return true;
+        case TextureStageState::ColorArg1:
+        case TextureStageState::ColorArg2:
+            if (value != ArgDiffuse && value != ArgTexture) return false;
+            (state == TextureStageState::ColorArg1 ? colorArg1_ : colorArg2_) = value;
+            return true;
+        case TextureStageState::Address:
+            if (value != AddressWrap && value != AddressClamp) return false;
+            address_ = value;
+            return true;
+        case TextureStageState::MagFilter:
+        case TextureStageState::MinFilter:
+            if (value != FilterPoint && value != FilterLinear) return false;
+            (state == TextureStageState::MagFilter ? magFilter_ : minFilter_) = value;
+            return true;
+        case TextureStageState::MipFilter:
+            if (value != FilterNone && value != FilterLinear) return false;
+            mipFilter_ = value;
+            return true;
+    }
+    return false;
+}
+
+bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
+    const raster::ColorTables& tables = raster::Tables();
+    const uint16_t pixel = raster::Quantize565(color & 0xFFFFFF, raster::kNoDither, tables);
+    const float clamped = std::max(0.0f, std::min(1.0f, z));
+    const uint32_t depth =
+        static_cast<uint32_t>(clamped * (depth32_ ? kDepth24Scale : kDepth16Scale) + 0.5f);
+    for (uint32_t y = viewport_.y; y < viewport_.y + viewport_.height; ++y) {
+        if (flags & kClearTarget) {
+            auto* row = reinterpret_cast<uint16_t*>(target_->bits() +
+                                                    static_cast<size_t>(y) * target_->pitch());
+            std::fill(row + viewport_.x, row + viewport_.x + viewport_.width, pixel);
+        }
+        if (flags & kClearZBuffer) {
+            uint8_t* row = depth_->bits() + static_cast<size_t>(y) * depth_->pitch();
+            if (depth32_) {
+                auto* values = reinterpret_cast<uint32_t*>(row);
+                std::fill(values + viewport_.x, values + viewport_.x + viewport_.width, depth);
+            } else {
+                auto* values = reinterpret_cast<uint16_t*>(row);
+                std::fill(values + viewport_.x, values + viewport_.x + viewport_.width,
+                          static_cast<uint16_t>(depth));
+            }
+        }
+    }
+    return true;
+}
+
+bool SoftwareDevice::BeginScene() {
+    if (inScene_) return false;
+    inScene_ = true;
+    return true;
+}
+
+bool SoftwareDevice::EndScene() {
+    if (!inScene_) return false;
+    inScene_ = false;
+    return true;
+}
+
+bool SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices,
+                                   uint32_t vertexCount) {
+    return DrawIndexedPrimitive(type, fvf, vertices, vertexCount, nullptr, vertexCount);
+}
+
+bool SoftwareDevice::DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices,
+                                          uint32_t vertexCount, const uint16_t* indices,
+                                          uint32_t indexCount) {
+    // An interleaved vertex is the strided case with one stride for every component.
+    const uint32_t size = 12 + ((fvf & kFvfDiffuse) ? 4 : 0) + ((fvf & kFvfTex1) ? 8 : 0);
+    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    StridedVertexData data{{base, size}, {nullptr, 0}, {nullptr, 0}};
+    if (base && (fvf & kFvfDiffuse)) data.diffuse = {base + 12, size};
+    if (base && (fvf & kFvfTex1))
+        data.texCoord0 = {base + 12 + ((fvf & kFvfDiffuse) ? 4 : 0), size};
+    return Draw(type, fvf, data, vertexCount, indices, indexCount);
+}
+
+bool SoftwareDevice::DrawIndexedPrimitiveStrided(PrimitiveType type, uint32_t fvf,
+                                                 const StridedVertexData& data,
+                                                 uint32_t vertexCount, const uint16_t* indices,
+                                                 uint32_t indexCount) {
+    return Draw(type, fvf, data, vertexCount, indices, indexCount);
+}
+
+bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexData& data,
+                          uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount) {
+    if (!inScene_ || (fvf & ~(kFvfXyz | kFvfDiffuse | kFvfTex1)) || !(fvf & kFvfXyz)) return false;
+    if (!data.position.data || ((fvf & kFvfDiffuse) && !data.diffuse.data) ||
+        ((fvf & kFvfTex1) && !data.texCoord0.data)) {
+        return false;
+    }
+    TransformVertices(fvf, data, vertexCount);
+    PreparePixelState();
+    auto vertex = [&](uint32_t i, const Transformed*& out) {
+        const uint32_t index = indices ? indices[i] : i;
+        if (index >= vertexCount) return false;
+        out = &transformed_[index];
+        return true;
+    };
+    const Transformed* a;
+    const Transformed* b;
+    const Transformed* c;
+    switch (type) {
+        case PrimitiveType::TriangleList:
+            for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
+                if (vertex(i, a) && vertex(i + 1, b) && vertex(i + 2, c)) DrawTriangle(*a, *b, *c);
+            }
+            break;
+        case PrimitiveType::LineList:
+            for (uint32_t i = 0; i + 1 < indexCount; i += 2) {
+                if (vertex(i, a) && vertex(i + 1, b)) DrawSegment(*a, *b);
+            }
+            break;
+        case PrimitiveType::LineStrip:
+            for (uint32_t i = 0; i + 1 < indexCount; ++i) {
+                if (vertex(i, a) && vertex(i + 1, b)) DrawSegment(*a, *b);
+            }
+            break;
+    }
+    return true;
+}
+
+void SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& data,
+                                       uint32_t vertexCount) {
+    const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
+    if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        const Float3 p = ReadAt<Float3>(data.position, i);
+        raster::ClipVertex& v = transformed_[i].vertex;
+        v.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+        v.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+        v.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
+        v.w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+        const uint32_t diffuse =
+            (fvf & kFvfDiffuse) ? ReadAt<uint32_t>(data.diffuse, i) : 0xFFFFFFFF;
+        v.r = static_cast<float>((diffuse >> 16) & 255);
+        v.g = static_cast<float>((diffuse >> 8) & 255);
+        v.b = static_cast<float>(diffuse & 255);
+        if (fvf & kFvfTex1) {
+            const Float2 t = ReadAt<Float2>(data.texCoord0, i);
+            v.u = t.u;
+            v.v = t.v;
+        } else {
+            v.u = v.v = 0.0f;
+        }
+        transformed_[i].outcode = raster::Outcode(v);
+    }
+}
+
+void SoftwareDevice::PreparePixelState() {
+    raster::PixelState& s = pixels_;
+    s.target = target_->bits();
+    s.targetPitch = target_->pitch();
+    s.depth = depth_->bits();
+    s.depthPitch = depth_->pitch();
+    s.depthScale = depth32_ ? kDepth24Scale : kDepth16Scale;
+    // One bias step is one unit of a 16-bit depth buffer, whatever the buffer's width.
+    s.depthBias = zBias_ * (depth32_ ? 256 : 1);
+    s.depthWrite = zWrite_;
+    s.dither = dither_;
+    s.blend = blend_;
+    s.srcBlend = srcBlend_;
+    s.destBlend = destBlend_;
+    s.texture = nullptr;
+    if (texture_) {
+        textureView_.format = texture_->format() == PixelFormat::Argb4444()
+                                  ? raster::TexelFormat::Argb4444
+                                  : raster::TexelFormat::Rgb565;
+        textureView_.levelCount = 0;
+        for (const Surface* level = texture_.get();
+             level && textureView_.levelCount < raster::kMaxTextureLevels;
+             level = level->NextMipLevel().get()) {
+            const int w = static_cast<int>(level->width());
+            const int h = static_cast<int>(level->height());
+            textureView_.level[textureView_.levelCount++] = {level->bits(),
+                                                             level->pitch(),
+                                                             w,
+                                                             h,
+                                                             (w & (w - 1)) ? 0 : w - 1,
+                                                             (h & (h - 1)) ? 0 : h - 1};
+        }
+        s.texture = &textureView_;
+    }
+    s.arg1Texture = colorArg1_ == ArgTexture;
+    s.arg2Texture = colorArg2_ == ArgTexture;
+    s.modulate = colorOp_ == OpModulate;
+    s.magLinear = magFilter_ == FilterLinear;
+    s.minLinear = minFilter_ == FilterLinear;
+    s.mipLinear = mipFilter_ == FilterLinear;
+    s.constantDiffuse = true;
+    s.diffuse = 0xFFFFFF;
+    span_ = raster::SelectSpanFunction(s, address_, depth32_);
+    clip_ = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+             static_cast<int>(viewport_.x + viewport_.width),
+             static_cast<int>(viewport_.y + viewport_.height)};
+}
+
+bool SoftwareDevice::Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const {
+    const float oow = 1.0f / v.w;
+    out.x = static_cast<float>(viewport_.x) +
+            (v.x * oow + 1.0f) * 0.5f * static_cast<float>(viewport_.width);
+    out.y = static_cast<float>(viewport_.y) +
+            (1.0f - v.y * oow) * 0.5f * static_cast<float>(viewport_.height);
+    out.z = viewport_.minZ + v.z * oow * (viewport_.maxZ - viewport_.minZ);
+    out.oow = oow;
+    out.uow = v.u * oow;
+    out.vow = v.v * oow;
+    out.r = v.r;
+    out.g = v.g;
+    out.b = v.b;
+    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z) &&
+           std::isfinite(oow);
+}
+
+// One colour for the whole primitive when its vertices agree (the usual case), which spares
+// the per-pixel interpolation.
+void SoftwareDevice::SetDiffuse(const raster::ScreenVertex* const* vertices, int count) {
+    const raster::ScreenVertex& first = *vertices[0];
+    bool constant = true;
+    for (int i = 1; i < count; ++i) {
+        constant = constant && vertices[i]->r == first.r && vertices[i]->g == first.g &&
+                   vertices[i]->b == first.b;
+    }
+    pixels_.constantDiffuse = constant;
+    pixels_.diffuse = (static_cast<uint32_t>(first.r) << 16) |
+                      (static_cast<uint32_t>(first.g) << 8) | static_cast<uint32_t>(first.b);
+}
+
+void SoftwareDevice::DrawTriangle(const Transformed& a, const Transformed& b,
+                                  const Transformed& c) {
+    if (a.outcode & b.outcode & c.outcode) return;
+    // The sign of the homogeneous determinant is the screen orientation of the visible part:
+    // negative for clockwise (front) triangles. Edge-on triangles draw nothing.
+    const raster::ClipVertex& p = a.vertex;
+    const raster::ClipVertex& q = b.vertex;
+    const raster::ClipVertex& r = c.vertex;
+    const float det = p.x * (q.y * r.w - r.y * q.w) - p.y * (q.x * r.w - r.x * q.w) +
+                      p.w * (q.x * r.y - r.x * q.y);
+    if (!(det < 0.0f)) return;
+    raster::ClipPolygon polygon;
+    polygon.vertex[0] = p;
+    polygon.vertex[1] = q;
+    polygon.vertex[2] = r;
+    polygon.edge[0] = polygon.edge[1] = polygon.edge[2] = true;
+    polygon.count = 3;
+    const uint32_t outside = a.outcode | b.outcode | c.outcode;
+    if (outside) raster::ClipPolygonToFrustum(polygon, outside);
+    RasterizePolygon(polygon);
+}
+
+void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
+    if (polygon.count < 3) return;
+    raster::ScreenVertex screen[raster::kMaxClipVertices];
+    const raster::ScreenVertex* pointers[raster::kMaxClipVertices];
+    for (int i = 0; i < polygon.count; ++i) {
+        if (!Project(polygon.vertex[i], screen[i])) return;
+        pointers[i] = &screen[i];
+    }
+    SetDiffuse(pointers, polygon.count);
+    raster::Gradients g;
+    if (fillMode_ == FillSolid) {
+        for (int i = 1; i + 1 < polygon.count; ++i) {
+            if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g)) {
+                raster::FillTriangle(pixels_, span_, g, screen[0], screen[i], screen[i + 1], clip_);
+            }
+        }
+        return;
+    }
+    // Wireframe: the edges of the original triangle, shaded as the solid triangle would be.
+    g = {};
+    for (int i = 1; i + 1 < polygon.count; ++i) {
+        if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g)) break;
+    }
+    for (int i = 0; i < polygon.count; ++i) {
+        if (polygon.edge[i]) {
+            raster::DrawLine(pixels_, span_, g, screen[i], screen[(i + 1) % polygon.count], clip_);
+        }
+    }
+}
+
+void SoftwareDevice::DrawSegment(const Transformed& a, const Transformed& b) {
+    if (a.outcode & b.outcode) return;
+    raster::ClipVertex p = a.vertex;
+    raster::ClipVertex q = b.vertex;
+    const uint32_t outside = a.outcode | b.outcode;
+    if (outside && !raster::ClipSegmentToFrustum(p, q, outside)) return;
+    raster::ScreenVertex ends[2];
+    if (!Project(p, ends[0]) || !Project(q, ends[1])) return;
+    const raster::ScreenVertex* pointers[2] = {&ends[0], &ends[1]};
+    SetDiffuse(pointers, 2);
+    const raster::Gradients none{};
+    raster::DrawLine(pixels_, span_, none, ends[0], ends[1], clip_);
+}
+
+}  // namespace platform
