@@ -1,5 +1,7 @@
 #include "level/bmp.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -90,8 +92,11 @@ int IsPowerOfTwo(uint32_t value) {
 int FileExists(const char* path) {
     FILE* file = fopen(path, "rb");
     if (!file) return 0;
+    // Folders open for reading here, but they are no files to read from.
+    struct stat info;
+    const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
     fclose(file);
-    return 1;
+    return isFile;
 }
 
 int ReadBmpHeader(const char* path, uint32_t& width, uint32_t& height) {

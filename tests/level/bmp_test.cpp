@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "level/image_writer.h"
@@ -114,6 +115,15 @@ TEST_F(BmpTest, MissingFiles) {
     EXPECT_EQ(StopTestLog(),
               "Failed opening gone.bmp\nReading gone.bmp\nFailed opening gone.bmp\n"
               "Reading gone.bm\nFailed opening gone.bm\n");
+}
+
+TEST_F(BmpTest, FileExistsIsTrueForFilesOnly) {
+    WriteFileBytes("there.bmp", "x");
+    std::filesystem::create_directory("folder_a.bmp");
+    EXPECT_EQ(FileExists("there.bmp"), 1);
+    EXPECT_EQ(FileExists("folder_a.bmp"), 0);
+    EXPECT_EQ(FileExists("missing.bmp"), 0);
+    EXPECT_EQ(StopTestLog(), "");
 }
 
 TEST_F(BmpTest, ReadsRowsFromByte54WithTheStride) {
