@@ -24,6 +24,8 @@ ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
 // Makes the built level the one of the run: world space, face planes, an empty shadow cache
 // and zero cache counters.
 void UseLevel(const LevelBuilder& builder);
+// Empties the shadow cache and releases the level of UseLevel.
+void ReleaseUsedLevel();
 
 // The kind-1 object i of the level of the run.
 LevelObject& ObjectOf(uint32_t i);
@@ -61,6 +63,13 @@ public:
 private:
     LoadedLevel level_;
 };
+
+// Writes a level into the folder "data" (made when missing) as level loading reads it:
+// "<name>.kq", one grey 24-bit BMP per texture (sides[i] square, 4 past the end of the list),
+// and "<name>.lit" with the lights in order and the ambient colour.
+void WriteLevelFiles(const char* name, const LevelBuilder& builder,
+                     const std::vector<uint32_t>& sides, const std::vector<LightSpec>& lights,
+                     const uint8_t ambient[3]);
 
 // One pixel as blue, green, red bytes.
 using Colour = std::array<uint8_t, 3>;

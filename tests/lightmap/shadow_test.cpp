@@ -18,6 +18,7 @@ protected:
         builder.AddObject(Blocker());
         UseLevel(builder);
     }
+    void TearDown() override { ReleaseUsedLevel(); }
     const Mesh& BlockerMesh() { return ObjectOf(0).meshes[0]; }
     int HitsFace(Point from, Point to, uint32_t face = 0) {
         const Mesh& mesh = BlockerMesh();

@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         shadowsOff = 0;
-        ForgetShadowCache();
+        ReleaseUsedLevel();
     }
     LightmapTexel texel = {};
 };

@@ -1,0 +1,60 @@
+#include "lightmap/lightmap_build.h"
+
+#include "lightmap/dynamic_lightmap.h"
+#include "lightmap/light_targets.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/static_lightmap.h"
+#include "lights/light_list.h"
+#include "platform/clock.h"
+#include "shell/log.h"
+
+namespace {
+
+Light* FirstLight() {
+    return LightList ? LightList->next : nullptr;
+}
+
+bool DynamicLightDue(const Light& light) {
+    return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
+}
+
+void BuildStaticLightmaps(const BuildObserver& observer) {
+    uint32_t total = 0;
+    for (uint32_t i = 0; i < lightmapCount; ++i) total += lightmapDirty[i] != 0;
+    uint32_t done = 0;
+    for (uint32_t i = 0; i < lightmapCount; ++i) {
+        if (lightmapDirty[i] == 0) continue;
+        if (CalculateLightmap(i)) lightmapDirty[i] = 0;
+        if (observer) observer({false, i, ++done, total});
+    }
+}
+
+void BuildDynamicLightmaps(const BuildObserver& observer) {
+    uint32_t total = 0;
+    for (const Light* light = FirstLight(); light; light = light->next) {
+        total += DynamicLightDue(*light);
+    }
+    uint32_t done = 0;
+    uint32_t position = 0;
+    for (Light* light = FirstLight(); light; light = light->next, ++position) {
+        if (!DynamicLightDue(*light)) continue;
+        if (CalculateDynamicLightmap(*light)) light->dlmDirty = 0;
+        if (observer) observer({true, position, ++done, total});
+    }
+}
+
+}  // namespace
+
+void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
+    const uint32_t t0 = platform::MillisecondClock();
+    if (flags & kBuildStatic) {
+        BuildStaticLightmaps(observer);
+        LogMessage("lm calc: %u ms\n\n", platform::MillisecondClock() - t0);
+    }
+    if (flags & kBuildDynamic) {
+        const uint32_t t1 = platform::MillisecondClock();
+        BuildDynamicLightmaps(observer);
+        LogMessage("dlm calc: %u ms\n\n", platform::MillisecondClock() - t1);
+    }
+    LogMessage("\n");
+}
