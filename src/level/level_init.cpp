@@ -7,6 +7,7 @@
 #include "level/level_file.h"
 #include "level/textures.h"
 #include "lightmap/lightmap_layout.h"
+#include "lightmap/shadow_test.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 #include "shell/level_paths.h"
@@ -35,6 +36,8 @@ int LevelInit() {
 void LevelCleanup() {
     LogMessage("LevelCleanup\n\n");
     ReleaseLightmapInfo();
+    // The cached blocker points into the level's faces.
+    ForgetShadowCache();
     ReleaseTextures();
     Level& level = TheLevel();
     for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
