@@ -20,6 +20,7 @@
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"
+#include "support/level_files.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -356,9 +357,9 @@ protected:
         strcpy(dataFolder, "data");
         strcpy(levelName, "shadows");
         const uint8_t ambient[3] = {30, 40, 50};
-        WriteLevelFiles("shadows", ShadowLevel(), {8, 4},
-                        {{{4.1f, 3.3f, 6}, {200, 180, 160}, 30, FalloffLinear},
-                         {{2.7f, 5.15f, 5}, {90, 120, 150}, 30, FalloffQuadratic, 1, 1}},
+        WriteLevelFiles("data", "shadows", ShadowLevel(), {8, 4},
+                        {RecordOf({{4.1f, 3.3f, 6}, {200, 180, 160}, 30, FalloffLinear}),
+                         RecordOf({{2.7f, 5.15f, 5}, {90, 120, 150}, 30, FalloffQuadratic, 1, 1})},
                         ambient);
         StartTestLog();
         ForgetShadowCache();

@@ -2,21 +2,19 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "level/bmp.h"
 #include "level/face_plane.h"
 #include "level/image_writer.h"
 #include "level/level_file.h"
-#include "level/level_writer.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_test.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"
+#include "support/level_files.h"
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
                 uint32_t lightmapIndex, float u0, float v0, float u1, float v1) {
@@ -137,33 +135,7 @@ uint16_t Rgb565(const Colour& colour) {
     return static_cast<uint16_t>((colour[2] >> 3) << 11 | (colour[1] >> 2) << 5 | colour[0] >> 3);
 }
 
-void WriteLevelFiles(const char* name, const LevelBuilder& builder,
-                     const std::vector<uint32_t>& sides, const std::vector<LightSpec>& lights,
-                     const uint8_t ambient[3]) {
-    mkdir("data", 0755);
-    const std::string folder = "data/";
-    const Level level = builder.Build();
-    WriteLevelFile(level, (folder + name + ".kq").c_str());
-    for (uint32_t i = 0; i < level.textureCount; ++i) {
-        const uint32_t side = i < sides.size() ? sides[i] : 4;
-        ImagePixels image = MakeImage(side, side);
-        memset(image.pixels.get(), 128, static_cast<size_t>(image.stride) * side);
-        WriteBmp24((folder + level.textureNames[i].text).c_str(), image);
-    }
-    FILE* file = fopen((folder + name + ".lit").c_str(), "wb");
-    const uint32_t header[2] = {kLightFileVersion, static_cast<uint32_t>(lights.size())};
-    fwrite(header, sizeof header, 1, file);
-    for (const LightSpec& spec : lights) {
-        LightFileRecord record{};
-        record.isDynamic = spec.isDynamic;
-        record.falloff = spec.falloff;
-        record.castShadows = spec.castShadows;
-        memcpy(record.position, spec.position.data(), sizeof record.position);
-        memcpy(record.color, spec.color, sizeof record.color);
-        record.range = spec.range;
-        record.rangeSquared = spec.range * spec.range;
-        fwrite(&record, sizeof record, 1, file);
-    }
-    fwrite(ambient, 3, 1, file);
-    fclose(file);
+LightFileRecord RecordOf(const LightSpec& spec) {
+    return LightRecord(spec.position.data(), spec.color, spec.range, spec.falloff, spec.castShadows,
+                       spec.isDynamic);
 }

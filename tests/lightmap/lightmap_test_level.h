@@ -64,12 +64,8 @@ private:
     LoadedLevel level_;
 };
 
-// Writes a level into the folder "data" (made when missing) as level loading reads it:
-// "<name>.kq", one grey 24-bit BMP per texture (sides[i] square, 4 past the end of the list),
-// and "<name>.lit" with the lights in order and the ambient colour.
-void WriteLevelFiles(const char* name, const LevelBuilder& builder,
-                     const std::vector<uint32_t>& sides, const std::vector<LightSpec>& lights,
-                     const uint8_t ambient[3]);
+// The light file record of a light.
+LightFileRecord RecordOf(const LightSpec& spec);
 
 // One pixel as blue, green, red bytes.
 using Colour = std::array<uint8_t, 3>;
