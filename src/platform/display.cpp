@@ -104,14 +104,14 @@ bool DisplayDriver::AvailableMemory(uint32_t caps, uint64_t& total, uint64_t& av
     return true;
 }
 
-bool DisplayDriver::SetCooperativeLevel(Window* window, uint32_t flags) {
+bool DisplayDriver::SetCooperativeLevel(Window*, uint32_t flags) {
     if (flags != kCooperateNormal) return false;
-    window_ = window;
+    cooperating_ = true;
     return true;
 }
 
 std::shared_ptr<PrimarySurface> DisplayDriver::CreatePrimarySurface() {
-    return std::make_shared<PrimarySurface>();
+    return cooperating_ ? std::make_shared<PrimarySurface>() : nullptr;
 }
 
 SurfaceRef DisplayDriver::CreatePlainSurface(uint32_t width, uint32_t height) {

@@ -96,10 +96,11 @@ public:
     // other kind, and asking for it fails.
     bool AvailableMemory(uint32_t caps, uint64_t& total, uint64_t& available) const;
 
+    // Only kCooperateNormal; the window may be null while no surface is shown.
     bool SetCooperativeLevel(Window* window, uint32_t flags);
-    Window* cooperativeWindow() const { return window_; }
     bool RestoreDisplayMode() { return true; }
 
+    // Null until a cooperative level is set.
     std::shared_ptr<PrimarySurface> CreatePrimarySurface();
     // Off-screen surfaces take the display format, RGB 565.
     SurfaceRef CreatePlainSurface(uint32_t width, uint32_t height);
@@ -119,7 +120,7 @@ private:
     };
 
     ScreenInfo screen_;
-    Window* window_ = nullptr;
+    bool cooperating_ = false;
     std::vector<Attachment> attachments_;
 };
 

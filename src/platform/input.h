@@ -33,7 +33,7 @@ public:
     bool Acquire();
     void Unacquire() { keys_.Unacquire(); }
     // Fails while not acquired.
-    bool GetDeviceState(uint8_t (&state)[kKeyStateSize]) const { return keys_.GetState(state); }
+    bool GetDeviceState(uint8_t (&state)[kKeyStateSize]) { return keys_.GetState(state); }
 
 private:
     Keyboard& keys_;

@@ -27,7 +27,8 @@ constexpr uint32_t kKeyStateSize = 256;
 
 // The keyboard as 256 bytes indexed by scan code. The window fills it from its key events;
 // it is read only while acquired (the window is active), and losing the acquisition forgets
-// every held key, as the window no longer sees their releases.
+// every held key, as the window no longer sees their releases. A key pressed and released
+// between two reads still shows as held in the next read, so a quick tap is never lost.
 class Keyboard {
 public:
     void Acquire() { acquired_ = true; }
@@ -38,11 +39,13 @@ public:
     void SetKey(uint8_t scanCode, bool held);
 
     // Copies the state; fails and leaves `state` alone while not acquired.
-    bool GetState(uint8_t (&state)[kKeyStateSize]) const;
+    bool GetState(uint8_t (&state)[kKeyStateSize]);
 
 private:
     bool acquired_ = false;
     uint8_t keys_[kKeyStateSize] = {};
+    bool unread_[kKeyStateSize] = {};         // pressed since the last read
+    bool releaseOnRead_[kKeyStateSize] = {};  // released before that read
 };
 
 }  // namespace platform

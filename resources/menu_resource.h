@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/menu_resource.h"
+
+// Menu 119, the main window's menu bar.
+constexpr uint32_t kMainMenuId = 119;
+
+constexpr uint32_t IDM_STATIC_LIGHT = 40005;
+constexpr uint32_t IDM_DYNAMIC_LIGHT = 40006;
+constexpr uint32_t IDM_LIGHT_PROPERTIES = 40011;
+constexpr uint32_t IDM_DELETE_SELECTED = 40012;
+constexpr uint32_t IDM_CLEAR_ALL = 40013;
+constexpr uint32_t IDM_BUILD_ALL = 40014;
+constexpr uint32_t IDM_BUILD_DYNAMIC = 40015;
+constexpr uint32_t IDM_BUILD_STATIC = 40017;
+constexpr uint32_t IDM_HELP = 40018;
+
+const platform::MenuResource& MainMenu();

@@ -1,0 +1,41 @@
+#include "graphics/context_build.h"
+
+#include "graphics/d3d_init.h"
+#include "graphics/dd_init.h"
+#include "graphics/device_choice.h"
+#include "graphics/device_context.h"
+#include "graphics/di_init.h"
+#include "level/textures.h"
+#include "shell/log.h"
+
+int BuildContext() {
+    LogMessage("Building context\n\n");
+    deviceContext.ready = ChooseDevice() && DDInit() && D3DInit() && DIInit();
+    return static_cast<int>(deviceContext.ready);
+}
+
+int RecreateContext() {
+    return DDInit() && D3DInit() && DIInit();
+}
+
+void RestoreContext() {
+    DeviceContext& dc = deviceContext;
+    dc.ready = 0;
+    dc.window->ClientSize(dc.width, dc.height);
+    dc.clientRect.right = dc.clientRect.left + static_cast<int32_t>(dc.width);
+    dc.clientRect.bottom = dc.clientRect.top + static_cast<int32_t>(dc.height);
+    ReleaseTextures();
+    ReleaseContext();
+    if (!RecreateContext() || !ReloadTextures()) {
+        dc.window->Destroy();
+        return;
+    }
+    dc.ready = 1;
+}
+
+void ReleaseContext() {
+    deviceContext.ready = 0;
+    DICleanup();
+    D3DCleanup();
+    DDCleanup();
+}

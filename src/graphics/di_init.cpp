@@ -1,0 +1,49 @@
+#include "graphics/di_init.h"
+
+#include "graphics/device_context.h"
+#include "shell/log.h"
+
+int InitKeyboard() {
+    DeviceContext& dc = deviceContext;
+    dc.keyboard = dc.directInput->CreateKeyboardDevice();
+    if (!dc.keyboard->SetCooperativeLevel(
+            dc.window, platform::kInputNonExclusive | platform::kInputForeground)) {
+        LogMessage("Failed setting keybd co-op level\n");
+        return 0;
+    }
+    if (!dc.keyboard->SetDataFormat(platform::kKeyboardFormatBytes)) {
+        LogMessage("Failed setting data format\n");
+        return 0;
+    }
+    // Foreground only: this fails when the window is not in front at this moment.
+    if (!dc.keyboard->Acquire()) {
+        LogMessage("Failed acquiring keybd\n");
+        return 0;
+    }
+    return 1;
+}
+
+int DIInit() {
+    DeviceContext& dc = deviceContext;
+    LogMessage("DIInit\n");
+    dc.directInput = platform::InputSystem::Create(dc.instance, platform::InputSystem::kVersion);
+    if (!dc.directInput) {
+        LogMessage("Failed creating DI object\n");
+        LogMessage("\n");
+        return 0;
+    }
+    const int result = InitKeyboard();
+    LogMessage("\n");
+    return result;
+}
+
+void DICleanup() {
+    DeviceContext& dc = deviceContext;
+    LogMessage("DICleanup\n");
+    LogMessage("\n");
+    if (dc.keyboard) {
+        dc.keyboard->Unacquire();
+        dc.keyboard.reset();
+    }
+    dc.directInput.reset();
+}

@@ -1,0 +1,64 @@
+#include "shell/frame.h"
+
+#include "graphics/device_context.h"
+#include "level/screenshot.h"
+#include "level/textures.h"
+#include "lightmap/lightmap_build.h"
+#include "platform/blit.h"
+#include "render/camera.h"
+#include "render/frame_render.h"
+#include "shell/busy_signal.h"
+#include "shell/key_state.h"
+#include "shell/pending_key.h"
+
+uint32_t screenshotCounter = 1;
+
+namespace {
+
+constexpr uint32_t kLogoX = 5;
+constexpr uint32_t kLogoBottomGap = 107;  // logo height plus 5 pixels
+
+// The build flags of a pending key, or 0 when it orders no build.
+uint32_t BuildFlagsOf(uint32_t key) {
+    switch (key) {
+        case 'Q':
+            return kBuildStatic | kBuildDynamic;
+        case 'J':
+            return kBuildDynamic;
+        case 'K':
+            return kBuildStatic;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void RunFrame() {
+    DeviceContext& dc = deviceContext;
+    platform::SoftwareDevice& device = *dc.device;
+    // Results of the per-frame calls are not examined: a failed one only spoils this frame.
+    device.Clear(platform::kClearTarget | platform::kClearZBuffer, dc.clearColor, 1.0f);
+    dc.keyboard->GetDeviceState(keyState);
+    UpdateCamera(device);
+
+    if (const uint32_t flags = BuildFlagsOf(pendingKey)) {
+        StartBusySignal();
+        BuildLightmaps(flags);
+        StopBusySignal();
+    }
+
+    device.BeginScene();
+    RenderFrame(device);
+    device.EndScene();
+
+    if (logoSurface)
+        platform::BltFast(*dc.backBuffer, kLogoX, dc.height - kLogoBottomGap, *logoSurface);
+    dc.primary->Blt(*dc.backBuffer, dc.clientRect);
+
+    if (pendingKey == 'D') {
+        SaveScreenshot(*dc.backBuffer, screenshotCounter);
+        ++screenshotCounter;
+    }
+    pendingKey = 0;
+}

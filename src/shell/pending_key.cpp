@@ -1,0 +1,3 @@
+#include "shell/pending_key.h"
+
+uint32_t pendingKey;

@@ -1,0 +1,27 @@
+#include "shell/shutdown.h"
+
+#include "graphics/context_build.h"
+#include "graphics/device_context.h"
+#include "level/level_init.h"
+#include "lightmap/shadow_test.h"
+#include "lights/light_list.h"
+#include "platform/window_system.h"
+#include "render/camera.h"
+#include "shell/game_loop_stage.h"
+#include "shell/log.h"
+
+void ReleaseWorld() {
+    LightsCleanup();
+    LevelCleanup();
+    GameLoopCleanup();
+    NavigateCleanup();
+}
+
+void Shutdown() {
+    LogMessage("%u cache hits, %u cache misses\n", cacheHits, cacheMisses);
+    LogMessage("Shutdown\n");
+    LogMessage("\n");
+    ReleaseWorld();
+    ReleaseContext();
+    deviceContext.instance->PostQuitMessage(0);
+}
