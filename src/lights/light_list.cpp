@@ -11,16 +11,20 @@
 #include "shell/level_paths.h"
 #include "shell/log.h"
 
-Light* LightList;
-uint32_t lightCount, dynamicLightCount;
-Light* selectedLight;
-uint8_t ambientColor[3] = {20, 20, 20};
-
 namespace {
 
 constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
 constexpr uint8_t kDefaultAmbient = 20;
+
+}  // namespace
+
+Light* LightList;
+uint32_t lightCount, dynamicLightCount;
+Light* selectedLight;
+uint8_t ambientColor[3] = {kDefaultAmbient, kDefaultAmbient, kDefaultAmbient};
+
+namespace {
 
 std::string LightFileName() { return std::string(levelName) + ".lit"; }
 
