@@ -1,0 +1,212 @@
+// End-to-end runs of lumaren-bake on small generated levels.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "level/bmp.h"
+#include "level/level_init.h"
+#include "lightmap/lightmap_build.h"
+#include "lightmap/shadow_test.h"
+#include "lights/light_list.h"
+#include "shell/level_paths.h"
+#include "shell/log.h"
+#include "support/level_files.h"
+#include "support/lit_level.h"
+#include "support/test_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A floor under a blocker, each on its own lightmap; the blocker covers only the left half of
+// its lightmap. A static light and a dynamic light above them.
+void WriteShadowLevel(const char* folder, const char* name) {
+    LevelBuilder builder;
+    builder.AddTexture("floor_lm.bmp");
+    builder.AddTexture("blocker_lm.bmp");
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
+    ObjectSpec blocker = LightmapQuad(1, 2, 5, 6, 2, 1);
+    for (LightmapUV& uv : blocker.lightmapUVs) uv.u *= 0.5f;
+    builder.AddObject(blocker);
+    const float staticAt[3] = {4.1f, 3.3f, 6}, dynamicAt[3] = {2.7f, 5.15f, 5};
+    const uint8_t warm[3] = {120, 160, 200}, cool[3] = {200, 120, 60};
+    const uint8_t ambient[3] = {25, 30, 35};
+    WriteLevelFiles(folder, name, builder, {8, 4},
+                    {LightRecord(staticAt, warm, 30, FalloffLinear, 1, 0),
+                     LightRecord(dynamicAt, cool, 30, FalloffQuadratic, 1, 1)},
+                    ambient);
+}
+
+struct BakeRun {
+    int exitCode;
+    std::string out, err, log;
+};
+
+// Runs the bake in `folder` with the arguments.
+BakeRun Bake(const fs::path& folder, const std::string& arguments) {
+    const std::string command = "cd '" + folder.string() + "' && '" LUMAREN_BAKE_PATH "' " +
+                                arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(folder / "out.txt"),
+            ReadFileBytes(folder / "err.txt"), ReadFileBytes(folder / "log.txt")};
+}
+
+bool Identifies(const fs::path& file) {
+    return std::system(("identify '" + file.string() + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string WithoutTimes(const std::string& log) {
+    return std::regex_replace(log, std::regex("calc: [0-9]+ ms"), "calc: ? ms");
+}
+
+// The editor's own stages, run in this process in `folder`: the log of level and light
+// loading, one full build and the counters.
+std::string EditorRun(const fs::path& folder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    strcpy(dataFolder, "data");
+    strcpy(levelName, "demo");
+    ForgetShadowCache();
+    cacheHits = cacheMisses = 0;
+    LogInit("log.txt");
+    LevelInit();
+    LightsInit();
+    BuildLightmaps(kBuildStatic | kBuildDynamic);
+    LogMessage("%u cache hits, %u cache misses\n", cacheHits, cacheMisses);
+    LogCleanup();
+    LightsCleanup();
+    LevelCleanup();
+    fs::current_path(previous);
+    return ReadFileBytes(folder / "log.txt");
+}
+
+class BakeTest : public ::testing::Test {
+protected:
+    void SetUp() override { WriteShadowLevel("data", "demo"); }
+    ScopedTestDir dir;
+};
+
+TEST_F(BakeTest, WritesTheLogAndLightmapsTheEditorWould) {
+    fs::create_directory("editor");
+    WriteShadowLevel("editor/data", "demo");
+    const std::string editorLog = EditorRun("editor");
+
+    const BakeRun run = Bake(".", "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutTimes(run.log), WithoutTimes(editorLog));
+    EXPECT_TRUE(
+        std::regex_search(run.log, std::regex("\n[0-9]+ cache hits, [0-9]+ cache misses\n$")));
+    EXPECT_TRUE(run.log.rfind("LevelInit\nLoading demo.kq\n", 0) == 0);
+    for (const char* name : {"floor_lm.bmp", "blocker_lm.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadFileBytes(fs::path("data") / name),
+                  ReadFileBytes(fs::path("editor/data") / name));
+        EXPECT_TRUE(Identifies(fs::path("data") / name));
+    }
+    // The light file is only read.
+    EXPECT_EQ(ReadFileBytes("data/demo.lit").size(), 11u + 2 * 84);
+    EXPECT_TRUE(std::regex_match(run.out, std::regex("2 lightmaps and 1 dynamic lights calculated, "
+                                                     "2 files written in [0-9]+ ms; [0-9]+ cache "
+                                                     "hits, [0-9]+ cache misses\n")))
+        << run.out;
+    EXPECT_EQ(run.err,
+              "lightmaps 1/2 (lightmap 0)\nlightmaps 2/2 (lightmap 1)\n"
+              "dynamic lights 1/1 (light 1)\n");
+}
+
+TEST_F(BakeTest, BuildsRunInTheOrderGiven) {
+    const BakeRun run = Bake(".", "--build dynamic --build static --build all");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const size_t dynamicTime = run.log.find("dlm calc:");
+    const size_t staticTime = run.log.find("\nlm calc:");
+    ASSERT_NE(dynamicTime, std::string::npos);
+    EXPECT_LT(dynamicTime, staticTime);
+    // The closing "all" finds nothing dirty and only logs its times.
+    EXPECT_TRUE(std::regex_search(
+        run.log,
+        std::regex("\n\nlm calc: [0-9]+ ms\n\ndlm calc: [0-9]+ ms\n\n\n[0-9]+ cache hits")));
+    EXPECT_EQ(run.log.find("Calculate DLM"), run.log.rfind("Calculate DLM"));
+}
+
+TEST_F(BakeTest, ExportsEverySurfaceAsAPicture) {
+    const BakeRun run = Bake(".", "--export-surfaces shots/all");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"lm0.bmp", 8}, {"lm1.bmp", 4}, {"light1_slot0.bmp", 8}, {"light1_slot1.bmp", 4}};
+    for (const auto& [name, side] : pictures) {
+        SCOPED_TRACE(name);
+        const fs::path path = fs::path("shots/all") / name;
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(ReadBmpHeader(path.c_str(), width, height), 1);
+        EXPECT_EQ(width, side);
+        EXPECT_EQ(height, side);
+        EXPECT_TRUE(Identifies(path));
+    }
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator("shots/all")) count += entry.is_regular_file();
+    EXPECT_EQ(count, std::size(pictures));
+}
+
+// Whether the exported picture holds the expanded EmptyMarker (248, 0, 248).
+bool HoldsMarker(const char* path) {
+    const std::string bytes = ReadFileBytes(path);
+    return bytes.find(std::string("\xf8\x00\xf8", 3), 54) != std::string::npos;
+}
+
+TEST_F(BakeTest, SwitchesReachTheCalculation) {
+    BakeRun run = Bake(".", "--no-dlm-blur --no-dlm-fill --export-surfaces raw");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(HoldsMarker("raw/light1_slot1.bmp"));
+    run = Bake(".", "--export-surfaces filtered");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(HoldsMarker("filtered/light1_slot1.bmp"));
+    EXPECT_FALSE(std::regex_search(run.log, std::regex("\n0 cache hits, 0 cache misses\n$")));
+
+    run = Bake(".", "--shadows-off");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::regex_search(run.log, std::regex("\n0 cache hits, 0 cache misses\n$")));
+}
+
+TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
+    BakeRun run = Bake(".", "--level missing");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lumaren-bake: cannot load level missing from data (see log.txt)\n");
+
+    // A lightmap named outside the data folder is read but never written.
+    LevelBuilder builder;
+    builder.AddTexture("../outside_lm.bmp");
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
+    const uint8_t ambient[3] = {20, 20, 20};
+    WriteLevelFiles("other", "escape", builder, {8}, {}, ambient);
+    const std::string before = ReadFileBytes("outside_lm.bmp");
+    run = Bake(".", "--data other --level escape --build static");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.substr(run.err.find("lumaren-bake:")),
+              "lumaren-bake: 1 lightmap files could not be written (see log.txt)\n");
+    EXPECT_EQ(ReadFileBytes("outside_lm.bmp"), before);
+
+    run = Bake(".", "--export-surfaces data/demo.kq");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.substr(run.err.find("lumaren-bake:")),
+              "lumaren-bake: cannot write data/demo.kq\n");
+}
+
+TEST_F(BakeTest, HelpAndWrongOptions) {
+    BakeRun run = Bake(".", "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--data", "--level", "--build", "--export-surfaces", "--shadows-off",
+                               "--no-dlm-blur", "--no-dlm-fill"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    run = Bake(".", "--build everything");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "bake.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "build_progress.h"
+#include "level/level_init.h"
+#include "lightmap/dynamic_lightmap.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/lightmap_build.h"
+#include "lightmap/lightmap_file.h"
+#include "lightmap/shadow_test.h"
+#include "lights/light_list.h"
+#include "platform/clock.h"
+#include "shell/level_paths.h"
+#include "shell/log.h"
+#include "surface_export.h"
+
+namespace {
+
+bool CopyPath(char (&to)[kPathBytes], const std::string& from) {
+    if (from.size() >= kPathBytes) return false;
+    strcpy(to, from.c_str());
+    return true;
+}
+
+uint32_t LightmapsStillDirty() {
+    uint32_t dirty = 0;
+    for (uint32_t i = 0; i < lightmapCount; ++i) dirty += lightmapDirty[i] != 0;
+    return dirty;
+}
+
+}  // namespace
+
+int RunBake(const BakeOptions& options) {
+    if (!CopyPath(dataFolder, options.dataFolder) || !CopyPath(levelName, options.levelName)) {
+        fprintf(stderr, "lumaren-bake: data folder and level name must be shorter than %u bytes\n",
+                kPathBytes);
+        return 1;
+    }
+    shadowsOff = options.shadowsOff ? 1 : 0;
+    dlmBlur = options.dlmBlur ? 1 : 0;
+    dlmFill = options.dlmFill ? 1 : 0;
+    const uint32_t start = platform::MillisecondClock();
+
+    LogInit("log.txt");
+    if (!LevelInit()) {
+        LogCleanup();
+        fprintf(stderr, "lumaren-bake: cannot load level %s from %s (see log.txt)\n", levelName,
+                dataFolder);
+        return 1;
+    }
+    LightsInit();
+
+    BuildProgress progress(stderr, isatty(fileno(stderr)));
+    bool builtStatic = false;
+    for (uint32_t flags : options.builds) {
+        BuildLightmaps(flags, [&](const BuildStep& step) { progress.Step(step); });
+        builtStatic = builtStatic || (flags & kBuildStatic);
+    }
+    progress.Finish();
+    LogMessage("%u cache hits, %u cache misses\n", cacheHits, cacheMisses);
+    LogCleanup();
+
+    std::string failed;
+    if (!options.exportFolder.empty() && !ExportAllSurfaces(options.exportFolder, failed)) {
+        fprintf(stderr, "lumaren-bake: cannot write %s\n", failed.c_str());
+        return 1;
+    }
+    printf(
+        "%u lightmaps and %u dynamic lights calculated, %u files written in %u ms; "
+        "%u cache hits, %u cache misses\n",
+        progress.lightmapsCalculated(), progress.dynamicLightsCalculated(), lightmapFilesWritten,
+        platform::MillisecondClock() - start, cacheHits, cacheMisses);
+    if (lightmapFilesFailed) {
+        fprintf(stderr, "lumaren-bake: %u lightmap files could not be written (see log.txt)\n",
+                lightmapFilesFailed);
+        return 1;
+    }
+    if (builtStatic && LightmapsStillDirty()) {
+        fprintf(stderr, "lumaren-bake: %u lightmaps could not be calculated (see log.txt)\n",
+                LightmapsStillDirty());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#include "bake_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "lightmap/lightmap_build.h"
+
+int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
+    CLI::App app{
+        "Loads a level as the editor does, builds its lightmaps and writes them over the "
+        "level's lightmap files. Run it in the folder the editor would run in; log.txt is "
+        "written there.",
+        "lumaren-bake"};
+    std::vector<std::string> builds;
+    app.add_option("--data", options.dataFolder, "Folder holding the level's files")
+        ->capture_default_str();
+    app.add_option("--level", options.levelName, "Level name: <name>.kq and <name>.lit")
+        ->capture_default_str();
+    app.add_option("--build", builds,
+                   "What to build: static, dynamic or all; repeatable, run in the order given "
+                   "(default: all)")
+        ->check(CLI::IsMember({"static", "dynamic", "all"}));
+    app.add_option("--export-surfaces", options.exportFolder,
+                   "After the builds, write every lightmap texture surface (lm<i>.bmp) and "
+                   "dynamic lightmap surface (light<j>_slot<s>.bmp) into this folder");
+    app.add_flag("--shadows-off", options.shadowsOff, "Cast no shadow rays");
+    bool noBlur = false, noFill = false;
+    app.add_flag("--no-dlm-blur", noBlur, "Do not blur dynamic lightmaps");
+    app.add_flag("--no-dlm-fill", noFill, "Do not fill uncovered texels of dynamic lightmaps");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    options.dlmBlur = !noBlur;
+    options.dlmFill = !noFill;
+    for (const std::string& build : builds) {
+        options.builds.push_back(build == "static"    ? kBuildStatic
+                                 : build == "dynamic" ? kBuildDynamic
+                                                      : kBuildStatic | kBuildDynamic);
+    }
+    if (options.builds.empty()) options.builds.push_back(kBuildStatic | kBuildDynamic);
+    return -1;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one run of lumaren-bake does.
+struct BakeOptions {
+    std::string dataFolder = "data";
+    std::string levelName = "demo";
+    std::vector<uint32_t> builds;  // build flags in the order given; static and dynamic if none
+    std::string exportFolder;      // empty: no surfaces are exported
+    bool shadowsOff = false;
+    bool dlmBlur = true;
+    bool dlmFill = true;
+};
+
+// Reads the command line. Returns -1 when the bake is to run, otherwise the exit code for a
+// request for help (0) or a wrong command line (non-zero), whose message is already printed.
+int ParseBakeOptions(int argc, char** argv, BakeOptions& options);
