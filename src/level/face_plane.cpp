@@ -4,14 +4,17 @@
 
 #include "level/level.h"
 
+// Arithmetic runs in double; results are rounded to single precision where they are stored
+// (vertex coordinates, edge and normal vectors, the length terms, the plane).
+
 void TransformToWorld(Mesh& mesh) {
     const float* m = mesh.matrix;
     for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
         MeshVertex& v = mesh.vertices[i];
-        const float x = v.x, y = v.y, z = v.z;
-        v.x = x * m[0] + y * m[4] + z * m[8] + m[12];
-        v.y = x * m[1] + y * m[5] + z * m[9] + m[13];
-        v.z = x * m[2] + y * m[6] + z * m[10] + m[14];
+        const double x = v.x, y = v.y, z = v.z;
+        v.x = static_cast<float>(x * m[0] + y * m[4] + z * m[8] + m[12]);
+        v.y = static_cast<float>(x * m[1] + y * m[5] + z * m[9] + m[13]);
+        v.z = static_cast<float>(x * m[2] + y * m[6] + z * m[10] + m[14]);
     }
 }
 
@@ -42,10 +45,11 @@ void BuildFacePlanes(Mesh& mesh) {
         const MeshVertex& v2 = mesh.vertices[idx[2]];
         const float e1x = v1.x - v0.x, e1y = v1.y - v0.y, e1z = v1.z - v0.z;
         const float e2x = v2.x - v0.x, e2y = v2.y - v0.y, e2z = v2.z - v0.z;
-        const float nx = e1y * e2z - e1z * e2y;
-        const float ny = e1z * e2x - e1x * e2z;
-        const float nz = e1x * e2y - e1y * e2x;
-        const float lengthSquared = nx * nx + ny * ny + nz * nz;
+        const float nx = static_cast<float>(double{e1y} * e2z - double{e1z} * e2y);
+        const float ny = static_cast<float>(double{e1z} * e2x - double{e1x} * e2z);
+        const float nz = static_cast<float>(double{e1x} * e2y - double{e1y} * e2x);
+        const float lengthSquared =
+            static_cast<float>(double{nx} * nx + double{ny} * ny + double{nz} * nz);
         const float length = std::sqrt(lengthSquared);
         const float reciprocal = 1.0f / length;
         FacePlane& plane = mesh.facePlanes[f];
@@ -53,7 +57,8 @@ void BuildFacePlanes(Mesh& mesh) {
         plane.normal[1] = ny * reciprocal;
         plane.normal[2] = nz * reciprocal;
         plane.distance =
-            -(plane.normal[0] * v0.x + plane.normal[1] * v0.y + plane.normal[2] * v0.z);
+            static_cast<float>(-(double{plane.normal[0]} * v0.x + double{plane.normal[1]} * v0.y +
+                                 double{plane.normal[2]} * v0.z));
         ChooseAxes(plane);
     }
 }

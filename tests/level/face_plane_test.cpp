@@ -59,13 +59,20 @@ TEST(FacePlanes, CollinearTriangleGetsNotANumberAndTheZAxes) {
     EXPECT_EQ(plane.planeAxis2, 1u);
 }
 
-// The normal is scaled by the single-precision reciprocal of the length, not divided.
-TEST(FacePlanes, NormalUsesTheRoundedReciprocal) {
-    Mesh mesh = TriangleMesh({{0, 0, 0}, {3, 0, 0}, {0, 7, 1}});
+// The cross product is rounded once per component, and the normal is scaled by the
+// single-precision reciprocal of the length, not divided by it.
+TEST(FacePlanes, RoundsWhereValuesAreStored) {
+    const float a = 1.0f + 0x1p-12f, b = 3.0f + 0x1p-11f;
+    Mesh mesh = TriangleMesh({{0, 0, 0}, {a, 0, 1}, {0, b, 1}});
     BuildFacePlanes(mesh);
-    const float nx = 0, ny = -3, nz = 21;
-    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    const float reciprocal = 1.0f / length;
+    const double exactX = 0.0 * 1.0 - 1.0 * double{b};  // e1.y e2.z - e1.z e2.y
+    const double exactY = 1.0 * 0.0 - double{a} * 1.0;
+    const double exactZ = double{a} * b - 0.0;
+    const float nx = static_cast<float>(exactX), ny = static_cast<float>(exactY),
+                nz = static_cast<float>(exactZ);
+    const float squared = static_cast<float>(double{nx} * nx + double{ny} * ny + double{nz} * nz);
+    const float reciprocal = 1.0f / std::sqrt(squared);
+    EXPECT_EQ(mesh.facePlanes[0].normal[0], nx * reciprocal);
     EXPECT_EQ(mesh.facePlanes[0].normal[1], ny * reciprocal);
     EXPECT_EQ(mesh.facePlanes[0].normal[2], nz * reciprocal);
 }
