@@ -20,7 +20,7 @@ constexpr float kWingPitch = kWingRoom + kWallThickness;
 
 DemoLevel BuildTinyLevel() {
     DemoLevel level;
-    level.lightmapSize = 32;
+    level.lightmapSize = 64;
     const Detail detail{8, 4, 0};
     AddRoom(level, detail, "room", {-96, -40, -48}, {96, 72, 144}, {});
     AddPillar(level, detail, "pillar", {32, -40, 64}, 24, 112);

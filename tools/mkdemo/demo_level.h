@@ -17,16 +17,18 @@ struct DemoLight {
     float range = 150;
 };
 
-// An enclosed room of the level: the open space between its floor, ceiling and walls.
+// Open space of the level: a room between its floor, ceiling and walls, or a passage through
+// a wall between two rooms.
 struct RoomBox {
     std::string name;
     Vec3 min, max;
 };
 
-// A generated level before it is written: its objects, rooms and lights.
+// A generated level before it is written: its objects, open spaces and lights.
 struct DemoLevel {
     std::vector<DemoObject> objects;
     std::vector<RoomBox> rooms;
+    std::vector<RoomBox> passages;
     std::vector<DemoLight> lights;
     uint32_t lightmapSize = 128;
     uint8_t ambientRed = 20, ambientGreen = 20, ambientBlue = 20;

@@ -63,6 +63,7 @@ void AddPassage(DemoLevel& level, const Detail& detail, const std::string& name,
     DemoObject& sill =
         NewObject(level, name + "_sill", kDiamondPlate, detail.propTexelSize, detail.maxCellSize);
     AddRect(sill, min, dx, dz, {0, 1, 0});
+    level.passages.push_back({name, min, max});
 }
 
 void AddPillar(DemoLevel& level, const Detail& detail, const std::string& name, Vec3 base,
