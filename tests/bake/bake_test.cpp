@@ -197,6 +197,31 @@ TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
               "lumaren-bake: cannot write data/demo.kq\n");
 }
 
+#ifdef LUMAREN_MKDEMO_PATH
+TEST(BakeDemoTest, GeneratedDemoBakesAsTheEditorWould) {
+    ScopedTestDir dir;
+    for (const char* folder : {"bake", "editor"}) {
+        const std::string command =
+            std::string("'" LUMAREN_MKDEMO_PATH "' ") + folder + " --scale 0 >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    const std::string editorLog = EditorRun("editor");
+    const BakeRun run = Bake("bake", "");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(WithoutTimes(run.log), WithoutTimes(editorLog));
+    const std::regex written("Creating bmp <([^>]+)>");
+    size_t files = 0;
+    for (std::sregex_iterator it(run.log.begin(), run.log.end(), written), end; it != end; ++it) {
+        const fs::path name = fs::path("data") / (*it)[1].str();
+        SCOPED_TRACE(name.string());
+        EXPECT_EQ(ReadFileBytes("bake" / name), ReadFileBytes("editor" / name));
+        EXPECT_TRUE(Identifies("bake" / name));
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
+}
+#endif
+
 TEST_F(BakeTest, HelpAndWrongOptions) {
     BakeRun run = Bake(".", "--help");
     EXPECT_EQ(run.exitCode, 0);
