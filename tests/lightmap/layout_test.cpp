@@ -154,12 +154,13 @@ TEST(LightmapLayout, MatchesAHandComputedPositionToTheBit) {
     LoadedLevel loaded(builder, {{6, 6}});
     ASSERT_EQ(BuildLightmapInfo(), 1);
     // Worked out step by step with double intermediates and single-precision rounding only
-    // where the layout defines it; all-float arithmetic differs in every coordinate here.
+    // where the layout and the face plane define it; all-float arithmetic differs in every
+    // coordinate here.
     const LightmapTexel& texel = TexelAt(lightmaps[0], 1, 2);
     ASSERT_TRUE(texel.object);
     EXPECT_EQ(std::bit_cast<uint32_t>(texel.position[0]), 0x4036340au);
     EXPECT_EQ(std::bit_cast<uint32_t>(texel.position[1]), 0x40766003u);
-    EXPECT_EQ(std::bit_cast<uint32_t>(texel.position[2]), 0x3f1e6518u);
+    EXPECT_EQ(std::bit_cast<uint32_t>(texel.position[2]), 0x3f1e6517u);
 }
 
 TEST(LightmapLayout, ObjectsWithoutLightmapCoordinatesUseNoLightmap) {
