@@ -25,11 +25,12 @@ constexpr uint32_t kNoDither = 16;
 
 const ColorTables& Tables();
 
-// The dither row of a pixel of the target.
-inline uint32_t DitherRow(uint32_t x, uint32_t y) {
+// The dither rows of the target's pixels, by y and then x, both modulo 4.
+using DitherPattern = uint8_t[4][4];
+inline const DitherPattern& DitherRows() {
     static constexpr uint8_t kBayer[4][4] = {
         {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return kBayer[y & 3][x & 3];
+    return kBayer;
 }
 
 inline uint32_t Expand565(uint16_t pixel, const ColorTables& t) {

@@ -13,6 +13,7 @@ struct PixelState {
     uint32_t targetPitch;
     uint8_t* depth;  // 16-bit or 32-bit depth values
     uint32_t depthPitch;
+    bool depth32;
     float depthScale;    // depth value of z = 1
     uint32_t depthBias;  // in depth units, subtracted before the test
     bool depthWrite;
@@ -58,8 +59,8 @@ struct PixelCursor {
 // Shades `count` pixels of row cursor.y from cursor.x on, stepping by the x gradients.
 using SpanFunction = void (*)(const PixelState&, const Gradients&, PixelCursor, int count);
 
-// The span routine specialised for the state's texture format, addressing, mip selection and
-// depth width; everything else is decided per span.
-SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, bool depth32);
+// The span routine specialised for the state's addressing, level selection, colour operation
+// and blend; the rarer states are decided per pixel.
+SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address);
 
 }  // namespace platform::raster

@@ -199,6 +199,8 @@ bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState stat
 }
 
 bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
+    // Once a frame is a good moment to let go of the copies of deleted textures.
+    textures_.DropUnused();
     const raster::ColorTables& tables = raster::Tables();
     const uint16_t pixel = raster::Quantize565(color & 0xFFFFFF, raster::kNoDither, tables);
     const float clamped = std::max(0.0f, std::min(1.0f, z));
@@ -333,6 +335,7 @@ void SoftwareDevice::PreparePixelState() {
     s.targetPitch = target_->pitch();
     s.depth = depth_->bits();
     s.depthPitch = depth_->pitch();
+    s.depth32 = depth32_;
     s.depthScale = depth32_ ? kDepth24Scale : kDepth16Scale;
     // One bias step is one unit of a 16-bit depth buffer, whatever the buffer's width.
     s.depthBias = zBias_ * (depth32_ ? 256 : 1);
@@ -341,26 +344,7 @@ void SoftwareDevice::PreparePixelState() {
     s.blend = blend_;
     s.srcBlend = srcBlend_;
     s.destBlend = destBlend_;
-    s.texture = nullptr;
-    if (texture_) {
-        textureView_.format = texture_->format() == PixelFormat::Argb4444()
-                                  ? raster::TexelFormat::Argb4444
-                                  : raster::TexelFormat::Rgb565;
-        textureView_.levelCount = 0;
-        for (const Surface* level = texture_.get();
-             level && textureView_.levelCount < raster::kMaxTextureLevels;
-             level = level->NextMipLevel().get()) {
-            const int w = static_cast<int>(level->width());
-            const int h = static_cast<int>(level->height());
-            textureView_.level[textureView_.levelCount++] = {level->bits(),
-                                                             level->pitch(),
-                                                             w,
-                                                             h,
-                                                             (w & (w - 1)) ? 0 : w - 1,
-                                                             (h & (h - 1)) ? 0 : h - 1};
-        }
-        s.texture = &textureView_;
-    }
+    s.texture = texture_ ? &textures_.View(texture_) : nullptr;
     s.arg1Texture = colorArg1_ == ArgTexture;
     s.arg2Texture = colorArg2_ == ArgTexture;
     s.modulate = colorOp_ == OpModulate;
@@ -369,7 +353,7 @@ void SoftwareDevice::PreparePixelState() {
     s.mipLinear = mipFilter_ == FilterLinear;
     s.constantDiffuse = true;
     s.diffuse = 0xFFFFFF;
-    span_ = raster::SelectSpanFunction(s, address_, depth32_);
+    span_ = raster::SelectSpanFunction(s, address_);
     clip_ = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
              static_cast<int>(viewport_.x + viewport_.width),
              static_cast<int>(viewport_.y + viewport_.height)};

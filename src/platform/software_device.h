@@ -10,6 +10,7 @@
 #include "platform/pixel_pipeline.h"
 #include "platform/rasterizer.h"
 #include "platform/surface.h"
+#include "platform/texture_cache.h"
 
 namespace platform {
 
@@ -109,7 +110,7 @@ private:
     // every one before.
     Matrix4 combined_;
     std::vector<Transformed> transformed_;
-    raster::TextureView textureView_;
+    raster::TextureCache textures_;
     raster::PixelState pixels_;
     raster::SpanFunction span_;
     raster::PixelRect clip_;

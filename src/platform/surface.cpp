@@ -24,6 +24,7 @@ struct FaultCounter {
 
 FaultCounter createFaults;
 FaultCounter lockFaults;
+uint64_t lastContentVersion = 0;
 
 }  // namespace
 
@@ -32,7 +33,8 @@ Surface::Surface(uint32_t width, uint32_t height, const PixelFormat& format)
       height_(height),
       pitch_((width * (format.bitsPerPixel / 8) + 3) & ~3u),
       format_(format),
-      pixels_(static_cast<size_t>(pitch_) * height) {}
+      pixels_(static_cast<size_t>(pitch_) * height),
+      contentVersion_(++lastContentVersion) {}
 
 SurfaceRef Surface::Create(uint32_t width, uint32_t height, const PixelFormat& format,
                            uint32_t mipLevels) {
@@ -55,11 +57,15 @@ SurfaceRef Surface::Create(uint32_t width, uint32_t height, const PixelFormat& f
 bool Surface::Lock(LockedSurface& out) {
     if (locked_ || lockFaults.Next()) return false;
     locked_ = true;
+    contentVersion_ = ++lastContentVersion;
     out = {width_, height_, static_cast<int32_t>(pitch_), pixels_.data(), format_};
     return true;
 }
 
-void Surface::Unlock() { locked_ = false; }
+void Surface::Unlock() {
+    locked_ = false;
+    contentVersion_ = ++lastContentVersion;
+}
 
 void SurfaceFaults::FailCreations(uint32_t n, uint32_t skip) { createFaults = {skip, n}; }
 void SurfaceFaults::FailLocks(uint32_t n, uint32_t skip) { lockFaults = {skip, n}; }

@@ -52,6 +52,10 @@ public:
     void Unlock();
     bool locked() const { return locked_; }
 
+    // Differs between surfaces and changes with every lock and unlock, so a reader can keep a
+    // converted copy of the pixels until the next lock (writes through bits() do not change it).
+    uint64_t contentVersion() const { return contentVersion_; }
+
     // The next smaller mip level, or null at the end of the chain.
     SurfaceRef NextMipLevel() const { return next_; }
 
@@ -69,6 +73,7 @@ private:
     PixelFormat format_;
     std::vector<uint8_t> pixels_;
     bool locked_ = false;
+    uint64_t contentVersion_;
     SurfaceRef next_;
 };
 
