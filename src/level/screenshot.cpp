@@ -86,9 +86,13 @@ int SaveScreenshot(platform::Surface& surface, uint32_t counter) {
     const std::string path = std::string(directory) + "/" + ScreenshotName(counter);
     // Removing first means a link of that name is replaced, not written through.
     remove(path.c_str());
-    FILE* file = fopen(path.c_str(), "wb");
+    return SaveSurfaceBmp(surface, path.c_str());
+}
+
+int SaveSurfaceBmp(platform::Surface& surface, const char* path) {
+    FILE* file = fopen(path, "wb");
     if (!file) return 0;
-    LogMessage("Creating screen <%s>\n", path.c_str());
+    LogMessage("Creating screen <%s>\n", path);
     int result = WriteScreen(surface, file);
     if (fclose(file) != 0 && result) {
         LogMessage("Failed writing o/p file\n");

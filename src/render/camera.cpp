@@ -18,6 +18,20 @@ float KeyDirection(uint8_t plus, uint8_t minus) {
     return up && !down ? 1.0f : (down && !up ? -1.0f : 0.0f);
 }
 
+// Built from the accumulated angles each time, so no rounding drift builds up.
+void BuildRotation() {
+    const float yAxis[3] = {0, 1, 0};
+    const float xAxis[3] = {1, 0, 0};
+    const Quaternion yaw = QuaternionFromRotation(yAxis, camera.yaw);
+    const Quaternion pitch = QuaternionFromRotation(xAxis, camera.pitch);
+    camera.rotation = MatrixFromQuaternion(QuaternionMultiply(yaw, pitch));
+}
+
+void SetView(platform::SoftwareDevice& device) {
+    camera.view = platform::Multiply(camera.translation, camera.rotation);
+    device.SetTransform(platform::TransformType::View, camera.view);
+}
+
 }  // namespace
 
 int NavigateInit(float moveSpeed, float turnStepDegrees) {
@@ -39,12 +53,7 @@ void NavigateCleanup() {
 void UpdateCameraRotation() {
     camera.yaw += KeyDirection(platform::kScanRight, platform::kScanLeft) * camera.turnStep;
     camera.pitch += KeyDirection(platform::kScanUp, platform::kScanDown) * camera.turnStep;
-    // Built from the accumulated angles each frame, so no rounding drift builds up.
-    const float yAxis[3] = {0, 1, 0};
-    const float xAxis[3] = {1, 0, 0};
-    const Quaternion yaw = QuaternionFromRotation(yAxis, camera.yaw);
-    const Quaternion pitch = QuaternionFromRotation(xAxis, camera.pitch);
-    camera.rotation = MatrixFromQuaternion(QuaternionMultiply(yaw, pitch));
+    BuildRotation();
 }
 
 void UpdateCameraPosition() {
@@ -59,8 +68,20 @@ void UpdateCameraPosition() {
 void UpdateCamera(platform::SoftwareDevice& device) {
     UpdateCameraRotation();
     UpdateCameraPosition();
-    camera.view = platform::Multiply(camera.translation, camera.rotation);
-    device.SetTransform(platform::TransformType::View, camera.view);
+    SetView(device);
+}
+
+void PlaceCamera(platform::SoftwareDevice& device, const float position[3], float yaw,
+                 float pitch) {
+    camera.yaw = yaw;
+    camera.pitch = pitch;
+    BuildRotation();
+    camera.translation = platform::IdentityMatrix4();
+    for (int axis = 0; axis < 3; ++axis) {
+        camera.translation.m[3][axis] = -position[axis];
+        camera.position[axis] = position[axis];
+    }
+    SetView(device);
 }
 
 void RaiseMoveSpeed() {

@@ -30,6 +30,10 @@ void UpdateCamera(platform::SoftwareDevice& device);
 void UpdateCameraRotation();
 void UpdateCameraPosition();
 
+// Puts the camera where flying would have brought it: at the position, turned by the angles
+// (radians), with the view handed to the device. The speeds stay.
+void PlaceCamera(platform::SoftwareDevice& device, const float position[3], float yaw, float pitch);
+
 // Speed keys: PageUp and PageDown change the move speed by 5, Insert and Delete the turn step
 // by one degree; neither goes below 0.
 void RaiseMoveSpeed();

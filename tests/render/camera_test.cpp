@@ -141,6 +141,28 @@ TEST_F(CameraTest, ArrowsTurnRightAndTiltDownAndTheViewMapsTheWorld) {
     EXPECT_NEAR(v[2], 10.0f, 1e-4f);
 }
 
+TEST_F(CameraTest, APlacedCameraFliesOnFromWhereItWasPut) {
+    const float at[3] = {10, 20, 30};
+    PlaceCamera(*device_, at, kPi / 2, 0);
+    platform::Matrix4 view;
+    device_->GetTransform(platform::TransformType::View, view);
+    // Ten units along +x, straight ahead after a quarter turn right.
+    const float p[4] = {20, 20, 30, 1};
+    float v[3];
+    for (int j = 0; j < 3; ++j) {
+        v[j] = 0;
+        for (int k = 0; k < 4; ++k) v[j] += p[k] * view.m[k][j];
+    }
+    EXPECT_NEAR(v[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(v[1], 0.0f, 1e-4f);
+    EXPECT_NEAR(v[2], 10.0f, 1e-4f);
+    Hold({platform::kScanA});
+    UpdateCamera(*device_);
+    EXPECT_NEAR(camera.position[0], 18.0f, 1e-4f);
+    EXPECT_NEAR(camera.position[1], 20.0f, 1e-4f);
+    EXPECT_NEAR(camera.position[2], 30.0f, 1e-4f);
+}
+
 TEST_F(CameraTest, TurningHasNoStopAtNinetyDegrees) {
     Hold({platform::kScanRight});
     for (int frame = 0; frame < 23; ++frame) UpdateCamera(*device_);
