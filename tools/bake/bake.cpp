@@ -14,6 +14,7 @@
 #include "lightmap/shadow_test.h"
 #include "lights/light_list.h"
 #include "platform/clock.h"
+#include "preview.h"
 #include "shell/level_paths.h"
 #include "shell/log.h"
 #include "surface_export.h"
@@ -62,7 +63,13 @@ int RunBake(const BakeOptions& options) {
     }
     progress.Finish();
     LogMessage("%u cache hits, %u cache misses\n", cacheHits, cacheMisses);
+    const bool previewFailed =
+        !options.previewFile.empty() && !WritePreview(options.previewFile, options.previewCamera);
     LogCleanup();
+    if (previewFailed) {
+        fprintf(stderr, "lumaren-bake: cannot write the preview %s\n", options.previewFile.c_str());
+        return 1;
+    }
 
     std::string failed;
     if (!options.exportFolder.empty() && !ExportAllSurfaces(options.exportFolder, failed)) {

@@ -22,6 +22,15 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
     app.add_option("--export-surfaces", options.exportFolder,
                    "After the builds, write every lightmap texture surface (lm<i>.bmp) and "
                    "dynamic lightmap surface (light<j>_slot<s>.bmp) into this folder");
+    app.add_option("--preview", options.previewFile,
+                   "After the builds, draw one 800 x 600 frame as the editor shows it and save "
+                   "it as a 24-bit BMP file");
+    std::vector<float> camera;
+    app.add_option("--camera", camera,
+                   "Where the preview looks from: X,Y,Z,YAW,PITCH (degrees; default: the "
+                   "editor's start, 0,0,0,0,0)")
+        ->delimiter(',')
+        ->expected(5);
     app.add_flag("--shadows-off", options.shadowsOff, "Cast no shadow rays");
     bool noBlur = false, noFill = false;
     app.add_flag("--no-dlm-blur", noBlur, "Do not blur dynamic lightmaps");
@@ -30,6 +39,12 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
+    }
+    if (!camera.empty()) {
+        PreviewCamera& view = options.previewCamera;
+        for (int i = 0; i < 3; ++i) view.position[i] = camera[i];
+        view.yawDegrees = camera[3];
+        view.pitchDegrees = camera[4];
     }
     options.dlmBlur = !noBlur;
     options.dlmFill = !noFill;

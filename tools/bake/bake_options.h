@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "preview.h"
+
 // What one run of lumaren-bake does.
 struct BakeOptions {
     std::string dataFolder = "data";
@@ -13,6 +15,8 @@ struct BakeOptions {
     bool shadowsOff = false;
     bool dlmBlur = true;
     bool dlmFill = true;
+    std::string previewFile;  // empty: no preview is drawn
+    PreviewCamera previewCamera;
 };
 
 // Reads the command line. Returns -1 when the bake is to run, otherwise the exit code for a
