@@ -8,10 +8,11 @@ namespace platform {
 
 constexpr uint32_t VK_BACK = 0x08;
 constexpr uint32_t VK_TAB = 0x09;
+constexpr uint32_t VK_CLEAR = 0x0C;
 constexpr uint32_t VK_RETURN = 0x0D;
 constexpr uint32_t VK_SHIFT = 0x10;
 constexpr uint32_t VK_CONTROL = 0x11;
-constexpr uint32_t VK_MENU = 0x12;
+constexpr uint32_t VK_MENU = 0x12;  // Alt
 constexpr uint32_t VK_PAUSE = 0x13;
 constexpr uint32_t VK_CAPITAL = 0x14;
 constexpr uint32_t VK_ESCAPE = 0x1B;
@@ -27,6 +28,8 @@ constexpr uint32_t VK_DOWN = 0x28;
 constexpr uint32_t VK_PRINT = 0x2C;
 constexpr uint32_t VK_INSERT = 0x2D;
 constexpr uint32_t VK_DELETE = 0x2E;
+constexpr uint32_t VK_LWIN = 0x5B;
+constexpr uint32_t VK_APPS = 0x5D;
 constexpr uint32_t VK_NUMPAD0 = 0x60;
 constexpr uint32_t VK_MULTIPLY = 0x6A;
 constexpr uint32_t VK_ADD = 0x6B;
@@ -36,5 +39,18 @@ constexpr uint32_t VK_DIVIDE = 0x6F;
 constexpr uint32_t VK_F1 = 0x70;
 constexpr uint32_t VK_NUMLOCK = 0x90;
 constexpr uint32_t VK_SCROLL = 0x91;
+// Punctuation, named by their place on a US keyboard.
+constexpr uint32_t VK_OEM_1 = 0xBA;  // ;
+constexpr uint32_t VK_OEM_PLUS = 0xBB;
+constexpr uint32_t VK_OEM_COMMA = 0xBC;
+constexpr uint32_t VK_OEM_MINUS = 0xBD;
+constexpr uint32_t VK_OEM_PERIOD = 0xBE;
+constexpr uint32_t VK_OEM_2 = 0xBF;    // /
+constexpr uint32_t VK_OEM_3 = 0xC0;    // `
+constexpr uint32_t VK_OEM_4 = 0xDB;    // [
+constexpr uint32_t VK_OEM_5 = 0xDC;    // backslash
+constexpr uint32_t VK_OEM_6 = 0xDD;    // ]
+constexpr uint32_t VK_OEM_7 = 0xDE;    // '
+constexpr uint32_t VK_OEM_102 = 0xE2;  // the extra key beside left Shift
 
 }  // namespace platform

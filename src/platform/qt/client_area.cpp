@@ -1,0 +1,63 @@
+#include "platform/qt/client_area.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/qt/qt_main_window.h"
+
+namespace platform {
+
+ClientArea::ClientArea(QtMainWindow& window, QSize size)
+    : QWidget(&window), window_(window), picture_(size, QImage::Format_RGB16) {
+    picture_.fill(0);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+bool ClientArea::event(QEvent* event) {
+    // Tab is a key like any other here, not a focus move.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void ClientArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(rect(), picture_);
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) {
+    // What is shown stays, stretched, until the program presents at the new size.
+    if (picture_.size() != size()) {
+        picture_ = picture_.scaled(size()).convertToFormat(QImage::Format_RGB16);
+    }
+    window_.ClientResized();
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+    window_.KeyPressed(*event);
+}
+
+void ClientArea::keyReleaseEvent(QKeyEvent* event) {
+    window_.KeyReleased(*event);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) window_.LeftButton(true, event->position().toPoint());
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    // The mouse is not captured: a release outside the client area goes unseen.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        window_.LeftButton(false, event->position().toPoint());
+    }
+}
+
+}  // namespace platform

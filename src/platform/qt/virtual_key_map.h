@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace platform {
+
+// The virtual-key code of a key press: letters by the layout's meaning, the digit row and the
+// punctuation keys by their position (Shift or the layout does not change them), keypad
+// digits as keypad keys while NumLock is on. 0 for keys without a code.
+uint32_t VirtualKeyOf(const QKeyEvent& event);
+
+}  // namespace platform
