@@ -412,8 +412,38 @@ void SoftwareDevice::DrawTriangle(const Transformed& a, const Transformed& b,
     RasterizePolygon(polygon);
 }
 
+// In an additive pass without depth writes, a polygon whose texels are all black adds black
+// to every pixel it covers, which changes none (a target pixel converts back to itself).
+bool SoftwareDevice::AddsOnlyBlack(const raster::ClipPolygon& polygon) const {
+    const raster::PixelState& s = pixels_;
+    if (!s.blend || s.srcBlend != BlendOne || s.destBlend != BlendOne || s.depthWrite ||
+        !s.texture || s.texture->levelCount != 1) {
+        return false;
+    }
+    const bool blackTexelGivesBlack = s.arg1Texture || (s.modulate && s.arg2Texture);
+    if (!blackTexelGivesBlack) return false;
+    float uMin = polygon.vertex[0].u, uMax = uMin, vMin = polygon.vertex[0].v, vMax = vMin;
+    for (int i = 1; i < polygon.count; ++i) {
+        uMin = std::min(uMin, polygon.vertex[i].u);
+        uMax = std::max(uMax, polygon.vertex[i].u);
+        vMin = std::min(vMin, polygon.vertex[i].v);
+        vMax = std::max(vMax, polygon.vertex[i].v);
+    }
+    // Every texel a pixel may read, with a texel to spare for rounding on each side.
+    const raster::TextureLevel& level = s.texture->level[0];
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    int x0 = raster::FloorToInt(uMin * w - 0.5f) - 1, x1 = raster::FloorToInt(uMax * w - 0.5f) + 2;
+    int y0 = raster::FloorToInt(vMin * h - 0.5f) - 1, y1 = raster::FloorToInt(vMax * h - 0.5f) + 2;
+    if (address_ == AddressWrap && (x0 < 0 || y0 < 0 || x1 >= level.width || y1 >= level.height)) {
+        x0 = y0 = 0;
+        x1 = level.width - 1;
+        y1 = level.height - 1;
+    }
+    return raster::LevelZeroBlack(*s.texture, x0, y0, x1, y1);
+}
+
 void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
-    if (polygon.count < 3) return;
+    if (polygon.count < 3 || AddsOnlyBlack(polygon)) return;
     raster::ScreenVertex screen[raster::kMaxClipVertices];
     const raster::ScreenVertex* pointers[raster::kMaxClipVertices];
     for (int i = 0; i < polygon.count; ++i) {

@@ -77,6 +77,7 @@ private:
     void DrawTriangle(const Transformed& a, const Transformed& b, const Transformed& c);
     void DrawSegment(const Transformed& a, const Transformed& b);
     void RasterizePolygon(const raster::ClipPolygon& polygon);
+    bool AddsOnlyBlack(const raster::ClipPolygon& polygon) const;
     bool Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const;
     void SetDiffuse(const raster::ScreenVertex* const* vertices, int count);
 

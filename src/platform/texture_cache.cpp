@@ -1,5 +1,6 @@
 #include "platform/texture_cache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/color_tables.h"
@@ -46,6 +47,31 @@ void TextureCache::Convert(Entry& entry, const SurfaceRef& top) {
             }
         }
     }
+    const TextureLevel& top0 = entry.view.level[0];
+    const int stride = top0.width + 1;
+    entry.nonBlackSums.assign(static_cast<size_t>(stride) * (top0.height + 1), 0);
+    for (int y = 0; y < top0.height; ++y) {
+        uint32_t rowCount = 0;
+        for (int x = 0; x < top0.width; ++x) {
+            rowCount += top0.texels[y * top0.width + x] != 0;
+            entry.nonBlackSums[(y + 1) * stride + x + 1] =
+                entry.nonBlackSums[y * stride + x + 1] + rowCount;
+        }
+    }
+    entry.view.nonBlackSums = entry.nonBlackSums.data();
+}
+
+bool LevelZeroBlack(const TextureView& view, int x0, int y0, int x1, int y1) {
+    const TextureLevel& level = view.level[0];
+    x0 = std::clamp(x0, 0, level.width - 1);
+    y0 = std::clamp(y0, 0, level.height - 1);
+    x1 = std::clamp(x1, x0, level.width - 1) + 1;
+    y1 = std::clamp(y1, y0, level.height - 1) + 1;
+    const int stride = level.width + 1;
+    const uint32_t* sums = view.nonBlackSums;
+    return sums[y1 * stride + x1] - sums[y0 * stride + x1] - sums[y1 * stride + x0] +
+               sums[y0 * stride + x0] ==
+           0;
 }
 
 const TextureView& TextureCache::View(const SurfaceRef& texture) {

@@ -26,6 +26,7 @@ private:
         std::weak_ptr<Surface> surface;
         uint64_t versions[kMaxTextureLevels];
         std::vector<uint32_t> texels;
+        std::vector<uint32_t> nonBlackSums;
         TextureView view;
     };
 

@@ -26,7 +26,14 @@ constexpr int kMaxTextureLevels = 16;
 struct TextureView {
     TextureLevel level[kMaxTextureLevels];
     int levelCount;
+    // Counts of non-black texels of level 0 summed over every rectangle from the top-left
+    // corner: entry (y x (width + 1) + x) covers the texels left of x and above y.
+    const uint32_t* nonBlackSums;
 };
+
+// True when every texel of level 0 from (x0, y0) to (x1, y1) is black; both corners are
+// clamped into the level first (so the rectangle is never empty).
+bool LevelZeroBlack(const TextureView& view, int x0, int y0, int x1, int y1);
 
 // Largest texel coordinate we keep apart; far beyond any sensible texture repeat.
 constexpr float kTexelLimit = 1.0e9f;

@@ -292,3 +292,41 @@ TEST(Texturing, StridedSourcesWithStrideZeroRepeatOneValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Blending, AdditivePassesReachEveryLitTexel) {
+    // Only the last texel is lit; adding the texture must show it wherever a pixel reads it,
+    // also through clamping or a bilinear neighbour at the edge of the coordinates.
+    struct Case {
+        const char* what;
+        uint32_t address;
+        float u0, u1;
+        bool firstLit, lastLit;
+    };
+    const Case cases[] = {
+        {"black texels only", AddressClamp, 0.0f, 0.55f, false, false},
+        {"a neighbour of the last pixel", AddressClamp, 0.0f, 0.75f, false, true},
+        {"clamped beyond the edge", AddressClamp, 1.5f, 2.0f, true, true},
+        {"the first texel's wrapped neighbour", AddressWrap, 1.0f, 1.55f, true, false},
+        {"wrapped onto the lit texel", AddressWrap, 1.76f, 1.9f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceFixture f(8, 4);
+        f.device->Clear(kClearTarget, 0x404040, 1.0f);
+        const uint16_t before = f.Pixel(7, 1);
+        f.device->SetTexture(0, MakeTexture(4, 1, {0, 0, 0, kWhite}));
+        UseLinearFilters(*f.device);
+        f.device->SetTextureStageState(0, TextureStageState::Address, c.address);
+        f.device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+        f.device->SetRenderState(RenderState::SrcBlend, BlendOne);
+        f.device->SetRenderState(RenderState::DestBlend, BlendOne);
+        f.device->SetRenderState(RenderState::ZWriteEnable, 0);
+        DrawTex(f, TexQuad(f, -0.5f, 0, 7.5f, 4, 0.5f, c.u0, 0, c.u1, 1));
+        EXPECT_EQ(f.Pixel(0, 1) != before, c.firstLit);
+        EXPECT_EQ(f.Pixel(7, 1) != before, c.lastLit);
+    }
+}
+
+}  // namespace
