@@ -23,6 +23,7 @@ const uint16_t* FaceIndices(const Mesh& mesh) {
     return reinterpret_cast<const uint16_t*>(mesh.faces.get());
 }
 
+// Before the textures are loaded the table is empty; an object then draws untextured.
 const platform::SurfaceRef& TextureSurface(uint32_t index) {
     static const platform::SurfaceRef none;
     return index < textureSurfaces.size() ? textureSurfaces[index] : none;
