@@ -78,7 +78,7 @@ void AddShowcase(DemoLevel& level, const Detail& detail, bool withWing) {
 // A grid of rooms east of the hall, every surface cut into small cells: many faces, many
 // lightmaps and a light in every room.
 void AddWing(DemoLevel& level, int count) {
-    const Detail detail{4, 4, 16};
+    const Detail detail{3.5f, 3.5f, 16};
     const uint8_t palette[4][3] = {
         {255, 210, 150}, {150, 190, 255}, {180, 255, 170}, {255, 150, 200}};
     AddPassage(level, detail, "wing_door", {160, kFloor, -96}, {kWingStartX, kDoorTop, -32}, false);
@@ -106,6 +106,7 @@ void AddWing(DemoLevel& level, int count) {
             AddPillar(level, detail, name + "_pillar", {cx + 40, kFloor, cz + 40}, 32,
                       kCeiling - kFloor);
             AddCrate(level, detail, name + "_crate", {min.x + 40, kFloor, max.z - 40}, 40);
+            AddCrate(level, detail, name + "_small_crate", {min.x + 92, kFloor, max.z - 32}, 28);
             if ((i + j) % 2 == 0) {
                 AddStairs(level, detail, name + "_stairs", {max.x - 80, kFloor, min.z + 24}, 64, 5,
                           8, 16, 0);
