@@ -3,8 +3,10 @@
 #include <new>
 
 #include "level/textures.h"
+#include "lightmap/bake_mode.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
+#include "lightmap/texel_cover.h"
 #include "lightmap/texel_face.h"
 #include "lightmap/texel_sources.h"
 #include "shell/log.h"
@@ -97,22 +99,34 @@ void CoverTexel(LightmapTexel& texel, uint32_t textureIndex, const LightmapUV& c
     }
 }
 
-void LayOutTexels(Lightmap& lightmap) {
+void CoverTexelsOneByOne(Lightmap& lightmap) {
     const uint32_t size = lightmap.size;
     const float step = static_cast<float>(1.0 / size);
-    bool anyCovered = false;
     for (uint32_t j = 0; j < size; ++j) {
         for (uint32_t k = 0; k < size; ++k) {
             const LightmapUV centre = {static_cast<float>((k + 0.5) * step),
                                        static_cast<float>((j + 0.5) * step)};
-            LightmapTexel& texel = lightmap.texels[static_cast<size_t>(j) * size + k];
-            CoverTexel(texel, lightmap.textureIndex, centre);
-            if (!texel.object) continue;
-            ExtendBounds(lightmap, texel.position, !anyCovered);
-            anyCovered = true;
+            CoverTexel(lightmap.texels[static_cast<size_t>(j) * size + k], lightmap.textureIndex,
+                       centre);
         }
     }
-    FindTexelSources(lightmap.texels.get(), size);
+}
+
+void LayOutTexels(Lightmap& lightmap) {
+    if (useReferenceBake) {
+        CoverTexelsOneByOne(lightmap);
+    } else {
+        CoverTexelsFaceByFace(lightmap);
+    }
+    const size_t count = static_cast<size_t>(lightmap.size) * lightmap.size;
+    bool anyCovered = false;
+    for (size_t i = 0; i < count; ++i) {
+        const LightmapTexel& texel = lightmap.texels[i];
+        if (!texel.object) continue;
+        ExtendBounds(lightmap, texel.position, !anyCovered);
+        anyCovered = true;
+    }
+    FindTexelSources(lightmap.texels.get(), lightmap.size);
 }
 
 }  // namespace

@@ -21,22 +21,6 @@ float Coordinate(const MeshVertex& vertex, uint32_t axis) {
     return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
 }
 
-// True when the point lies inside the rectangle spanned by the lightmap coordinates of all
-// the mesh's vertices (edges included). A mesh without vertices spans nothing.
-bool InsideUvRectangle(const LightmapUV& point, const LevelObject& object) {
-    const uint32_t count = object.meshes[0].vertexCount;
-    if (count == 0) return false;
-    const LightmapUV* uvs = object.lightmapUVs.get();
-    float minU = uvs[0].u, maxU = uvs[0].u, minV = uvs[0].v, maxV = uvs[0].v;
-    for (uint32_t i = 1; i < count; ++i) {
-        if (uvs[i].u < minU) minU = uvs[i].u;
-        if (uvs[i].u > maxU) maxU = uvs[i].u;
-        if (uvs[i].v < minV) minV = uvs[i].v;
-        if (uvs[i].v > maxV) maxV = uvs[i].v;
-    }
-    return point.u >= minU && point.u <= maxU && point.v >= minV && point.v <= maxV;
-}
-
 // World position of a lightmap point on the face: each kept axis is the affine function of
 // (u, v) through the three vertices, the dropped axis comes from the face plane.
 void PlaceOnFace(const LightmapUV& point, const Mesh& mesh, const LightmapUV* uvs, uint32_t face,
@@ -73,15 +57,40 @@ void PlaceOnFace(const LightmapUV& point, const Mesh& mesh, const LightmapUV* uv
 
 }  // namespace
 
-int FindTexelFace(const LightmapUV& point, const LevelObject& object, float position[3],
-                  uint32_t& face) {
-    if (!InsideUvRectangle(point, object)) return 0;
+UvRectangle ObjectUvRectangle(const LevelObject& object) {
+    const uint32_t count = object.meshes[0].vertexCount;
+    if (count == 0) return {true, 0, 0, 0, 0};
+    const LightmapUV* uvs = object.lightmapUVs.get();
+    UvRectangle r = {false, uvs[0].u, uvs[0].u, uvs[0].v, uvs[0].v};
+    for (uint32_t i = 1; i < count; ++i) {
+        if (uvs[i].u < r.minU) r.minU = uvs[i].u;
+        if (uvs[i].u > r.maxU) r.maxU = uvs[i].u;
+        if (uvs[i].v < r.minV) r.minV = uvs[i].v;
+        if (uvs[i].v > r.maxV) r.maxV = uvs[i].v;
+    }
+    return r;
+}
+
+bool InsideUvRectangle(const LightmapUV& point, const UvRectangle& r) {
+    return !r.empty && point.u >= r.minU && point.u <= r.maxU && point.v >= r.minV &&
+           point.v <= r.maxV;
+}
+
+int FaceHoldsTexel(const LightmapUV& point, const LevelObject& object, uint32_t face,
+                   float position[3]) {
     const Mesh& mesh = object.meshes[0];
     const LightmapUV* uvs = object.lightmapUVs.get();
-    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
-        const uint16_t* idx = mesh.faces[f].indices;
-        if (UvTriangleContains(uvs[idx[0]], uvs[idx[1]], uvs[idx[2]], point)) {
-            PlaceOnFace(point, mesh, uvs, f, position);
+    const uint16_t* idx = mesh.faces[face].indices;
+    if (!UvTriangleContains(uvs[idx[0]], uvs[idx[1]], uvs[idx[2]], point)) return 0;
+    PlaceOnFace(point, mesh, uvs, face, position);
+    return 1;
+}
+
+int FindTexelFace(const LightmapUV& point, const LevelObject& object, float position[3],
+                  uint32_t& face) {
+    if (!InsideUvRectangle(point, ObjectUvRectangle(object))) return 0;
+    for (uint32_t f = 0; f < object.meshes[0].faceCount; ++f) {
+        if (FaceHoldsTexel(point, object, f, position)) {
             face = f;
             return 1;
         }

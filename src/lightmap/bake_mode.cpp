@@ -1,0 +1,3 @@
+#include "lightmap/bake_mode.h"
+
+bool useReferenceBake = false;
