@@ -1,6 +1,6 @@
 // Whole editor runs on a small level, driven through a scripted window system.
 
-#include "shell/editor_run.h"
+#include "support/editor_run.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,8 @@ TEST_F(EditorRunTest, OnlyTheLaterOfTwoKeysBetweenFramesReachesTheFrame) {
 // The log and the lightmap files of a run that starts, runs the script and ends.
 struct RunResult {
     std::string log;
-    std::string floorLightmap;
     std::string wallLightmap;
+    std::string panelLightmap;
 };
 
 RunResult RunInFreshFolder(const std::function<void(FakeWindowSystem&)>& script) {
@@ -203,7 +203,7 @@ RunResult RunInFreshFolder(const std::function<void(FakeWindowSystem&)>& script)
     // Timings and free memory differ from run to run.
     std::string log = std::regex_replace(ReadLog(), std::regex("[0-9]+ ms"), "? ms");
     log = std::regex_replace(log, std::regex("[0-9]+ KB"), "? KB");
-    return {log, ReadFileBytes("data/floor_lm.bmp"), ReadFileBytes("data/wall_lm.bmp")};
+    return {log, ReadFileBytes("data/wall_lm.bmp"), ReadFileBytes("data/panel_lm.bmp")};
 }
 
 TEST(MenuCommand, BuildStaticActsExactlyLikeK) {
@@ -212,10 +212,10 @@ TEST(MenuCommand, BuildStaticActsExactlyLikeK) {
         [](FakeWindowSystem& s) { s.Post(platform::WM_COMMAND, IDM_BUILD_STATIC, 0); });
     EXPECT_NE(viaKey.log.find("Calculate LM"), std::string::npos);
     EXPECT_EQ(viaMenu.log, viaKey.log);
-    EXPECT_EQ(viaMenu.floorLightmap, viaKey.floorLightmap);
     EXPECT_EQ(viaMenu.wallLightmap, viaKey.wallLightmap);
+    EXPECT_EQ(viaMenu.panelLightmap, viaKey.panelLightmap);
     const RunResult noBuild = RunInFreshFolder([](FakeWindowSystem&) {});
-    EXPECT_NE(noBuild.floorLightmap, viaKey.floorLightmap) << "the build rewrote the lightmap";
+    EXPECT_NE(noBuild.wallLightmap, viaKey.wallLightmap) << "the build rewrote the lightmap";
 }
 
 TEST_F(EditorRunTest, ResizeRebuildsTheContextAtTheNewSizeWithTheStartProjection) {

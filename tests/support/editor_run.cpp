@@ -1,4 +1,4 @@
-#include "shell/editor_run.h"
+#include "support/editor_run.h"
 
 #include "level/image_writer.h"
 #include "lightmap/dynamic_lightmap.h"
@@ -32,8 +32,8 @@ void WriteWhiteRaw(const char* path, uint32_t width, uint32_t height) {
 void WriteSmallDemo() {
     LevelBuilder builder;
     builder.AddTexture("base.bmp");
-    builder.AddTexture("floor_lm.bmp");
     builder.AddTexture("wall_lm.bmp");
+    builder.AddTexture("panel_lm.bmp");
     // Both face the camera at the origin, which looks along +z; the panel shadows the wall.
     builder.AddObject(LightmapQuad(-40, -40, 40, 40, 60, 1, true));
     builder.AddObject(LightmapQuad(-10, -10, 10, 10, 40, 2, true));
@@ -46,6 +46,7 @@ void WriteSmallDemo() {
                     ambient);
     WriteWhiteRaw("start.bm", 800, 600);
     WriteWhiteRaw("loading.bm", 97, 42);
+    WriteWhiteRaw("data/klogo.bm", 80, 102);
 }
 
 void ResetRunState() {

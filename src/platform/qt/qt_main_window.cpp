@@ -124,7 +124,10 @@ void QtMainWindow::SetCursor(CursorShape shape) {
 
 int64_t QtMainWindow::RunDialog(const DialogTemplate& dialog, DialogProcedure procedure) {
     TemplateDialog shown(dialog, procedure, this);
-    return shown.Run();
+    const int64_t result = shown.Run();
+    // The owner of a closed modal dialog is the active window again.
+    activateWindow();
+    return result;
 }
 
 void QtMainWindow::ClientResized() {

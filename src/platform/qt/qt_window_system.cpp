@@ -13,10 +13,13 @@ namespace platform {
 
 namespace {
 
+// Screens without a name of their own (the offscreen one) are named by their number.
 ScreenInfo DescribeScreen(const QScreen& screen, bool primary, int number) {
     const QSize size = screen.size();
+    const std::string name =
+        screen.name().isEmpty() ? "screen" + std::to_string(number) : screen.name().toStdString();
     const std::string description = primary ? "Primary screen" : "Screen " + std::to_string(number);
-    return {screen.name().toStdString(), description, static_cast<uint32_t>(size.width()),
+    return {name, description, static_cast<uint32_t>(size.width()),
             static_cast<uint32_t>(size.height())};
 }
 

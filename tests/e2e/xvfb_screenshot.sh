@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs the real editor on a virtual X display with a window manager, presses keys with
+# xdotool, takes a screenshot with D and checks that it shows the rendered level.
+# Usage: xvfb_screenshot.sh LUMAREN LUMAREN-MKDEMO
+set -euo pipefail
+
+editor=$(realpath "$1")
+mkdemo=$(realpath "$2")
+
+if ! command -v xvfb-run >/dev/null; then
+    echo "SKIPPED: xvfb-run is not installed (apt-get install xvfb xauth)"
+    exit 77
+fi
+for tool in xdotool openbox identify convert; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is not installed (see scripts/install-deps.sh)" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$mkdemo" "$work" --scale 0 >/dev/null
+
+cat >"$work/drive.sh" <<'INNER'
+#!/usr/bin/env bash
+# Inside the virtual display: window manager, editor, keys.
+set -uo pipefail
+editor=$1
+cd "$(dirname "$0")"
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.1
+    done
+    echo "FAIL: timed out waiting for: $*" >&2
+    return 1
+}
+
+openbox >openbox.out 2>&1 &
+wm=$!
+trap 'kill $wm 2>/dev/null' EXIT
+wait_for 50 xdotool search --class openbox || true
+"$editor" >editor.out 2>&1 &
+app=$!
+
+wait_for 100 xdotool search --onlyvisible --name '^Lumaren$' || exit 1
+window=$(xdotool search --onlyvisible --name '^Lumaren$' | head -1)
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+# The start screen waits for the space bar once the context is built.
+wait_for 100 grep -q "Reading start.bm" log.txt || exit 1
+xdotool key space
+wait_for 300 grep -q "Out of lightsinit" log.txt || exit 1
+sleep 0.5
+xdotool key Right Right Right Left Left Left
+xdotool key w
+sleep 0.2
+xdotool key w
+# Keypad 8 as a raw keycode, so xdotool does not touch NumLock; no light is selected.
+xdotool key 80
+sleep 0.3
+xdotool key d
+wait_for 50 test -s SCR1.bmp || exit 1
+xdotool key Escape
+for ((i = 0; i < 100; i++)); do
+    kill -0 $app 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 $app 2>/dev/null; then
+    echo "FAIL: the editor did not end after Escape" >&2
+    kill $app
+    exit 1
+fi
+wait $app
+INNER
+chmod +x "$work/drive.sh"
+
+status=0
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$editor" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "FAIL: the run ended with $status" >&2
+    cat "$work/editor.out" "$work/log.txt" 2>/dev/null | tail -40 >&2
+    exit 1
+fi
+
+if ! tail -2 "$work/log.txt" | grep -q "^DDCleanup$"; then
+    echo "FAIL: the log does not end with the shutdown" >&2
+    tail -20 "$work/log.txt" >&2
+    exit 1
+fi
+size=$(identify -format '%w x %h' "$work/SCR1.bmp")
+if [ "$size" != "800 x 600" ]; then
+    echo "FAIL: the screenshot is $size, not the 800 x 600 client area" >&2
+    exit 1
+fi
+# A rendered room is neither black nor flat: it has brightness and contrast.
+read -r mean deviation < <(convert "$work/SCR1.bmp" -colorspace Gray \
+    -format '%[fx:mean] %[fx:standard_deviation]\n' info:)
+if ! awk -v m="$mean" -v d="$deviation" 'BEGIN { exit !(m > 0.03 && d > 0.02) }'; then
+    echo "FAIL: the screenshot looks black or flat (mean $mean, deviation $deviation)" >&2
+    exit 1
+fi
+echo "OK: screenshot of the rendered level (mean $mean, deviation $deviation)"
