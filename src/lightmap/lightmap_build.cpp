@@ -1,8 +1,12 @@
 #include "lightmap/lightmap_build.h"
 
+#include <optional>
+
+#include "lightmap/bake_mode.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
+#include "lightmap/shadow_index.h"
 #include "lightmap/static_lightmap.h"
 #include "lights/light_list.h"
 #include "platform/clock.h"
@@ -47,6 +51,9 @@ void BuildDynamicLightmaps(const BuildObserver& observer) {
 
 void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
+    // The level holds still during a build, so its shadow index lives just as long.
+    std::optional<ScopedShadowIndex> shadowIndex;
+    if (!useReferenceBake) shadowIndex.emplace();
     if (flags & kBuildStatic) {
         BuildStaticLightmaps(observer);
         LogMessage("lm calc: %u ms\n\n", platform::MillisecondClock() - t0);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "lightmap/shadow_index.h"
+
 // Products of two floats are exact in double; sums of them are rounded in double and only the
 // values named as rounded are stored as floats, so every step below keeps that order.
 
@@ -123,7 +125,10 @@ int IsOccluded(const float from[3], const float to[3]) {
         for (int a = 0; a < 3; ++a) {
             if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
         }
-        if (examined && LineCrossesBox(from, D, box) && SegmentHitsMeshFaces(from, D, N, mesh)) {
+        if (!examined || !LineCrossesBox(from, D, box)) continue;
+        const MeshFaceHierarchy* hierarchy = ShadowHierarchyOf(i);
+        if (hierarchy ? hierarchy->SegmentHitsFaces(from, D, N, mesh)
+                      : SegmentHitsMeshFaces(from, D, N, mesh)) {
             ++cacheMisses;
             return 1;
         }

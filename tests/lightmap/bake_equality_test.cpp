@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "level/level_init.h"
+#include "level/textures.h"
 #include "lightmap/bake_mode.h"
 #include "lightmap/lightmap.h"
+#include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
+#include "lightmap/shadow_test.h"
+#include "lightmap_test_level.h"
+#include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "shell/level_paths.h"
 #include "support/lit_level.h"
@@ -175,6 +180,163 @@ TEST(BakeEquality, IndexedLayoutMatchesThePlainOneOnTheDemo) {
         EXPECT_GT(ExpectSameLayout("demo at scale " + std::to_string(scale)), 0u);
         LevelCleanup();
     }
+}
+
+// Everything a build leaves behind that the user can see or that steers the next build.
+struct BakeRecord {
+    std::vector<std::string> files;
+    std::vector<std::vector<uint16_t>> surfaces;
+    std::vector<uint32_t> lightmapDirty;
+    std::vector<uint32_t> dlmDirty;
+    uint32_t cacheHits, cacheMisses;
+    bool operator==(const BakeRecord&) const = default;
+};
+
+BakeRecord RecordBake() {
+    BakeRecord record;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        record.files.push_back(ReadFileBytes(std::string("data/") + lightmaps[l].name));
+        record.surfaces.push_back(SurfaceWords(*textureSurfaces[lightmaps[l].textureIndex]));
+        record.lightmapDirty.push_back(lightmapDirty[l]);
+    }
+    for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+        record.dlmDirty.push_back(light->dlmDirty);
+        for (uint32_t s = 0; s < light->dlmCount; ++s) {
+            if (light->dlmSurfaces[s])
+                record.surfaces.push_back(SurfaceWords(*light->dlmSurfaces[s]));
+        }
+    }
+    record.cacheHits = cacheHits;
+    record.cacheMisses = cacheMisses;
+    return record;
+}
+
+// Bakes static and dynamic lightmaps twice, the second time after marking everything dirty
+// again so the shadow cache carries over from the first build, and records both builds.
+std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<TextureSize>& sizes,
+                             const std::vector<LightSpec>& lights, bool reference,
+                             uint32_t shadowsOffValue) {
+    ScopedTestDir dir;
+    LightmapScene scene(builder, sizes);
+    for (const LightSpec& light : lights) scene.AddLight(light);
+    shadowsOff = shadowsOffValue;
+    useReferenceBake = reference;
+    std::vector<BakeRecord> records;
+    for (int build = 0; build < 2; ++build) {
+        for (uint32_t l = 0; l < lightmapCount; ++l) lightmapDirty[l] = 1;
+        for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+            light->dlmDirty = 1;
+        }
+        BuildLightmaps(kBuildStatic | kBuildDynamic);
+        records.push_back(RecordBake());
+    }
+    useReferenceBake = false;
+    shadowsOff = 0;
+    return records;
+}
+
+// Bakes both ways and compares; returns the plain records.
+std::vector<BakeRecord> ExpectSameBake(const std::string& what, const LevelBuilder& builder,
+                                       const std::vector<TextureSize>& sizes,
+                                       const std::vector<LightSpec>& lights,
+                                       uint32_t shadowsOffValue = 0) {
+    const std::vector<BakeRecord> plain = Bake(builder, sizes, lights, true, shadowsOffValue);
+    const std::vector<BakeRecord> fast = Bake(builder, sizes, lights, false, shadowsOffValue);
+    EXPECT_EQ(plain.size(), fast.size());
+    for (size_t b = 0; b < plain.size() && b < fast.size(); ++b) {
+        EXPECT_EQ(plain[b].files, fast[b].files) << what << " build " << b;
+        EXPECT_EQ(plain[b].surfaces, fast[b].surfaces) << what << " build " << b;
+        EXPECT_EQ(plain[b].lightmapDirty, fast[b].lightmapDirty) << what << " build " << b;
+        EXPECT_EQ(plain[b].dlmDirty, fast[b].dlmDirty) << what << " build " << b;
+        EXPECT_EQ(plain[b].cacheHits, fast[b].cacheHits) << what << " build " << b;
+        EXPECT_EQ(plain[b].cacheMisses, fast[b].cacheMisses) << what << " build " << b;
+    }
+    return plain;
+}
+
+// Lights inside and outside the level's objects, with and without shadows, static and dynamic.
+std::vector<LightSpec> RandomLights(uint32_t seed, uint32_t count) {
+    std::mt19937 random(seed);
+    auto coordinate = [&] { return static_cast<float>((random() % 30000) / 100.0 - 150.0); };
+    std::vector<LightSpec> lights;
+    for (uint32_t i = 0; i < count; ++i) {
+        LightSpec light;
+        light.position = {coordinate(), coordinate(), coordinate()};
+        light.color[0] = static_cast<uint8_t>(random());
+        light.range = static_cast<float>(100 + random() % 300);
+        light.falloff = random() % 3;
+        light.castShadows = i % 4 != 3;
+        light.isDynamic = i % 3 == 2;
+        lights.push_back(light);
+    }
+    return lights;
+}
+
+TEST(BakeEquality, IndexedShadowsBakeTheSameBytesAndCountersOnRandomLevels) {
+    const RandomLevelShape shapes[] = {
+        {"one lightmap, overlapping charts", 5, 10, 16, 1, 1.0f},
+        {"shared lightmaps, small charts", 6, 24, 12, 3, 0.3f},
+    };
+    const std::vector<TextureSize> sizes = {{32, 32}, {16, 16}, {32, 32}};
+    for (const RandomLevelShape& shape : shapes) {
+        const LevelBuilder builder = RandomLevel(shape);
+        const std::vector<LightSpec> lights = RandomLights(shape.seed, 6);
+        const std::vector<BakeRecord> plain = ExpectSameBake(shape.name, builder, sizes, lights);
+        EXPECT_GT(plain.back().cacheHits + plain.back().cacheMisses, 0u) << shape.name;
+        const std::vector<BakeRecord> unshadowed =
+            ExpectSameBake(std::string(shape.name) + ", shadows off", builder, sizes, lights, 1);
+        EXPECT_EQ(unshadowed.back().cacheHits + unshadowed.back().cacheMisses, 0u);
+    }
+}
+
+// A floor under a blocker whose stored bounds cover only its left half. Rays through the right
+// half are missed by the full search but caught by the cached blocker face when a ray through
+// the left half has just put it there, so the shadow depends on the cache.
+LevelBuilder StaleBoundsLevel(bool stale) {
+    LevelBuilder builder;
+    builder.AddTexture("floor.bmp");
+    builder.AddTexture("blocker.bmp");
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
+    ObjectSpec blocker = LightmapQuad(2, 2, 6, 6, 4, 1);
+    if (stale) blocker.bounds = {2, 2, 3.9f, 4, 6, 4.1f};
+    builder.AddObject(blocker);
+    return builder;
+}
+
+TEST(BakeEquality, StaleBoundsShadowTheSameWayThroughTheCache) {
+    const std::vector<TextureSize> sizes = {{16, 16}, {4, 4}};
+    LightSpec light;
+    light.position = {4, 4, 10};
+    const std::vector<BakeRecord> stale =
+        ExpectSameBake("stale bounds", StaleBoundsLevel(true), sizes, {light});
+    const std::vector<BakeRecord> fresh =
+        ExpectSameBake("fresh bounds", StaleBoundsLevel(false), sizes, {light});
+    EXPECT_GT(stale[0].cacheHits, 0u);
+    EXPECT_NE(stale[0].files[0], fresh[0].files[0]);
+}
+
+TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
+    BakeRecord plain, fast;
+    for (bool reference : {true, false}) {
+        ScopedTestDir dir;
+        mkdemo::DemoPlan plan;
+        std::string error;
+        ASSERT_TRUE(mkdemo::WriteDemo(dir.path(), 0, plan, error)) << error;
+        ASSERT_EQ(SetLevelPaths(), 1);
+        ASSERT_EQ(LevelInit(), 1);
+        ASSERT_EQ(LightsInit(), 1);
+        ForgetShadowCache();
+        cacheHits = cacheMisses = 0;
+        useReferenceBake = reference;
+        BuildLightmaps(kBuildStatic | kBuildDynamic);
+        useReferenceBake = false;
+        (reference ? plain : fast) = RecordBake();
+        LightsCleanup();
+        LevelCleanup();
+    }
+    EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
+    EXPECT_TRUE(plain == fast) << "hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
+                               << plain.cacheMisses << "/" << fast.cacheMisses;
 }
 
 }  // namespace
