@@ -103,12 +103,13 @@ void QtMainWindow::Present(const Surface& source, const Rect& destination) {
     painter.drawImage(QRect(destination.left, destination.top, destination.right - destination.left,
                             destination.bottom - destination.top),
                       image);
-    client_->update();
+    // Shown at once: the loading image must be up before the load blocks the event loop.
+    client_->repaint();
 }
 
 void QtMainWindow::FillClient(uint16_t color) {
     client_->picture().fill(color);
-    client_->update();
+    client_->repaint();
 }
 
 void QtMainWindow::SetCursor(CursorShape shape) {
