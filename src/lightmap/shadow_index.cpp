@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "lightmap/shadow_test.h"
@@ -16,9 +17,6 @@ constexpr double kFaceMargin = 3e-3;
 constexpr double kThinArea = 1e-6;
 // Rounding of the hit point along the ray, relative to the ray's coordinates.
 constexpr double kRayMargin = 1e-5;
-constexpr uint32_t kLeafSize = 4;
-
-std::unique_ptr<MeshFaceHierarchy[]> hierarchies;
 
 double Coordinate(const MeshVertex& vertex, uint32_t axis) {
     return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
@@ -67,120 +65,64 @@ FaceShape ShapeOf(const Mesh& mesh, uint32_t face, float box[6]) {
     return FaceShape::Boxed;
 }
 
-// The segment origin + t x direction, t in [0, 1], against a box grown by `margin`.
-bool SegmentMeetsBox(const double o[3], const double d[3], double margin, const float min[3],
-                     const float max[3]) {
-    double enter = 0, leave = 1;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double low = min[axis] - margin, high = max[axis] + margin;
-        if (d[axis] == 0) {
-            if (o[axis] < low || o[axis] > high) return false;
-            continue;
-        }
-        double t0 = (low - o[axis]) / d[axis], t1 = (high - o[axis]) / d[axis];
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    return true;
-}
-
-struct FaceBox {
-    uint32_t face;
-    float box[6];
-    float Centre(uint32_t axis) const { return box[axis] + box[axis + 3]; }
+struct Index {
+    std::unique_ptr<MeshFaceHierarchy[]> meshes;
+    BoxTree objects;
+    std::vector<uint32_t> unbounded;  // objects with a face too thin to box
 };
 
-}  // namespace
+std::unique_ptr<Index> activeIndex;
 
-void MeshFaceHierarchy::Build(const Mesh& mesh) {
-    nodes_.clear();
-    faces_.clear();
-    anywhere_.clear();
-    std::vector<FaceBox> boxes;
-    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
-        FaceBox entry{f, {}};
-        const FaceShape shape = ShapeOf(mesh, f, entry.box);
-        if (shape == FaceShape::Anywhere) anywhere_.push_back(f);
-        if (shape == FaceShape::Boxed) boxes.push_back(entry);
-    }
-    if (boxes.empty()) return;
-    nodes_.reserve(2 * boxes.size());
-    nodes_.push_back({});
-    struct Pending {
-        uint32_t node, first, count;
-    };
-    std::vector<Pending> pending = {{0, 0, static_cast<uint32_t>(boxes.size())}};
-    while (!pending.empty()) {
-        const Pending task = pending.back();
-        pending.pop_back();
-        Node& node = nodes_[task.node];
-        for (uint32_t axis = 0; axis < 3; ++axis) {
-            node.min[axis] = boxes[task.first].box[axis];
-            node.max[axis] = boxes[task.first].box[axis + 3];
-            for (uint32_t i = task.first + 1; i < task.first + task.count; ++i) {
-                node.min[axis] = std::min(node.min[axis], boxes[i].box[axis]);
-                node.max[axis] = std::max(node.max[axis], boxes[i].box[axis + 3]);
-            }
-        }
-        if (task.count <= kLeafSize) {
-            node.first = static_cast<uint32_t>(faces_.size());
-            node.count = task.count;
-            for (uint32_t i = task.first; i < task.first + task.count; ++i) {
-                faces_.push_back(boxes[i].face);
-            }
-            continue;
-        }
-        uint32_t axis = 0;
-        for (uint32_t a = 1; a < 3; ++a) {
-            if (node.max[a] - node.min[a] > node.max[axis] - node.min[axis]) axis = a;
-        }
-        const uint32_t half = task.count / 2;
-        std::nth_element(
-            boxes.begin() + task.first, boxes.begin() + task.first + half,
-            boxes.begin() + task.first + task.count,
-            [axis](const FaceBox& x, const FaceBox& y) { return x.Centre(axis) < y.Centre(axis); });
-        const auto left = static_cast<uint32_t>(nodes_.size());
-        node.first = left;
-        node.count = 0;
-        nodes_.push_back({});
-        nodes_.push_back({});
-        pending.push_back({left, task.first, half});
-        pending.push_back({left + 1, task.first + half, task.count - half});
-    }
-}
-
-int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direction[3],
-                                        const float unitDirection[3], const Mesh& mesh) const {
-    double o[3], d[3], scale = 1;
+// The segment as the trees take it, with the rounding allowance of its hit points; false
+// for coordinates that are not plain numbers, which only the plain search handles.
+bool SegmentOf(const float origin[3], const float direction[3], double o[3], double d[3],
+               double& margin) {
+    double scale = 1;
     for (int i = 0; i < 3; ++i) {
         o[i] = origin[i];
         d[i] = direction[i];
         scale = std::max(scale, std::fabs(o[i]) + std::fabs(d[i]));
     }
-    if (!std::isfinite(scale)) return SegmentHitsMeshFaces(origin, direction, unitDirection, mesh);
-    const double margin = kRayMargin * scale;
+    margin = kRayMargin * scale;
+    return std::isfinite(scale);
+}
 
+}  // namespace
+
+void MeshFaceHierarchy::Build(const Mesh& mesh) {
+    anywhere_.clear();
+    std::vector<BoxEntry> boxes;
+    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+        BoxEntry entry{f, {}};
+        const FaceShape shape = ShapeOf(mesh, f, entry.box);
+        if (shape == FaceShape::Anywhere) anywhere_.push_back(f);
+        if (shape == FaceShape::Boxed) boxes.push_back(entry);
+    }
+    faces_.Build(std::move(boxes));
+}
+
+bool MeshFaceHierarchy::Reach(float box[6]) const {
+    if (!anywhere_.empty()) {
+        for (int axis = 0; axis < 3; ++axis) {
+            box[axis] = -INFINITY;
+            box[axis + 3] = INFINITY;
+        }
+        return true;
+    }
+    return faces_.Bounds(box);
+}
+
+int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direction[3],
+                                        const float unitDirection[3], const Mesh& mesh) const {
+    double o[3], d[3], margin;
+    if (!SegmentOf(origin, direction, o, d, margin)) {
+        return SegmentHitsMeshFaces(origin, direction, unitDirection, mesh);
+    }
     // Candidates are tried in face order, as the plain search tries them, so the face that
     // ends up cached is the one it would cache.
     static thread_local std::vector<uint32_t> candidates;
-    static thread_local std::vector<uint32_t> stack;
     candidates.assign(anywhere_.begin(), anywhere_.end());
-    stack.clear();
-    if (!nodes_.empty()) stack.push_back(0);
-    while (!stack.empty()) {
-        const Node& node = nodes_[stack.back()];
-        stack.pop_back();
-        if (!SegmentMeetsBox(o, d, margin, node.min, node.max)) continue;
-        if (node.count == 0) {
-            stack.push_back(node.first);
-            stack.push_back(node.first + 1);
-        } else {
-            candidates.insert(candidates.end(), faces_.begin() + node.first,
-                              faces_.begin() + node.first + node.count);
-        }
-    }
+    faces_.Collect(o, d, margin, candidates);
     std::sort(candidates.begin(), candidates.end());
     for (uint32_t f : candidates) {
         const FacePlane& plane = mesh.facePlanes[f];
@@ -188,9 +130,9 @@ int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direc
                               double{plane.normal[1]} * unitDirection[1] +
                               double{plane.normal[2]} * unitDirection[2];
         if (!(facing < 0)) continue;
-        const uint16_t* index = mesh.faces[f].indices;
-        if (SegmentHitsFace(origin, direction, plane, mesh.vertices[index[0]],
-                            mesh.vertices[index[1]], mesh.vertices[index[2]])) {
+        const uint16_t* corner = mesh.faces[f].indices;
+        if (SegmentHitsFace(origin, direction, plane, mesh.vertices[corner[0]],
+                            mesh.vertices[corner[1]], mesh.vertices[corner[2]])) {
             return 1;
         }
     }
@@ -200,19 +142,43 @@ int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direc
 ScopedShadowIndex::ScopedShadowIndex() {
     const Level& level = TheLevel();
     const uint32_t count = level.objectCounts[1];
-    std::unique_ptr<MeshFaceHierarchy[]> built(new (std::nothrow) MeshFaceHierarchy[count]);
-    if (!built) {
+    std::unique_ptr<Index> built(new (std::nothrow) Index);
+    if (built) built->meshes.reset(new (std::nothrow) MeshFaceHierarchy[count]);
+    if (!built || !built->meshes) {
         LogMessage("No memory for the shadow index; shadows use the plain search\n");
         return;
     }
-    for (uint32_t i = 0; i < count; ++i) built[i].Build(level.objects[1][i].meshes[0]);
-    hierarchies = std::move(built);
+    std::vector<BoxEntry> reaches;
+    for (uint32_t i = 0; i < count; ++i) {
+        MeshFaceHierarchy& mesh = built->meshes[i];
+        mesh.Build(level.objects[1][i].meshes[0]);
+        BoxEntry entry{i, {}};
+        if (!mesh.Reach(entry.box)) continue;
+        if (std::isinf(entry.box[0])) {
+            built->unbounded.push_back(i);
+        } else {
+            reaches.push_back(entry);
+        }
+    }
+    built->objects.Build(std::move(reaches));
+    activeIndex = std::move(built);
 }
 
 ScopedShadowIndex::~ScopedShadowIndex() {
-    hierarchies.reset();
+    activeIndex.reset();
 }
 
 const MeshFaceHierarchy* ShadowHierarchyOf(uint32_t object) {
-    return hierarchies ? &hierarchies[object] : nullptr;
+    return activeIndex ? &activeIndex->meshes[object] : nullptr;
+}
+
+bool ShadowCandidates(const float origin[3], const float direction[3],
+                      std::vector<uint32_t>& objects) {
+    objects.clear();
+    double o[3], d[3], margin;
+    if (!activeIndex || !SegmentOf(origin, direction, o, d, margin)) return false;
+    objects.assign(activeIndex->unbounded.begin(), activeIndex->unbounded.end());
+    activeIndex->objects.Collect(o, d, margin, objects);
+    std::sort(objects.begin(), objects.end());
+    return true;
 }

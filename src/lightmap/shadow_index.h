@@ -1,16 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "level/level.h"
+#include "lightmap/box_tree.h"
 
-// A bounding-volume hierarchy over the faces of one mesh, answering which face the plain
-// face-by-face search would find first.
+// The faces of one mesh in a box hierarchy, answering which face the plain face-by-face
+// search would find first.
 class MeshFaceHierarchy {
 public:
     void Build(const Mesh& mesh);
+
+    // Whether any face of the mesh could block a segment within the box; false when none can
+    // block anything. A face too thin to box makes the box infinite.
+    bool Reach(float box[6]) const;
 
     // Same answer and side effect as SegmentHitsMeshFaces: the lowest-numbered face turned
     // toward the light that blocks the segment becomes the cached blocker.
@@ -18,13 +22,7 @@ public:
                          const float unitDirection[3], const Mesh& mesh) const;
 
 private:
-    struct Node {
-        float min[3], max[3];
-        uint32_t first;  // leaf: first entry in faces_; inner: index of the left child
-        uint32_t count;  // leaf: number of faces; inner: 0
-    };
-    std::vector<Node> nodes_;
-    std::vector<uint32_t> faces_;
+    BoxTree faces_;
     std::vector<uint32_t> anywhere_;  // faces too thin to box safely, tried on every ray
 };
 
@@ -40,3 +38,9 @@ public:
 
 // The hierarchy of kind-1 object i, or null while no index is in use.
 const MeshFaceHierarchy* ShadowHierarchyOf(uint32_t object);
+
+// Fills `objects`, in array order, with the kind-1 objects that have a face that could block
+// the segment from `origin` along `direction`; every other object surely blocks nothing.
+// Returns false, with nothing filled, while no index is in use.
+bool ShadowCandidates(const float origin[3], const float direction[3],
+                      std::vector<uint32_t>& objects);

@@ -1,6 +1,7 @@
 #include "lightmap/shadow_test.h"
 
 #include <cmath>
+#include <vector>
 
 #include "lightmap/shadow_index.h"
 
@@ -94,6 +95,31 @@ int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
     return 0;
 }
 
+namespace {
+
+// The plain search's step for kind-1 object i: its stored bounds decide whether its faces are
+// looked at, and a blocking face counts a cache miss.
+bool ObjectBlocksSegment(uint32_t i, const float from[3], const float D[3], const float N[3],
+                         const float segmentMin[3], const float segmentMax[3]) {
+    const Mesh& mesh = TheLevel().objects[1][i].meshes[0];
+    const float* box = mesh.bounds;
+    // Deliberately loose: overlapping on any one axis is enough to look closer.
+    bool examined = false;
+    for (int a = 0; a < 3; ++a) {
+        if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
+    }
+    if (!examined || !LineCrossesBox(from, D, box)) return false;
+    const MeshFaceHierarchy* hierarchy = ShadowHierarchyOf(i);
+    if (!(hierarchy ? hierarchy->SegmentHitsFaces(from, D, N, mesh)
+                    : SegmentHitsMeshFaces(from, D, N, mesh))) {
+        return false;
+    }
+    ++cacheMisses;
+    return true;
+}
+
+}  // namespace
+
 int IsOccluded(const float from[3], const float to[3]) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
@@ -116,22 +142,17 @@ int IsOccluded(const float from[3], const float to[3]) {
         return 1;
     }
 
-    const Level& level = TheLevel();
-    for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
-        const Mesh& mesh = level.objects[1][i].meshes[0];
-        const float* box = mesh.bounds;
-        // Deliberately loose: overlapping on any one axis is enough to look closer.
-        bool examined = false;
-        for (int a = 0; a < 3; ++a) {
-            if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
+    // The index only leaves out objects without a face near the segment, which the plain
+    // loop would pass over anyway; the rest go through the same filters in the same order.
+    static thread_local std::vector<uint32_t> candidates;
+    if (ShadowCandidates(from, D, candidates)) {
+        for (uint32_t i : candidates) {
+            if (ObjectBlocksSegment(i, from, D, N, segmentMin, segmentMax)) return 1;
         }
-        if (!examined || !LineCrossesBox(from, D, box)) continue;
-        const MeshFaceHierarchy* hierarchy = ShadowHierarchyOf(i);
-        if (hierarchy ? hierarchy->SegmentHitsFaces(from, D, N, mesh)
-                      : SegmentHitsMeshFaces(from, D, N, mesh)) {
-            ++cacheMisses;
-            return 1;
-        }
+        return 0;
+    }
+    for (uint32_t i = 0; i < TheLevel().objectCounts[1]; ++i) {
+        if (ObjectBlocksSegment(i, from, D, N, segmentMin, segmentMax)) return 1;
     }
     return 0;
 }
