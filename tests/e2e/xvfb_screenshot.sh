@@ -53,7 +53,12 @@ window=$(xdotool search --onlyvisible --name '^Lumaren$' | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 # The start screen waits for the space bar once the context is built.
 wait_for 100 grep -q "Reading start.bm" log.txt || exit 1
-xdotool key space
+# A press while the window manager is still moving the focus around is lost, as the keyboard
+# is read only while the window is in front: press again until the level loads.
+for ((try = 0; try < 10; try++)); do
+    xdotool key space
+    if wait_for 20 grep -q "LevelInit" log.txt; then break; fi
+done
 wait_for 300 grep -q "Out of lightsinit" log.txt || exit 1
 sleep 0.5
 xdotool key Right Right Right Left Left Left

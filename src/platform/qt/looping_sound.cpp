@@ -8,31 +8,54 @@
 
 namespace platform {
 
-LoopingSound::LoopingSound() : haveOutput_(!QMediaDevices::audioOutputs().isEmpty()) {}
+LoopingSound::LoopingSound() : haveOutput_(!QMediaDevices::audioOutputs().isEmpty()) {
+    if (!haveOutput_) return;
+    context_ = new QObject;
+    context_->moveToThread(&thread_);
+    thread_.start();
+}
 
-LoopingSound::~LoopingSound() = default;
+LoopingSound::~LoopingSound() {
+    if (!context_) return;
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+            delete effect_;
+            delete context_;
+        },
+        Qt::BlockingQueuedConnection);
+    thread_.quit();
+    thread_.wait();
+}
 
 void LoopingSound::Play(const uint8_t* wave, uint32_t bytes) {
     if (!haveOutput_) return;
-    if (!effect_) {
+    if (!file_) {
         file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/lumaren-XXXXXX.wav");
         if (!file_->open() ||
             file_->write(reinterpret_cast<const char*>(wave), bytes) !=
                 static_cast<qint64>(bytes) ||
             !file_->flush()) {
-            file_.reset();
             haveOutput_ = false;
             return;
         }
-        effect_ = std::make_unique<QSoundEffect>();
-        effect_->setSource(QUrl::fromLocalFile(file_->fileName()));
-        effect_->setLoopCount(QSoundEffect::Infinite);
     }
-    effect_->play();
+    const QUrl source = QUrl::fromLocalFile(file_->fileName());
+    QMetaObject::invokeMethod(context_, [this, source] {
+        if (!effect_) {
+            effect_ = new QSoundEffect;
+            effect_->setSource(source);
+            effect_->setLoopCount(QSoundEffect::Infinite);
+        }
+        effect_->play();
+    });
 }
 
 void LoopingSound::Stop() {
-    if (effect_) effect_->stop();
+    if (!haveOutput_) return;
+    QMetaObject::invokeMethod(context_, [this] {
+        if (effect_) effect_->stop();
+    });
 }
 
 }  // namespace platform
