@@ -6,16 +6,23 @@ namespace {
 
 constexpr uint32_t kLeafSize = 4;
 
-bool SegmentMeetsBox(const double o[3], const double d[3], double margin, const float min[3],
-                     const float max[3]) {
+// A segment with what the slab test needs per axis. Multiplying by a rounded reciprocal
+// instead of dividing is off by far less than the margin every box is grown by.
+struct Segment {
+    double origin[3], inverse[3], margin;
+    bool flat[3];
+};
+
+bool SegmentMeetsBox(const Segment& s, const float min[3], const float max[3]) {
     double enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
-        const double low = min[axis] - margin, high = max[axis] + margin;
-        if (d[axis] == 0) {
-            if (o[axis] < low || o[axis] > high) return false;
+        const double low = min[axis] - s.margin, high = max[axis] + s.margin;
+        if (s.flat[axis]) {
+            if (s.origin[axis] < low || s.origin[axis] > high) return false;
             continue;
         }
-        double t0 = (low - o[axis]) / d[axis], t1 = (high - o[axis]) / d[axis];
+        double t0 = (low - s.origin[axis]) * s.inverse[axis];
+        double t1 = (high - s.origin[axis]) * s.inverse[axis];
         if (t0 > t1) std::swap(t0, t1);
         enter = std::max(enter, t0);
         leave = std::min(leave, t1);
@@ -93,12 +100,19 @@ bool BoxTree::Bounds(float box[6]) const {
 void BoxTree::Collect(const double o[3], const double d[3], double margin,
                       std::vector<uint32_t>& ids) const {
     if (nodes_.empty()) return;
+    Segment segment;
+    segment.margin = margin;
+    for (int axis = 0; axis < 3; ++axis) {
+        segment.origin[axis] = o[axis];
+        segment.flat[axis] = d[axis] == 0;
+        segment.inverse[axis] = segment.flat[axis] ? 0 : 1 / d[axis];
+    }
     uint32_t stack[64];
     uint32_t depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
         const Node& node = nodes_[stack[--depth]];
-        if (!SegmentMeetsBox(o, d, margin, node.min, node.max)) continue;
+        if (!SegmentMeetsBox(segment, node.min, node.max)) continue;
         if (node.count == 0) {
             stack[depth++] = node.first;
             stack[depth++] = node.first + 1;
