@@ -1,5 +1,6 @@
 // The plain step-by-step bake against the indexed one on the large generated demo level: the
-// texel layout and the static build, each timed both ways in the same run, with their ratio.
+// texel layout, the static build and the dynamic build, each timed both ways in the same run, with
+// their ratio.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -50,6 +51,21 @@ void BM_StaticBuild(benchmark::State& state) {
     useReferenceBake = false;
 }
 BENCHMARK(BM_StaticBuild)->ArgName("reference")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_DynamicBuild(benchmark::State& state) {
+    useReferenceBake = state.range(0) != 0;
+    for (auto _ : state) {
+        for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+            light->dlmDirty = 1;
+        }
+        ForgetShadowCache();
+        cacheHits = cacheMisses = 0;
+        BuildLightmaps(kBuildDynamic);
+    }
+    state.counters["blocked_rays"] = cacheHits + cacheMisses;
+    useReferenceBake = false;
+}
+BENCHMARK(BM_DynamicBuild)->ArgName("reference")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Prints as usual and remembers each run's time per iteration for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -109,6 +125,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintRatio("BM_Layout");
         reporter.PrintRatio("BM_StaticBuild");
+        reporter.PrintRatio("BM_DynamicBuild");
     }
     LightsCleanup();
     LevelCleanup();
