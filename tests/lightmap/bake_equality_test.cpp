@@ -13,6 +13,7 @@
 #include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/bake_mode.h"
+#include "lightmap/dynamic_lightmap.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
@@ -211,15 +212,24 @@ BakeRecord RecordBake() {
     return record;
 }
 
+// The global switches a build depends on.
+struct BakeSwitches {
+    uint32_t shadowsOff = 0;
+    uint32_t dlmBlur = 1;
+    uint32_t dlmFill = 1;
+};
+
 // Bakes static and dynamic lightmaps twice, the second time after marking everything dirty
 // again so the shadow cache carries over from the first build, and records both builds.
 std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<TextureSize>& sizes,
                              const std::vector<LightSpec>& lights, bool reference,
-                             uint32_t shadowsOffValue) {
+                             const BakeSwitches& switches) {
     ScopedTestDir dir;
     LightmapScene scene(builder, sizes);
     for (const LightSpec& light : lights) scene.AddLight(light);
-    shadowsOff = shadowsOffValue;
+    shadowsOff = switches.shadowsOff;
+    dlmBlur = switches.dlmBlur;
+    dlmFill = switches.dlmFill;
     useReferenceBake = reference;
     std::vector<BakeRecord> records;
     for (int build = 0; build < 2; ++build) {
@@ -239,9 +249,9 @@ std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<Text
 std::vector<BakeRecord> ExpectSameBake(const std::string& what, const LevelBuilder& builder,
                                        const std::vector<TextureSize>& sizes,
                                        const std::vector<LightSpec>& lights,
-                                       uint32_t shadowsOffValue = 0) {
-    const std::vector<BakeRecord> plain = Bake(builder, sizes, lights, true, shadowsOffValue);
-    const std::vector<BakeRecord> fast = Bake(builder, sizes, lights, false, shadowsOffValue);
+                                       const BakeSwitches& switches = {}) {
+    const std::vector<BakeRecord> plain = Bake(builder, sizes, lights, true, switches);
+    const std::vector<BakeRecord> fast = Bake(builder, sizes, lights, false, switches);
     EXPECT_EQ(plain.size(), fast.size());
     for (size_t b = 0; b < plain.size() && b < fast.size(); ++b) {
         EXPECT_EQ(plain[b].files, fast[b].files) << what << " build " << b;
@@ -283,9 +293,26 @@ TEST(BakeEquality, IndexedShadowsBakeTheSameBytesAndCountersOnRandomLevels) {
         const std::vector<LightSpec> lights = RandomLights(shape.seed, 6);
         const std::vector<BakeRecord> plain = ExpectSameBake(shape.name, builder, sizes, lights);
         EXPECT_GT(plain.back().cacheHits + plain.back().cacheMisses, 0u) << shape.name;
-        const std::vector<BakeRecord> unshadowed =
-            ExpectSameBake(std::string(shape.name) + ", shadows off", builder, sizes, lights, 1);
+        const std::vector<BakeRecord> unshadowed = ExpectSameBake(
+            std::string(shape.name) + ", shadows off", builder, sizes, lights, {1, 1, 1});
         EXPECT_EQ(unshadowed.back().cacheHits + unshadowed.back().cacheMisses, 0u);
+    }
+}
+
+TEST(BakeEquality, DynamicLightmapsMatchForEveryBlurAndFill) {
+    const RandomLevelShape shape = {"dynamic", 7, 12, 12, 2, 0.5f};
+    const LevelBuilder builder = RandomLevel(shape);
+    std::vector<LightSpec> lights = RandomLights(shape.seed, 4);
+    for (LightSpec& light : lights) light.isDynamic = 1;
+    for (uint32_t blur : {0u, 1u}) {
+        for (uint32_t fill : {0u, 1u}) {
+            const std::string what =
+                "dlmBlur " + std::to_string(blur) + ", dlmFill " + std::to_string(fill);
+            const std::vector<BakeRecord> plain =
+                ExpectSameBake(what, builder, {{32, 32}, {16, 16}}, lights, {0, blur, fill});
+            // Dynamic lightmap surfaces follow the static ones.
+            EXPECT_GT(plain[0].surfaces.size(), plain[0].files.size()) << what;
+        }
     }
 }
 
