@@ -8,9 +8,9 @@
 #include "platform/virtual_keys.h"
 #include "render/camera.h"
 #include "render/render_toggles.h"
-#include "support/editor_run.h"
 #include "shell/pending_key.h"
 #include "support/built_context.h"
+#include "support/editor_run.h"
 
 namespace {
 

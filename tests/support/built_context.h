@@ -7,8 +7,7 @@
 #include "support/test_dir.h"
 
 // A window procedure that ignores every message.
-int64_t IgnoreMessages(platform::Window& window, uint32_t message, uint64_t wParam,
-                       int64_t lParam);
+int64_t IgnoreMessages(platform::Window& window, uint32_t message, uint64_t wParam, int64_t lParam);
 
 // A device context built as at start-up, for a fake main window of the given client size on
 // one fake screen, in a fresh working folder with its log open. Released on destruction; the
