@@ -1,27 +1,18 @@
 #include "graphics/d3d_init.h"
 
 #include "graphics/device_context.h"
+#include "graphics/stage_failure.h"
 #include "render/device_states.h"
 #include "shell/log.h"
-
-namespace {
-
-int Fail(const char* text) {
-    LogMessage("%s", text);
-    LogMessage("\n");
-    return 0;
-}
-
-}  // namespace
 
 int D3DInit() {
     DeviceContext& dc = deviceContext;
     LogMessage("D3DInit\n");
     dc.direct3D = dc.directDraw->QueryRenderer3D();
     dc.device = dc.direct3D->CreateDevice(dc.deviceGuid, dc.backBuffer);
-    if (!dc.device) return Fail("Failed creating Device3\n");
+    if (!dc.device) return FailStage("Failed creating Device3\n");
     if (!dc.device->SetViewport({0, 0, dc.width, dc.height, 0.0f, 1.0f})) {
-        return Fail("Failed setting viewport parameters\n");
+        return FailStage("Failed setting viewport parameters\n");
     }
     ApplyStartupDeviceStates(*dc.device, dc.fieldOfView, dc.nearPlane, dc.farPlane);
     LogMessage("\n");

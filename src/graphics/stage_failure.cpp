@@ -1,0 +1,9 @@
+#include "graphics/stage_failure.h"
+
+#include "shell/log.h"
+
+int FailStage(const char* text) {
+    LogMessage("%s", text);
+    LogMessage("\n");
+    return 0;
+}
