@@ -3,10 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "graphics/device_context.h"
 #include "level/bmp.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_file.h"
+#include "lights/light_selection.h"
 #include "platform/working_dir.h"
 #include "shell/level_paths.h"
 #include "shell/log.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
 constexpr uint8_t kDefaultAmbient = 20;
+constexpr float kLightMoveStep = 1.0f;
+constexpr float kLightFineMoveStep = 0.1f;
 
 }  // namespace
 
@@ -103,6 +107,9 @@ int LightsInit() {
             ReadLightFile(fileName.c_str());
         }
     }
+    screenMatrix = ScreenMatrixFor(deviceContext.width, deviceContext.height);
+    lightMoveStep = kLightMoveStep;
+    lightFineMoveStep = kLightFineMoveStep;
     LogMessage("Out of lightsinit\n");
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "level/screenshot.h"
 #include "level/textures.h"
 #include "lightmap/lightmap_build.h"
+#include "lights/light_commands.h"
 #include "platform/blit.h"
 #include "render/camera.h"
 #include "render/frame_render.h"
@@ -41,6 +42,7 @@ void RunFrame() {
     device.Clear(platform::kClearTarget | platform::kClearZBuffer, dc.clearColor, 1.0f);
     dc.keyboard->GetDeviceState(keyState);
     UpdateCamera(device);
+    ProcessLightCommands();
 
     if (const uint32_t flags = BuildFlagsOf(pendingKey)) {
         StartBusySignal();

@@ -2,6 +2,7 @@
 
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
+#include "lights/light_selection.h"
 #include "platform/window_messages.h"
 #include "shell/key_commands.h"
 #include "shell/menu_commands.h"
@@ -53,6 +54,7 @@ void OnLeftButtonUp(int32_t x, int32_t y) {
     } else {
         dragRect.bottom = y;
     }
+    SelectLightInRect(dragRect);
 }
 
 int64_t WindowProc(platform::Window& window, uint32_t message, uint64_t wParam, int64_t lParam) {
