@@ -17,19 +17,19 @@ std::unique_ptr<T[]> CopyArray(const std::vector<T>& values) {
     return out;
 }
 
-void FillMesh(Mesh& mesh, const ObjectSpec& spec) {
-    mesh.vertexCount = static_cast<uint32_t>(spec.vertices.size());
-    mesh.vertices = CopyArray(spec.vertices);
-    mesh.faceCount = static_cast<uint32_t>(spec.faces.size());
-    mesh.faces = CopyArray(spec.faces);
-    std::copy(std::begin(spec.matrix), std::end(spec.matrix), mesh.matrix);
-    if (spec.bounds.size() == 6) {
-        std::copy(spec.bounds.begin(), spec.bounds.end(), mesh.bounds);
+void FillMesh(Mesh& mesh, const ObjectSpec& objectShape) {
+    mesh.vertexCount = static_cast<uint32_t>(objectShape.vertices.size());
+    mesh.vertices = CopyArray(objectShape.vertices);
+    mesh.faceCount = static_cast<uint32_t>(objectShape.faces.size());
+    mesh.faces = CopyArray(objectShape.faces);
+    std::copy(std::begin(objectShape.matrix), std::end(objectShape.matrix), mesh.matrix);
+    if (objectShape.bounds.size() == 6) {
+        std::copy(objectShape.bounds.begin(), objectShape.bounds.end(), mesh.bounds);
         return;
     }
-    const float* m = spec.matrix;
-    for (size_t i = 0; i < spec.vertices.size(); ++i) {
-        const MeshVertex& v = spec.vertices[i];
+    const float* m = objectShape.matrix;
+    for (size_t i = 0; i < objectShape.vertices.size(); ++i) {
+        const MeshVertex& v = objectShape.vertices[i];
         const float p[3] = {v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12],
                             v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13],
                             v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14]};
@@ -48,24 +48,24 @@ Level LevelBuilder::Build() const {
     level.textureNames = std::make_unique<LevelName[]>(textures_.size());
     for (size_t i = 0; i < textures_.size(); ++i) CopyName(level.textureNames[i], textures_[i]);
 
-    for (const ObjectSpec& spec : objects_) level.objectCounts[spec.group]++;
+    for (const ObjectSpec& objectShape : objects_) level.objectCounts[objectShape.group]++;
     uint32_t filled[kObjectKindCount] = {};
     for (uint32_t k = 0; k < kObjectKindCount; ++k) {
         level.objects[k] = std::make_unique<LevelObject[]>(level.objectCounts[k]);
     }
-    for (const ObjectSpec& spec : objects_) {
-        LevelObject& object = level.objects[spec.group][filled[spec.group]++];
-        object.kind = spec.kind;
-        CopyName(object.name, spec.name);
-        const unsigned meshCount = MeshCountOfKind(spec.kind);
+    for (const ObjectSpec& objectShape : objects_) {
+        LevelObject& object = level.objects[objectShape.group][filled[objectShape.group]++];
+        object.kind = objectShape.kind;
+        CopyName(object.name, objectShape.name);
+        const unsigned meshCount = MeshCountOfKind(objectShape.kind);
         object.meshes = std::make_unique<Mesh[]>(meshCount);
-        for (unsigned m = 0; m < meshCount; ++m) FillMesh(object.meshes[m], spec);
-        object.textureIndex = spec.textureIndex;
-        object.reserved = spec.reserved;
-        if (KindHasLightmap(spec.kind)) {
-            object.lightmapIndex = spec.lightmapIndex;
-            std::vector<LightmapUV> uvs = spec.lightmapUVs;
-            uvs.resize(spec.vertices.size());
+        for (unsigned m = 0; m < meshCount; ++m) FillMesh(object.meshes[m], objectShape);
+        object.textureIndex = objectShape.textureIndex;
+        object.reserved = objectShape.reserved;
+        if (KindHasLightmap(objectShape.kind)) {
+            object.lightmapIndex = objectShape.lightmapIndex;
+            std::vector<LightmapUV> uvs = objectShape.lightmapUVs;
+            uvs.resize(objectShape.vertices.size());
             object.lightmapUVs = CopyArray(uvs);
         }
     }

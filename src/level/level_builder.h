@@ -24,7 +24,7 @@ struct ObjectSpec {
 class LevelBuilder {
 public:
     void AddTexture(const std::string& name) { textures_.push_back(name); }
-    void AddObject(const ObjectSpec& spec) { objects_.push_back(spec); }
+    void AddObject(const ObjectSpec& objectShape) { objects_.push_back(objectShape); }
     uint32_t textureCount() const { return static_cast<uint32_t>(textures_.size()); }
 
     // Objects land in their groups in the order they were added. Names longer than 50

@@ -9,11 +9,11 @@
 namespace {
 
 Mesh TriangleMesh(const MeshVertex (&v)[3]) {
-    ObjectSpec spec;
-    spec.vertices = {v[0], v[1], v[2]};
-    spec.faces = {{{0, 1, 2}}};
+    ObjectSpec objectShape;
+    objectShape.vertices = {v[0], v[1], v[2]};
+    objectShape.faces = {{{0, 1, 2}}};
     LevelBuilder builder;
-    builder.AddObject(spec);
+    builder.AddObject(objectShape);
     Level level = builder.Build();
     return std::move(level.objects[1][0].meshes[0]);
 }

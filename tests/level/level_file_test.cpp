@@ -23,16 +23,16 @@ std::string Name50(const std::string& text) {
 
 // One triangle with lightmap coordinates, for kind-1 style objects.
 ObjectSpec Triangle(const std::string& name, uint32_t group = 1, uint32_t kind = 1) {
-    ObjectSpec spec;
-    spec.group = group;
-    spec.kind = kind;
-    spec.name = name;
-    spec.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-    spec.faces = {{{0, 1, 2}}};
-    spec.lightmapUVs = {{0, 0}, {1, 0}, {0, 1}};
-    spec.textureIndex = 0;
-    spec.lightmapIndex = 1;
-    return spec;
+    ObjectSpec objectShape;
+    objectShape.group = group;
+    objectShape.kind = kind;
+    objectShape.name = name;
+    objectShape.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
+    objectShape.faces = {{{0, 1, 2}}};
+    objectShape.lightmapUVs = {{0, 0}, {1, 0}, {0, 1}};
+    objectShape.textureIndex = 0;
+    objectShape.lightmapIndex = 1;
+    return objectShape;
 }
 
 LevelBuilder ThreeObjectLevel() {
@@ -142,9 +142,9 @@ TEST_F(LevelFileTest, FiftyCharacterNamesStayFiftyCharacters) {
     const std::string name(50, 'n');
     LevelBuilder builder;
     builder.AddTexture(std::string(50, 't'));
-    ObjectSpec spec = Triangle(name);
-    spec.lightmapIndex = 0;
-    builder.AddObject(spec);
+    ObjectSpec objectShape = Triangle(name);
+    objectShape.lightmapIndex = 0;
+    builder.AddObject(objectShape);
     ASSERT_TRUE(WriteLevelFile(builder.Build(), "names.kq"));
 
     Level level{};

@@ -19,17 +19,17 @@ namespace fs = std::filesystem;
 using platform::SurfaceFaults;
 
 ObjectSpec MovedTriangle(uint32_t kind) {
-    ObjectSpec spec;
-    spec.group = kind;
-    spec.kind = kind;
-    spec.name = "triangle" + std::to_string(kind);
-    spec.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
-    spec.faces = {{{0, 1, 2}}};
-    spec.lightmapUVs = {{0, 0}, {1, 0}, {0, 1}};
-    spec.textureIndex = 0;
-    spec.lightmapIndex = 1;
-    spec.matrix[12] = 10, spec.matrix[13] = 20, spec.matrix[14] = 30;
-    return spec;
+    ObjectSpec objectShape;
+    objectShape.group = kind;
+    objectShape.kind = kind;
+    objectShape.name = "triangle" + std::to_string(kind);
+    objectShape.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
+    objectShape.faces = {{{0, 1, 2}}};
+    objectShape.lightmapUVs = {{0, 0}, {1, 0}, {0, 1}};
+    objectShape.textureIndex = 0;
+    objectShape.lightmapIndex = 1;
+    objectShape.matrix[12] = 10, objectShape.matrix[13] = 20, objectShape.matrix[14] = 30;
+    return objectShape;
 }
 
 bool LevelIsEmpty(const Level& level) {

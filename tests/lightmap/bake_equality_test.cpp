@@ -125,22 +125,22 @@ LevelBuilder RandomLevel(const RandomLevelShape& shape) {
     std::mt19937& random = uv.random;
     auto coordinate = [&] { return static_cast<float>((random() % 20000) / 100.0 - 100.0); };
     for (uint32_t o = 0; o < shape.objects; ++o) {
-        ObjectSpec spec;
-        spec.name = "object" + std::to_string(o);
-        spec.kind = o % 7 == 6 ? 3 : 1;
-        spec.lightmapIndex = o % shape.lightmapTextures;
+        ObjectSpec objectShape;
+        objectShape.name = "object" + std::to_string(o);
+        objectShape.kind = o % 7 == 6 ? 3 : 1;
+        objectShape.lightmapIndex = o % shape.lightmapTextures;
         const float left = shape.chartSize >= 1 ? 0 : uv.Next() * (1 - shape.chartSize);
         const float top = shape.chartSize >= 1 ? 0 : uv.Next() * (1 - shape.chartSize);
         for (uint32_t v = 0; v < shape.facesPerObject * 3; ++v) {
-            spec.vertices.push_back({coordinate(), coordinate(), coordinate(), 0, 0});
-            spec.lightmapUVs.push_back(
+            objectShape.vertices.push_back({coordinate(), coordinate(), coordinate(), 0, 0});
+            objectShape.lightmapUVs.push_back(
                 {left + uv.Next() * shape.chartSize, top + uv.Next() * shape.chartSize});
         }
         for (uint32_t f = 0; f < shape.facesPerObject; ++f) {
             const auto first = static_cast<uint16_t>(3 * f);
-            spec.faces.push_back(
+            objectShape.faces.push_back(
                 {{first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)}});
-            LightmapUV* corners = &spec.lightmapUVs[first];
+            LightmapUV* corners = &objectShape.lightmapUVs[first];
             if (f % 11 == 5) {  // collinear
                 corners[2] = {(corners[0].u + corners[1].u) / 2, (corners[0].v + corners[1].v) / 2};
             } else if (f % 13 == 7) {  // a point
@@ -149,8 +149,8 @@ LevelBuilder RandomLevel(const RandomLevelShape& shape) {
                 corners[2] = {corners[1].u + 1e-6f, corners[1].v};
             }
         }
-        if (spec.kind == 3) spec.lightmapUVs.clear();
-        builder.AddObject(spec);
+        if (objectShape.kind == 3) objectShape.lightmapUVs.clear();
+        builder.AddObject(objectShape);
     }
     return builder;
 }

@@ -143,18 +143,18 @@ TEST_F(DynamicLightmapTest, ShadowRaysCountAsForAStaticLight) {
     builder.AddObject(Quad("floor", {0, 0, 0}, {4, 0, 0}, {0, 4, 0}));
     builder.AddObject(Quad("blocker", {-1, -1, 1}, {6, 0, 0}, {0, 6, 0}, 1));
     builder.AddTexture("blocker.bmp");
-    LightSpec spec{{1.5f, 1.5f, 2}, {90, 90, 90}, 50, FalloffNone, 1, 1};
+    LightSpec objectShape{{1.5f, 1.5f, 2}, {90, 90, 90}, 50, FalloffNone, 1, 1};
 
     uint32_t dynamicHits, dynamicMisses;
     {
         LightmapScene scene(builder);
-        CalculateDynamicLightmap(scene.AddLight(spec));
+        CalculateDynamicLightmap(scene.AddLight(objectShape));
         dynamicHits = cacheHits;
         dynamicMisses = cacheMisses;
     }
-    spec.isDynamic = 0;
+    objectShape.isDynamic = 0;
     LightmapScene scene(builder);
-    scene.AddLight(spec);
+    scene.AddLight(objectShape);
     CalculateLightmap(0);
     EXPECT_GT(dynamicMisses, 0u);
     EXPECT_EQ(dynamicHits + dynamicMisses, 16u);  // every floor texel is blocked

@@ -18,18 +18,18 @@
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
                 uint32_t lightmapIndex, float u0, float v0, float u1, float v1) {
-    ObjectSpec spec;
-    spec.name = name;
+    ObjectSpec objectShape;
+    objectShape.name = name;
     const Point c = corner;
     auto at = [&](float a, float b) {
         return MeshVertex{c[0] + a * edgeU[0] + b * edgeV[0], c[1] + a * edgeU[1] + b * edgeV[1],
                           c[2] + a * edgeU[2] + b * edgeV[2], a, b};
     };
-    spec.vertices = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    spec.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
-    spec.lightmapUVs = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    spec.lightmapIndex = lightmapIndex;
-    return spec;
+    objectShape.vertices = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
+    objectShape.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+    objectShape.lightmapUVs = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    objectShape.lightmapIndex = lightmapIndex;
+    return objectShape;
 }
 
 void UseLevel(const LevelBuilder& builder) {
@@ -61,16 +61,16 @@ LightmapTexel TexelOn(uint32_t object, uint32_t face, Point position) {
     return texel;
 }
 
-void SetLight(Light& light, const LightSpec& spec) {
-    light.isDynamic = spec.isDynamic;
-    light.falloff = spec.falloff;
-    light.castShadows = spec.castShadows;
+void SetLight(Light& light, const LightSpec& objectShape) {
+    light.isDynamic = objectShape.isDynamic;
+    light.falloff = objectShape.falloff;
+    light.castShadows = objectShape.castShadows;
     for (int i = 0; i < 3; ++i) {
-        light.position[i] = spec.position[i];
-        light.color[i] = spec.color[i];
+        light.position[i] = objectShape.position[i];
+        light.color[i] = objectShape.color[i];
     }
-    light.range = spec.range;
-    light.rangeSquared = spec.range * spec.range;
+    light.range = objectShape.range;
+    light.rangeSquared = objectShape.range * objectShape.range;
 }
 
 LightmapScene::LightmapScene(const LevelBuilder& builder, const std::vector<TextureSize>& sizes)
@@ -95,12 +95,12 @@ LightmapScene::~LightmapScene() {
     ForgetShadowCache();
 }
 
-Light& LightmapScene::AddLight(const LightSpec& spec) {
-    Light& light = *AllocateLight(spec.isDynamic);
-    SetLight(light, spec);
+Light& LightmapScene::AddLight(const LightSpec& objectShape) {
+    Light& light = *AllocateLight(objectShape.isDynamic);
+    SetLight(light, objectShape);
     BuildLightTargets(light);
     ++lightCount;
-    if (spec.isDynamic) ++dynamicLightCount;
+    if (objectShape.isDynamic) ++dynamicLightCount;
     return light;
 }
 
@@ -135,7 +135,7 @@ uint16_t Rgb565(const Colour& colour) {
     return static_cast<uint16_t>((colour[2] >> 3) << 11 | (colour[1] >> 2) << 5 | colour[0] >> 3);
 }
 
-LightFileRecord RecordOf(const LightSpec& spec) {
-    return LightRecord(spec.position.data(), spec.color, spec.range, spec.falloff, spec.castShadows,
-                       spec.isDynamic);
+LightFileRecord RecordOf(const LightSpec& objectShape) {
+    return LightRecord(objectShape.position.data(), objectShape.color, objectShape.range,
+                       objectShape.falloff, objectShape.castShadows, objectShape.isDynamic);
 }

@@ -42,7 +42,7 @@ struct LightSpec {
     uint32_t castShadows = 1;
     uint32_t isDynamic = 0;
 };
-void SetLight(Light& light, const LightSpec& spec);
+void SetLight(Light& light, const LightSpec& objectShape);
 
 // A level as level loading leaves it: one blank RGB 565 surface per texture (4 x 4 unless
 // given), world space, face planes and the lightmaps laid out; an empty light list with the
@@ -58,14 +58,14 @@ public:
 
     // A light appended to the list with its targets built, counted like a light read from the
     // light file.
-    Light& AddLight(const LightSpec& spec);
+    Light& AddLight(const LightSpec& objectShape);
 
 private:
     LoadedLevel level_;
 };
 
 // The light file record of a light.
-LightFileRecord RecordOf(const LightSpec& spec);
+LightFileRecord RecordOf(const LightSpec& objectShape);
 
 // One pixel as blue, green, red bytes.
 using Colour = std::array<uint8_t, 3>;

@@ -58,15 +58,15 @@ SurfaceRef UniformTexture(uint32_t side, uint16_t pixel) {
 // A square of half-side h at depth z, centred on the view axis; clockwise as seen from the
 // origin unless reversed.
 ObjectSpec Square(float h, float z, bool reversed = false, uint32_t kind = 1) {
-    ObjectSpec spec;
-    spec.kind = kind;
-    spec.vertices = {{-h, h, z, 0, 0}, {h, h, z, 1, 0}, {h, -h, z, 1, 1}, {-h, -h, z, 0, 1}};
-    spec.faces = reversed ? std::vector<MeshFace>{{{0, 2, 1}}, {{0, 3, 2}}}
-                          : std::vector<MeshFace>{{{0, 1, 2}}, {{0, 2, 3}}};
-    spec.lightmapUVs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    spec.textureIndex = 0;
-    spec.lightmapIndex = 1;
-    return spec;
+    ObjectSpec objectShape;
+    objectShape.kind = kind;
+    objectShape.vertices = {{-h, h, z, 0, 0}, {h, h, z, 1, 0}, {h, -h, z, 1, 1}, {-h, -h, z, 0, 1}};
+    objectShape.faces = reversed ? std::vector<MeshFace>{{{0, 2, 1}}, {{0, 3, 2}}}
+                                 : std::vector<MeshFace>{{{0, 1, 2}}, {{0, 2, 3}}};
+    objectShape.lightmapUVs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    objectShape.textureIndex = 0;
+    objectShape.lightmapIndex = 1;
+    return objectShape;
 }
 
 // Texture 0 is the base texture, texture 1 the lightmap; the camera stands at the origin
@@ -100,7 +100,7 @@ protected:
         LevelBuilder builder;
         builder.AddTexture("base.bmp");
         builder.AddTexture("lightmap.bmp");
-        for (const ObjectSpec& spec : objects) builder.AddObject(spec);
+        for (const ObjectSpec& objectShape : objects) builder.AddObject(objectShape);
         TheLevel() = builder.Build();
         textureSurfaces = {UniformTexture(8, base), UniformTexture(4, lightmap)};
         lightmapOfTexture = std::make_unique<uint32_t[]>(2);

@@ -7,17 +7,18 @@
 
 ObjectSpec LightmapQuad(float x0, float y0, float x1, float y1, float z, uint32_t lightmapIndex,
                         bool facingDown) {
-    ObjectSpec spec;
-    spec.name = "quad";
-    spec.vertices = {{x0, y0, z, 0, 0}, {x1, y0, z, 1, 0}, {x1, y1, z, 1, 1}, {x0, y1, z, 0, 1}};
-    spec.lightmapUVs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ObjectSpec objectShape;
+    objectShape.name = "quad";
+    objectShape.vertices = {
+        {x0, y0, z, 0, 0}, {x1, y0, z, 1, 0}, {x1, y1, z, 1, 1}, {x0, y1, z, 0, 1}};
+    objectShape.lightmapUVs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (facingDown) {
-        spec.faces = {{{0, 2, 1}}, {{0, 3, 2}}};
+        objectShape.faces = {{{0, 2, 1}}, {{0, 3, 2}}};
     } else {
-        spec.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+        objectShape.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
     }
-    spec.lightmapIndex = lightmapIndex;
-    return spec;
+    objectShape.lightmapIndex = lightmapIndex;
+    return objectShape;
 }
 
 LoadedLevel::LoadedLevel(const LevelBuilder& builder, const std::vector<TextureSize>& sizes) {

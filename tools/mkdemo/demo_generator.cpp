@@ -87,19 +87,19 @@ Level MakeLevelRecords(const DemoPlan& plan) {
     LevelBuilder builder;
     for (const std::string& name : plan.textureNames) builder.AddTexture(name);
     for (const DemoObject& object : plan.level.objects) {
-        ObjectSpec spec;
-        spec.group = 1;
-        spec.kind = 1;
-        spec.name = object.name;
-        spec.vertices = object.vertices;
-        spec.faces = object.faces;
-        spec.lightmapUVs = object.lightmapUVs;
-        spec.textureIndex = object.material;
-        spec.lightmapIndex = kMaterialCount + object.lightmap;
-        spec.matrix[12] = object.translation.x;
-        spec.matrix[13] = object.translation.y;
-        spec.matrix[14] = object.translation.z;
-        builder.AddObject(spec);
+        ObjectSpec objectShape;
+        objectShape.group = 1;
+        objectShape.kind = 1;
+        objectShape.name = object.name;
+        objectShape.vertices = object.vertices;
+        objectShape.faces = object.faces;
+        objectShape.lightmapUVs = object.lightmapUVs;
+        objectShape.textureIndex = object.material;
+        objectShape.lightmapIndex = kMaterialCount + object.lightmap;
+        objectShape.matrix[12] = object.translation.x;
+        objectShape.matrix[13] = object.translation.y;
+        objectShape.matrix[14] = object.translation.z;
+        builder.AddObject(objectShape);
     }
     return builder.Build();
 }
