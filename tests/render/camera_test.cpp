@@ -34,6 +34,16 @@ protected:
         for (int i = 0; i < 3; ++i) out[i] = camera.rotation.m[i][2];
     }
 
+    // A world point (row vector) through the device's view transform.
+    void ToViewSpace(const float p[4], float v[3]) const {
+        platform::Matrix4 view;
+        device_->GetTransform(platform::TransformType::View, view);
+        for (int j = 0; j < 3; ++j) {
+            v[j] = 0;
+            for (int k = 0; k < 4; ++k) v[j] += p[k] * view.m[k][j];
+        }
+    }
+
     std::unique_ptr<SoftwareDevice> device_;
 };
 
@@ -129,13 +139,8 @@ TEST_F(CameraTest, ArrowsTurnRightAndTiltDownAndTheViewMapsTheWorld) {
     Forward(forward);
     const float p[4] = {camera.position[0] + 10 * forward[0], camera.position[1] + 10 * forward[1],
                         camera.position[2] + 10 * forward[2], 1};
-    platform::Matrix4 view;
-    device_->GetTransform(platform::TransformType::View, view);
     float v[3];
-    for (int j = 0; j < 3; ++j) {
-        v[j] = 0;
-        for (int k = 0; k < 4; ++k) v[j] += p[k] * view.m[k][j];
-    }
+    ToViewSpace(p, v);
     EXPECT_NEAR(v[0], 0.0f, 1e-4f);
     EXPECT_NEAR(v[1], 0.0f, 1e-4f);
     EXPECT_NEAR(v[2], 10.0f, 1e-4f);
@@ -144,15 +149,10 @@ TEST_F(CameraTest, ArrowsTurnRightAndTiltDownAndTheViewMapsTheWorld) {
 TEST_F(CameraTest, APlacedCameraFliesOnFromWhereItWasPut) {
     const float at[3] = {10, 20, 30};
     PlaceCamera(*device_, at, kPi / 2, 0);
-    platform::Matrix4 view;
-    device_->GetTransform(platform::TransformType::View, view);
     // Ten units along +x, straight ahead after a quarter turn right.
     const float p[4] = {20, 20, 30, 1};
     float v[3];
-    for (int j = 0; j < 3; ++j) {
-        v[j] = 0;
-        for (int k = 0; k < 4; ++k) v[j] += p[k] * view.m[k][j];
-    }
+    ToViewSpace(p, v);
     EXPECT_NEAR(v[0], 0.0f, 1e-4f);
     EXPECT_NEAR(v[1], 0.0f, 1e-4f);
     EXPECT_NEAR(v[2], 10.0f, 1e-4f);
