@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "level/file_bytes.h"
 #include "shell/log.h"
 
 namespace {
@@ -69,13 +70,6 @@ bool CheckedStride(const char* path, uint32_t width, uint32_t height, uint32_t& 
     return false;
 }
 
-long BytesAfter(FILE* file, long offset) {
-    if (fseek(file, 0, SEEK_END) != 0) return 0;
-    long end = ftell(file);
-    if (fseek(file, offset, SEEK_SET) != 0) return 0;
-    return end > offset ? end - offset : 0;
-}
-
 }  // namespace
 
 bool RowStride(uint32_t width, uint32_t height, uint32_t& stride) {
@@ -136,7 +130,8 @@ int ReadBmp(const char* path, ImagePixels& image) {
     if (RefuseTopDown(path, height) || !CheckedStride(path, width, height, stride)) return 0;
 
     const uint64_t size = static_cast<uint64_t>(stride) * height;
-    if (static_cast<uint64_t>(BytesAfter(file.get(), kBmpHeaderBytes)) < size) {
+    // Pixel data is read from byte 54, right after the two headers.
+    if (BytesLeft(file.get()) < size) {
         LogMessage("Size calculations do not match\n");
         return 0;
     }
@@ -165,8 +160,7 @@ int ReadRawImage(const char* path, ImagePixels& image) {
     if (!CheckedStride(path, width, height, stride)) return 0;
 
     const uint64_t size = static_cast<uint64_t>(stride) * height;
-    const long headerEnd = ftell(file.get());
-    if (static_cast<uint64_t>(BytesAfter(file.get(), headerEnd)) < size) {
+    if (BytesLeft(file.get()) < size) {
         LogMessage("Failed reading i/p file\n");
         return 0;
     }

@@ -4,24 +4,17 @@
 #include <new>
 #include <type_traits>
 
+#include "level/file_bytes.h"
 #include "shell/log.h"
 
 namespace {
 
 static_assert(sizeof(MeshVertex) == 20 && sizeof(MeshFace) == 6 && sizeof(LightmapUV) == 8);
 
-long BytesLeft(FILE* file) {
-    long here = ftell(file);
-    if (here < 0 || fseek(file, 0, SEEK_END) != 0) return 0;
-    long end = ftell(file);
-    fseek(file, here, SEEK_SET);
-    return end > here ? end - here : 0;
-}
-
 // A count taken from the file is only trusted when its records fit in the bytes left, so a
 // damaged count can never cause a huge allocation.
 bool CountFits(FILE* file, uint32_t count, uint32_t recordBytes) {
-    return static_cast<uint64_t>(count) * recordBytes <= static_cast<uint64_t>(BytesLeft(file));
+    return static_cast<uint64_t>(count) * recordBytes <= BytesLeft(file);
 }
 
 template <typename T>
