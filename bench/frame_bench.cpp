@@ -1,5 +1,8 @@
-// Milliseconds per frame of the demo level at 800 x 600, drawn as the editor draws it after a
-// build: lightmaps, pulsing dynamic lightmaps, base textures and light markers.
+// Milliseconds per frame as the editor draws it after a build (lightmaps, pulsing dynamic
+// lightmaps, base textures, light markers), for the demo level and a large generated level, at
+// two sizes, from a few fixed cameras, with each view toggle; beside each case the same frame
+// drawn by Mesa's software OpenGL, and at the end a table of medians with their ratio.
+// LUMAREN_FRAME_SCALE picks the large level's scale (default 4).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -8,25 +11,40 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
+#include "lights/light_commands.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
+#include "osmesa_yardstick.h"
+#include "platform/keyboard.h"
 #include "platform/software_device.h"
 #include "render/camera.h"
 #include "render/device_states.h"
 #include "render/frame_render.h"
+#include "render/render_toggles.h"
+#include "shell/key_state.h"
 #include "shell/level_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kWidth = 800;
-constexpr uint32_t kHeight = 600;
+constexpr int kDefaultLargeScale = 4;
+constexpr int kRepetitions = 5;
+constexpr double kMinSeconds = 0.05;
+
+struct Resolution {
+    const char* name;
+    uint32_t width;
+    uint32_t height;
+};
+constexpr Resolution kResolutions[] = {{"800x600", 800, 600}, {"1600x1200", 1600, 1200}};
 
 struct Viewpoint {
     const char* name;
@@ -35,71 +53,221 @@ struct Viewpoint {
     float pitchDegrees;
 };
 
-// The start camera and a view down each part of the demo.
+// Inside the hall where the editor starts, across the hall from its corner towards the gallery
+// door, and a hand's breadth from the hall's far wall, where the textures are magnified.
 constexpr Viewpoint kViewpoints[] = {
-    {"start", {0, 0, 0}, 0, 0},
-    {"hall_looking_back", {0, 20, 360}, 180, 5},
-    {"gallery", {0, 30, 420}, 10, 0},
-    {"vault", {-410, 10, 240}, 90, 0},
+    {"room", {0, 0, 0}, 0, 0},
+    {"across", {150, 90, -120}, -35, 10},
+    {"wall", {100, 0, 364}, 0, 0},
 };
 
-std::unique_ptr<platform::SoftwareDevice> device;
+struct Mode {
+    const char* name;
+    uint32_t unlit;
+    uint32_t lightmapsOnly;
+    uint32_t wireframe;
+};
+constexpr Mode kModes[] = {
+    {"full", 0, 0, 0}, {"unlit", 1, 0, 0}, {"lightmapsOnly", 0, 1, 0}, {"wireframe", 0, 0, 1}};
 
-void DrawFrame() {
-    device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-    device->BeginScene();
-    RenderFrame(*device);
-    device->EndScene();
+struct Target {
+    std::unique_ptr<platform::SoftwareDevice> device;
+    OsMesaYardstick yardstick;
+};
+
+std::map<std::string, Target> targets;
+
+Target& TargetOf(const Resolution& resolution) {
+    Target& target = targets[resolution.name];
+    if (!target.device) {
+        target.device = platform::SoftwareDevice::Create(
+            platform::Surface::Create(resolution.width, resolution.height,
+                                      platform::PixelFormat::Rgb565()),
+            platform::Surface::Create(resolution.width, resolution.height,
+                                      platform::SoftwareDevice::DepthFormat(16)));
+        ApplyStartupDeviceStates(*target.device, 1.3962634f, 1.0f, 2000.0f);
+        if (!target.yardstick.Create(resolution.width, resolution.height)) {
+            fprintf(stderr, "bench_frame: OSMesa gives no %s context\n", resolution.name);
+        }
+    }
+    return target;
 }
 
-void BM_Frame(benchmark::State& state) {
-    const Viewpoint& view = kViewpoints[state.range(0)];
-    PlaceCamera(*device, view.position, view.yawDegrees * kRadiansPerDegree,
+void Apply(const Mode& mode, platform::SoftwareDevice& device) {
+    unlit = mode.unlit;
+    lightmapsOnly = mode.lightmapsOnly;
+    wireframe = mode.wireframe;
+    device.SetRenderState(platform::RenderState::FillMode,
+                          wireframe ? platform::FillWireframe : platform::FillSolid);
+}
+
+void Place(const Viewpoint& view, platform::SoftwareDevice& device) {
+    PlaceCamera(device, view.position, view.yawDegrees * kRadiansPerDegree,
                 view.pitchDegrees * kRadiansPerDegree);
-    state.SetLabel(kViewpoints[state.range(0)].name);
-    for (auto _ : state) {
-        DrawFrame();
-        benchmark::ClobberMemory();
+}
+
+void DrawFrame(platform::SoftwareDevice& device) {
+    device.Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
+    device.BeginScene();
+    RenderFrame(device);
+    device.EndScene();
+}
+
+std::string CaseName(const char* kind, const char* level, const Resolution& resolution,
+                     const char* view, const char* mode) {
+    return std::string(kind) + "/" + level + "/" + resolution.name + "/" + view + "/" + mode;
+}
+
+template <typename Body>
+void Register(const std::string& name, Body body) {
+    benchmark::RegisterBenchmark(name.c_str(), body)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(kMinSeconds)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+}
+
+void RegisterFrames(const char* level) {
+    for (const Resolution& resolution : kResolutions) {
+        for (const Viewpoint& view : kViewpoints) {
+            for (const Mode& mode : kModes) {
+                Register(CaseName("Ours", level, resolution, view.name, mode.name),
+                         [&resolution, &view, &mode](benchmark::State& state) {
+                             Target& target = TargetOf(resolution);
+                             Apply(mode, *target.device);
+                             Place(view, *target.device);
+                             for (auto _ : state) DrawFrame(*target.device);
+                             Apply(kModes[0], *target.device);
+                         });
+                Register(CaseName("Mesa", level, resolution, view.name, mode.name),
+                         [&resolution, &view, &mode](benchmark::State& state) {
+                             Target& target = TargetOf(resolution);
+                             Apply(mode, *target.device);
+                             Place(view, *target.device);
+                             platform::Matrix4 projection;
+                             target.device->GetTransform(platform::TransformType::Projection,
+                                                         projection);
+                             for (auto _ : state) {
+                                 target.yardstick.DrawFrame(camera.view, projection);
+                             }
+                             Apply(kModes[0], *target.device);
+                         });
+            }
+        }
     }
 }
-BENCHMARK(BM_Frame)->DenseRange(0, std::size(kViewpoints) - 1)->Unit(benchmark::kMillisecond);
 
-// Writes the demo into a fresh folder, loads it as the editor's start does and builds its
-// static and dynamic lightmaps.
-bool LoadDemo(const fs::path& folder) {
+// The first dynamic light selected and moved by the keypad every frame, back and forth, so
+// its targets are rebuilt before each frame as while the user holds a key.
+void RegisterLightMove(const char* level) {
+    const Resolution& resolution = kResolutions[0];
+    Register(CaseName("LightMove", level, resolution, "room", "full"),
+             [&resolution](benchmark::State& state) {
+                 Light* light = LightList->next;
+                 while (light && !light->isDynamic) light = light->next;
+                 if (!light) {
+                     state.SkipWithError("no dynamic light");
+                     return;
+                 }
+                 Target& target = TargetOf(resolution);
+                 Place(kViewpoints[0], *target.device);
+                 selectedLight = light;
+                 bool right = true;
+                 for (auto _ : state) {
+                     keyState[platform::kScanNumpad6] = right ? platform::kKeyHeld : 0;
+                     keyState[platform::kScanNumpad4] = right ? 0 : platform::kKeyHeld;
+                     right = !right;
+                     ProcessLightCommands();
+                     DrawFrame(*target.device);
+                 }
+                 keyState[platform::kScanNumpad6] = keyState[platform::kScanNumpad4] = 0;
+                 selectedLight = nullptr;
+             });
+}
+
+// Keeps the median of every case and prints ours beside the yardstick at the end.
+class MedianTable : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void PrintTable() const {
+        printf("\n%-44s %10s %10s %8s\n", "median ms per frame", "ours", "mesa", "ratio");
+        for (const auto& [name, ours] : medians_) {
+            if (name.rfind("Mesa/", 0) == 0) continue;
+            const bool frame = name.rfind("Ours/", 0) == 0;
+            const std::string label = frame ? name.substr(5) : name;
+            const auto mesa = frame ? medians_.find("Mesa/" + label) : medians_.end();
+            if (mesa == medians_.end()) {
+                printf("%-44s %10.2f %10s %8s\n", label.c_str(), ours, "-", "-");
+            } else {
+                printf("%-44s %10.2f %10.2f %8.2f\n", label.c_str(), ours, mesa->second,
+                       ours / mesa->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+// Writes the generated level into a fresh folder, loads it as the editor's start does and
+// builds its static and dynamic lightmaps.
+bool LoadLevel(const fs::path& folder, int scale) {
     mkdemo::DemoPlan plan;
     std::string error;
-    if (!mkdemo::WriteDemo(folder, 1, plan, error)) {
+    if (!mkdemo::WriteDemo(folder, scale, plan, error)) {
         fprintf(stderr, "bench_frame: %s\n", error.c_str());
         return false;
     }
     if (chdir(folder.c_str()) != 0 || !SetLevelPaths() || !LevelInit() || !LightsInit()) {
-        fprintf(stderr, "bench_frame: cannot load the demo level from %s\n", folder.c_str());
+        fprintf(stderr, "bench_frame: cannot load the level from %s\n", folder.c_str());
         return false;
     }
     BuildLightmaps(kBuildStatic | kBuildDynamic);
-    device = platform::SoftwareDevice::Create(
-        platform::Surface::Create(kWidth, kHeight, platform::PixelFormat::Rgb565()),
-        platform::Surface::Create(kWidth, kHeight, platform::SoftwareDevice::DepthFormat(16)));
-    ApplyStartupDeviceStates(*device, 1.3962634f, 1.0f, 2000.0f);
+    for (auto& [name, target] : targets) target.yardstick.UploadTextures();
     return true;
+}
+
+bool RunLevel(const char* name, int scale, MedianTable& table) {
+    char pattern[] = "/tmp/lumaren-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    const fs::path folder = pattern;
+    const fs::path previous = fs::current_path();
+    for (const Resolution& resolution : kResolutions) TargetOf(resolution);
+    const bool loaded = LoadLevel(folder, scale);
+    if (loaded) {
+        printf("%s level (scale %d): %u objects\n", name, scale, TheLevel().objectCounts[1]);
+        RegisterFrames(name);
+        RegisterLightMove(name);
+        benchmark::RunSpecifiedBenchmarks(&table);
+        benchmark::ClearRegisteredBenchmarks();
+    }
+    LightsCleanup();
+    LevelCleanup();
+    // Textures of one level mean nothing to the next.
+    targets.clear();
+    fs::current_path(previous);
+    fs::remove_all(folder);
+    return loaded;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    char pattern[] = "/tmp/lumaren-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const fs::path folder = pattern;
-    const fs::path previous = fs::current_path();
-    const bool loaded = LoadDemo(folder);
-    if (loaded) benchmark::RunSpecifiedBenchmarks();
-    LightsCleanup();
-    LevelCleanup();
-    device.reset();
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    const char* scaleText = getenv("LUMAREN_FRAME_SCALE");
+    const int largeScale = scaleText ? atoi(scaleText) : kDefaultLargeScale;
+    MedianTable table;
+    const bool ok = RunLevel("demo", 1, table) && RunLevel("large", largeScale, table);
+    table.PrintTable();
     benchmark::Shutdown();
-    return loaded ? 0 : 1;
+    return ok ? 0 : 1;
 }
