@@ -3,6 +3,7 @@
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_filters.h"
+#include "lightmap/ordered_shadows.h"
 #include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
 #include "shell/log.h"
@@ -15,17 +16,17 @@ namespace {
 // The light's own contribution, on black; uncovered texels are marked as holding no data.
 void LightSlot(const Lightmap& lightmap, const Light& light, ColourBuffer& lit) {
     const uint32_t n = lightmap.size;
-    for (uint32_t row = 0; row < n; ++row) {
-        for (uint32_t column = 0; column < n; ++column) {
-            const LightmapTexel& texel = lightmap.texels[row * n + column];
-            uint8_t* pixel = lit.Pixel(row, column);
-            if (texel.object) {
-                LightTexel(pixel, texel, light);
-            } else {
-                CopyPixel(pixel, EmptyMarker);
-            }
+    static constexpr uint8_t kBlack[3] = {0, 0, 0};
+    LightInShadowOrder(n * n, [&](uint32_t t, ShadowState& shadows) {
+        const LightmapTexel& texel = lightmap.texels[t];
+        uint8_t* pixel = lit.Pixel(t / n, t % n);
+        if (texel.object) {
+            CopyPixel(pixel, kBlack);
+            LightTexel(pixel, texel, light, shadows);
+        } else {
+            CopyPixel(pixel, EmptyMarker);
         }
-    }
+    });
 }
 
 // Applies the switched-on filters; returns the buffer that holds the result.

@@ -4,6 +4,7 @@
 
 #include "level/textures.h"
 #include "lightmap/bake_mode.h"
+#include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
 #include "lightmap/texel_cover.h"
@@ -156,10 +157,9 @@ int BuildLightmapInfo() {
     ShrinkLightmaps();
     LogMessage("Totally %u lightmaps\n\n", lightmapCount);
     lightmapDirty = std::make_unique<uint32_t[]>(lightmapCount);
-    for (uint32_t i = 0; i < lightmapCount; ++i) {
-        lightmapDirty[i] = 1;
-        LayOutTexels(lightmaps[i]);
-    }
+    for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
+    // Each grid depends on the level alone, so the grids are laid out side by side.
+    RunOnBakeThreads(lightmapCount, [](uint32_t i) { LayOutTexels(lightmaps[i]); });
     LogMessage("\n");
     return 1;
 }

@@ -112,11 +112,11 @@ bool MeshFaceHierarchy::Reach(float box[6]) const {
     return faces_.Bounds(box);
 }
 
-int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direction[3],
-                                        const float unitDirection[3], const Mesh& mesh) const {
+int64_t MeshFaceHierarchy::FirstBlockingFace(const float origin[3], const float direction[3],
+                                             const float unitDirection[3], const Mesh& mesh) const {
     double o[3], d[3], margin;
     if (!SegmentOf(origin, direction, o, d, margin)) {
-        return SegmentHitsMeshFaces(origin, direction, unitDirection, mesh);
+        return FirstBlockingMeshFace(origin, direction, unitDirection, mesh);
     }
     // Candidates are tried in face order, as the plain search tries them, so the face that
     // ends up cached is the one it would cache.
@@ -126,17 +126,14 @@ int MeshFaceHierarchy::SegmentHitsFaces(const float origin[3], const float direc
     std::sort(candidates.begin(), candidates.end());
     for (uint32_t f : candidates) {
         const FacePlane& plane = mesh.facePlanes[f];
-        const double facing = double{plane.normal[0]} * unitDirection[0] +
-                              double{plane.normal[1]} * unitDirection[1] +
-                              double{plane.normal[2]} * unitDirection[2];
-        if (!(facing < 0)) continue;
+        if (!FacesTheLight(plane, unitDirection)) continue;
         const uint16_t* corner = mesh.faces[f].indices;
-        if (SegmentHitsFace(origin, direction, plane, mesh.vertices[corner[0]],
-                            mesh.vertices[corner[1]], mesh.vertices[corner[2]])) {
-            return 1;
+        if (FaceBlocksSegment(origin, direction, plane, mesh.vertices[corner[0]],
+                              mesh.vertices[corner[1]], mesh.vertices[corner[2]])) {
+            return f;
         }
     }
-    return 0;
+    return -1;
 }
 
 ScopedShadowIndex::ScopedShadowIndex() {

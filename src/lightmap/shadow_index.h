@@ -16,10 +16,10 @@ public:
     // block anything. A face too thin to box makes the box infinite.
     bool Reach(float box[6]) const;
 
-    // Same answer and side effect as SegmentHitsMeshFaces: the lowest-numbered face turned
-    // toward the light that blocks the segment becomes the cached blocker.
-    int SegmentHitsFaces(const float origin[3], const float direction[3],
-                         const float unitDirection[3], const Mesh& mesh) const;
+    // Same answer as FirstBlockingMeshFace: the lowest-numbered face turned toward the light
+    // that blocks the segment, or -1.
+    int64_t FirstBlockingFace(const float origin[3], const float direction[3],
+                              const float unitDirection[3], const Mesh& mesh) const;
 
 private:
     BoxTree faces_;

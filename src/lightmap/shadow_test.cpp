@@ -24,15 +24,31 @@ double Coordinate(const MeshVertex& vertex, uint32_t axis) {
     return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
 }
 
+void CacheFace(ShadowCache& cache, const Mesh& mesh, uint32_t face) {
+    const uint16_t* index = mesh.faces[face].indices;
+    cache = {&mesh.facePlanes[face],
+             {&mesh.vertices[index[0]], &mesh.vertices[index[1]], &mesh.vertices[index[2]]}};
+}
+
 }  // namespace
 
 void ForgetShadowCache() {
     shadowCache = {};
 }
 
-int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
-                    const MeshVertex& vertex0, const MeshVertex& vertex1,
-                    const MeshVertex& vertex2) {
+ShadowState GlobalShadowState() {
+    return {shadowCache, cacheHits, cacheMisses};
+}
+
+void SetGlobalShadowState(const ShadowState& state) {
+    shadowCache = state.cache;
+    cacheHits = state.hits;
+    cacheMisses = state.misses;
+}
+
+int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane,
+                      const MeshVertex& vertex0, const MeshVertex& vertex1,
+                      const MeshVertex& vertex2) {
     const float* n = plane.normal;
     const double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
     // One-sided: only a face seen from its front blocks.
@@ -60,23 +76,36 @@ int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
     const float w = static_cast<float>((e1a * hb - e1b * ha) / det);
     if (s < 0 || w < 0 || double{s} + w > 1) return 0;
 
+    return 1;
+}
+
+int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
+                    const MeshVertex& vertex0, const MeshVertex& vertex1,
+                    const MeshVertex& vertex2) {
+    if (!FaceBlocksSegment(o, D, plane, vertex0, vertex1, vertex2)) return 0;
     shadowCache = {&plane, {&vertex0, &vertex1, &vertex2}};
     return 1;
 }
 
-int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh) {
+int64_t FirstBlockingMeshFace(const float o[3], const float D[3], const float N[3],
+                              const Mesh& mesh) {
     for (uint32_t f = 0; f < mesh.faceCount; ++f) {
         const FacePlane& plane = mesh.facePlanes[f];
-        const double facing = double{plane.normal[0]} * N[0] + double{plane.normal[1]} * N[1] +
-                              double{plane.normal[2]} * N[2];
-        if (!(facing < 0)) continue;
+        if (!FacesTheLight(plane, N)) continue;
         const uint16_t* index = mesh.faces[f].indices;
-        if (SegmentHitsFace(o, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
-                            mesh.vertices[index[2]])) {
-            return 1;
+        if (FaceBlocksSegment(o, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
+                              mesh.vertices[index[2]])) {
+            return f;
         }
     }
-    return 0;
+    return -1;
+}
+
+int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh) {
+    const int64_t face = FirstBlockingMeshFace(o, D, N, mesh);
+    if (face < 0) return 0;
+    CacheFace(shadowCache, mesh, static_cast<uint32_t>(face));
+    return 1;
 }
 
 int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
@@ -98,9 +127,9 @@ int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
 namespace {
 
 // The plain search's step for kind-1 object i: its stored bounds decide whether its faces are
-// looked at, and a blocking face counts a cache miss.
-bool ObjectBlocksSegment(uint32_t i, const float from[3], const float D[3], const float N[3],
-                         const float segmentMin[3], const float segmentMax[3]) {
+// looked at. Returns the first blocking face, or -1.
+int64_t ObjectBlocker(uint32_t i, const float from[3], const float D[3], const float N[3],
+                      const float segmentMin[3], const float segmentMax[3]) {
     const Mesh& mesh = TheLevel().objects[1][i].meshes[0];
     const float* box = mesh.bounds;
     // Deliberately loose: overlapping on any one axis is enough to look closer.
@@ -108,19 +137,52 @@ bool ObjectBlocksSegment(uint32_t i, const float from[3], const float D[3], cons
     for (int a = 0; a < 3; ++a) {
         if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
     }
-    if (!examined || !LineCrossesBox(from, D, box)) return false;
+    if (!examined || !LineCrossesBox(from, D, box)) return -1;
     const MeshFaceHierarchy* hierarchy = ShadowHierarchyOf(i);
-    if (!(hierarchy ? hierarchy->SegmentHitsFaces(from, D, N, mesh)
-                    : SegmentHitsMeshFaces(from, D, N, mesh))) {
+    return hierarchy ? hierarchy->FirstBlockingFace(from, D, N, mesh)
+                     : FirstBlockingMeshFace(from, D, N, mesh);
+}
+
+// The full search: the first object in array order with a blocking face, and that face.
+bool FindBlocker(const float from[3], const float to[3], const float D[3], const float N[3],
+                 uint32_t& object, uint32_t& face) {
+    float segmentMin[3], segmentMax[3];
+    for (int i = 0; i < 3; ++i) {
+        segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
+        segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
+    }
+    auto blocks = [&](uint32_t i) {
+        const int64_t found = ObjectBlocker(i, from, D, N, segmentMin, segmentMax);
+        if (found < 0) return false;
+        object = i;
+        face = static_cast<uint32_t>(found);
+        return true;
+    };
+    // The index only leaves out objects without a face near the segment, which the plain
+    // loop would pass over anyway; the rest go through the same filters in the same order.
+    static thread_local std::vector<uint32_t> candidates;
+    if (ShadowCandidates(from, D, candidates)) {
+        for (uint32_t i : candidates) {
+            if (blocks(i)) return true;
+        }
         return false;
     }
-    ++cacheMisses;
-    return true;
+    for (uint32_t i = 0; i < TheLevel().objectCounts[1]; ++i) {
+        if (blocks(i)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 int IsOccluded(const float from[3], const float to[3]) {
+    ShadowState state = GlobalShadowState();
+    const int blocked = IsOccluded(from, to, state);
+    SetGlobalShadowState(state);
+    return blocked;
+}
+
+int IsOccluded(const float from[3], const float to[3], ShadowState& state) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
     const float lengthSquared =
@@ -130,29 +192,15 @@ int IsOccluded(const float from[3], const float to[3]) {
     float N[3];
     for (int i = 0; i < 3; ++i) N[i] = static_cast<float>(D[i] * reciprocal);
 
-    float segmentMin[3], segmentMax[3];
-    for (int i = 0; i < 3; ++i) {
-        segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
-        segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
-    }
-
-    if (shadowCache.plane && SegmentHitsFace(from, D, *shadowCache.plane, *shadowCache.vertices[0],
-                                             *shadowCache.vertices[1], *shadowCache.vertices[2])) {
-        ++cacheHits;
+    const ShadowCache& cached = state.cache;
+    if (cached.plane && FaceBlocksSegment(from, D, *cached.plane, *cached.vertices[0],
+                                          *cached.vertices[1], *cached.vertices[2])) {
+        ++state.hits;
         return 1;
     }
-
-    // The index only leaves out objects without a face near the segment, which the plain
-    // loop would pass over anyway; the rest go through the same filters in the same order.
-    static thread_local std::vector<uint32_t> candidates;
-    if (ShadowCandidates(from, D, candidates)) {
-        for (uint32_t i : candidates) {
-            if (ObjectBlocksSegment(i, from, D, N, segmentMin, segmentMax)) return 1;
-        }
-        return 0;
-    }
-    for (uint32_t i = 0; i < TheLevel().objectCounts[1]; ++i) {
-        if (ObjectBlocksSegment(i, from, D, N, segmentMin, segmentMax)) return 1;
-    }
-    return 0;
+    uint32_t object, face;
+    if (!FindBlocker(from, to, D, N, object, face)) return 0;
+    CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+    ++state.misses;
+    return 1;
 }

@@ -11,6 +11,14 @@ struct ShadowCache {
     const MeshVertex* vertices[3];
 };
 
+// A shadow cache with its counters. The build's own are the globals below; a thread that
+// lights texels ahead of the build keeps one of its own, which the build reconciles later.
+struct ShadowState {
+    ShadowCache cache;
+    uint32_t hits;
+    uint32_t misses;
+};
+
 extern ShadowCache shadowCache;
 extern uint32_t cacheHits;    // blocked rays whose blocker was the cached face
 extern uint32_t cacheMisses;  // blocked rays whose blocker the full search found
@@ -19,20 +27,47 @@ extern uint32_t shadowsOff;   // 1: no lightmap calculation casts shadow rays
 // Empties the cache; the level its face pointed into is going away.
 void ForgetShadowCache();
 
+// The globals as one state, and back.
+ShadowState GlobalShadowState();
+void SetGlobalShadowState(const ShadowState& state);
+
 // 1 when a face of a kind-1 object blocks the segment from the light at `from` to the texel
 // at `to`; counts the blocked ray in cacheHits or cacheMisses.
 int IsOccluded(const float from[3], const float to[3]);
+
+// The same with the cache and counters of `state` in place of the globals.
+int IsOccluded(const float from[3], const float to[3], ShadowState& state);
 
 // 1 when the line origin + t x direction, for any t, enters the box (min x, y, z, max x, y, z)
 // strictly inside one of the faces turned toward the origin side.
 int LineCrossesBox(const float origin[3], const float direction[3], const float box[6]);
 
-// 1 when a face of the mesh turned toward the light blocks the segment.
+// 1 when a face of the mesh turned toward the light blocks the segment; the first such face
+// in face order becomes the cached blocker.
 int SegmentHitsMeshFaces(const float origin[3], const float direction[3],
                          const float unitDirection[3], const Mesh& mesh);
+
+// The first face of the mesh, in face order, turned toward the light that blocks the segment,
+// or -1; the cache is not touched.
+int64_t FirstBlockingMeshFace(const float origin[3], const float direction[3],
+                              const float unitDirection[3], const Mesh& mesh);
 
 // 1 when the face blocks the segment from its front side; the face then becomes the cached
 // blocker.
 int SegmentHitsFace(const float origin[3], const float direction[3], const FacePlane& plane,
                     const MeshVertex& vertex0, const MeshVertex& vertex1,
                     const MeshVertex& vertex2);
+
+// SegmentHitsFace without touching the cache.
+int FaceBlocksSegment(const float origin[3], const float direction[3], const FacePlane& plane,
+                      const MeshVertex& vertex0, const MeshVertex& vertex1,
+                      const MeshVertex& vertex2);
+
+// Whether the face is turned toward the light along the ray; faces are one-sided, so only
+// those can block it.
+inline bool FacesTheLight(const FacePlane& plane, const float unitDirection[3]) {
+    const double facing = double{plane.normal[0]} * unitDirection[0] +
+                          double{plane.normal[1]} * unitDirection[1] +
+                          double{plane.normal[2]} * unitDirection[2];
+    return facing < 0;
+}

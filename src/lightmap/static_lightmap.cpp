@@ -5,6 +5,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/lightmap_filters.h"
+#include "lightmap/ordered_shadows.h"
 #include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
 #include "lights/light_list.h"
@@ -13,11 +14,12 @@
 namespace {
 
 // Ambient colour, then every static light that reaches this lightmap, in list order.
-void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t lightmapIndex) {
+void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t lightmapIndex,
+                       ShadowState& shadows) {
     CopyPixel(pixel, ambientColor);
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         if (light->isDynamic != 0 || light->affectsLightmap[lightmapIndex] == 0) continue;
-        LightTexel(pixel, texel, *light);
+        LightTexel(pixel, texel, *light, shadows);
     }
 }
 
@@ -38,12 +40,10 @@ int CalculateLightmap(uint32_t lightmapIndex) {
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
 
-    for (uint32_t row = 0; row < n; ++row) {
-        for (uint32_t column = 0; column < n; ++column) {
-            const LightmapTexel& texel = lightmap.texels[row * n + column];
-            if (texel.object) LightCoveredTexel(lit.Pixel(row, column), texel, lightmapIndex);
-        }
-    }
+    LightInShadowOrder(n * n, [&](uint32_t t, ShadowState& shadows) {
+        const LightmapTexel& texel = lightmap.texels[t];
+        if (texel.object) LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
+    });
     // Sources are covered texels, which already hold their final colour.
     for (uint32_t row = 0; row < n; ++row) {
         for (uint32_t column = 0; column < n; ++column) {

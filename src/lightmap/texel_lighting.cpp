@@ -34,6 +34,14 @@ double Intensity(const float d[3], const float n[3], const Light& light) {
 }  // namespace
 
 int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]) {
+    ShadowState shadows = GlobalShadowState();
+    const int facing = TexelContribution(texel, light, contribution, shadows);
+    SetGlobalShadowState(shadows);
+    return facing;
+}
+
+int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3],
+                      ShadowState& shadows) {
     const float* p = texel.position;
     const float* n = texel.plane->normal;
     const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
@@ -41,7 +49,8 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
     const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
     if (!(facing < 0)) return 0;
 
-    const bool blocked = shadowsOff == 0 && light.castShadows != 0 && IsOccluded(light.position, p);
+    const bool blocked =
+        shadowsOff == 0 && light.castShadows != 0 && IsOccluded(light.position, p, shadows);
     const double I = blocked ? 0.0 : Intensity(d, n, light);
     for (int c = 0; c < 3; ++c) {
         // A light sitting on the texel can give an infinite intensity; anything from 255 up
@@ -53,8 +62,15 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
 }
 
 void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
+    ShadowState shadows = GlobalShadowState();
+    LightTexel(pixel, texel, light, shadows);
+    SetGlobalShadowState(shadows);
+}
+
+void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light,
+                ShadowState& shadows) {
     uint32_t contribution[3];
-    if (!TexelContribution(texel, light, contribution)) return;
+    if (!TexelContribution(texel, light, contribution, shadows)) return;
     // Also a light that adds nothing (out of range, blocked) brings the channels down to the cap.
     for (int c = 0; c < 3; ++c) {
         const uint32_t value = pixel[c] + contribution[c];

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/lightmap.h"
+#include "lightmap/shadow_test.h"
 #include "lights/light.h"
 
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.
@@ -18,3 +19,9 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
 // light's falloff (none when a face blocks the shadow ray), and every channel capped at 180.
 // The caller decides whether the light applies to this lightmap at all.
 void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light);
+
+// Both with the shadow cache and counters of `shadows` in place of the globals.
+int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3],
+                      ShadowState& shadows);
+void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light,
+                ShadowState& shadows);

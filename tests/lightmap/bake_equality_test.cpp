@@ -1,5 +1,5 @@
-// The indexed bake against the plain step-by-step one: every texel record, and later every
-// lightmap byte and counter, must come out the same on levels of many shapes.
+// The indexed bake against the plain step-by-step one: every texel record, every lightmap byte
+// and counter must come out the same on levels of many shapes, on one thread or several.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -42,10 +42,40 @@ struct LayoutRecord {
     std::vector<uint32_t> boundsBits;
 };
 
-std::vector<LayoutRecord> LayOut(bool reference) {
-    useReferenceBake = reference;
-    EXPECT_EQ(BuildLightmapInfo(), 1);
-    useReferenceBake = false;
+// How a bake runs: the plain way, or the indexed way on this many threads.
+struct BakeWay {
+    bool reference;
+    uint32_t threads;
+};
+constexpr BakeWay kPlain = {true, 1};
+// Three threads on two cores, too: the runs of texels must not line up with the cores.
+constexpr BakeWay kIndexedWays[] = {{false, 1}, {false, 2}, {false, 3}};
+
+std::string Describe(const BakeWay& way) {
+    return way.reference ? "plain" : "indexed on " + std::to_string(way.threads) + " threads";
+}
+
+// Sets the bake up to run that way while it lives.
+class ScopedBakeWay {
+public:
+    explicit ScopedBakeWay(const BakeWay& way) : threads_(bakeThreads) {
+        useReferenceBake = way.reference;
+        bakeThreads = way.threads;
+    }
+    ~ScopedBakeWay() {
+        useReferenceBake = false;
+        bakeThreads = threads_;
+    }
+
+private:
+    uint32_t threads_;
+};
+
+std::vector<LayoutRecord> LayOut(const BakeWay& way) {
+    {
+        ScopedBakeWay scoped(way);
+        EXPECT_EQ(BuildLightmapInfo(), 1);
+    }
     const Level& level = TheLevel();
     std::vector<LayoutRecord> layouts;
     for (uint32_t l = 0; l < lightmapCount; ++l) {
@@ -71,11 +101,10 @@ std::vector<LayoutRecord> LayOut(bool reference) {
     return layouts;
 }
 
-// Lays the loaded level out both ways and compares texel by texel; returns the covered count
-// so a caller can tell the level was not empty.
-uint32_t ExpectSameLayout(const std::string& what) {
-    const std::vector<LayoutRecord> plain = LayOut(true);
-    const std::vector<LayoutRecord> fast = LayOut(false);
+// Compares two layouts texel by texel; returns the covered count so a caller can tell the
+// level was not empty.
+uint32_t ExpectLayoutLike(const std::vector<LayoutRecord>& plain,
+                          const std::vector<LayoutRecord>& fast, const std::string& what) {
     EXPECT_EQ(plain.size(), fast.size()) << what;
     uint32_t covered = 0;
     for (size_t l = 0; l < plain.size() && l < fast.size(); ++l) {
@@ -89,6 +118,16 @@ uint32_t ExpectSameLayout(const std::string& what) {
                           << ", fast object " << fast[l].texels[i].object << " face "
                           << fast[l].texels[i].face;
         }
+    }
+    return covered;
+}
+
+// Lays the loaded level out the plain way and every indexed way and compares.
+uint32_t ExpectSameLayout(const std::string& what) {
+    const std::vector<LayoutRecord> plain = LayOut(kPlain);
+    uint32_t covered = 0;
+    for (const BakeWay& way : kIndexedWays) {
+        covered = ExpectLayoutLike(plain, LayOut(way), what + ", " + Describe(way));
     }
     return covered;
 }
@@ -222,7 +261,7 @@ struct BakeSwitches {
 // Bakes static and dynamic lightmaps twice, the second time after marking everything dirty
 // again so the shadow cache carries over from the first build, and records both builds.
 std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<TextureSize>& sizes,
-                             const std::vector<LightSpec>& lights, bool reference,
+                             const std::vector<LightSpec>& lights, const BakeWay& way,
                              const BakeSwitches& switches) {
     ScopedTestDir dir;
     LightmapScene scene(builder, sizes);
@@ -230,7 +269,7 @@ std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<Text
     shadowsOff = switches.shadowsOff;
     dlmBlur = switches.dlmBlur;
     dlmFill = switches.dlmFill;
-    useReferenceBake = reference;
+    ScopedBakeWay scoped(way);
     std::vector<BakeRecord> records;
     for (int build = 0; build < 2; ++build) {
         for (uint32_t l = 0; l < lightmapCount; ++l) lightmapDirty[l] = 1;
@@ -240,18 +279,12 @@ std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<Text
         BuildLightmaps(kBuildStatic | kBuildDynamic);
         records.push_back(RecordBake());
     }
-    useReferenceBake = false;
     shadowsOff = 0;
     return records;
 }
 
-// Bakes both ways and compares; returns the plain records.
-std::vector<BakeRecord> ExpectSameBake(const std::string& what, const LevelBuilder& builder,
-                                       const std::vector<TextureSize>& sizes,
-                                       const std::vector<LightSpec>& lights,
-                                       const BakeSwitches& switches = {}) {
-    const std::vector<BakeRecord> plain = Bake(builder, sizes, lights, true, switches);
-    const std::vector<BakeRecord> fast = Bake(builder, sizes, lights, false, switches);
+void ExpectSameRecords(const std::vector<BakeRecord>& plain, const std::vector<BakeRecord>& fast,
+                       const std::string& what) {
     EXPECT_EQ(plain.size(), fast.size());
     for (size_t b = 0; b < plain.size() && b < fast.size(); ++b) {
         EXPECT_EQ(plain[b].files, fast[b].files) << what << " build " << b;
@@ -260,6 +293,18 @@ std::vector<BakeRecord> ExpectSameBake(const std::string& what, const LevelBuild
         EXPECT_EQ(plain[b].dlmDirty, fast[b].dlmDirty) << what << " build " << b;
         EXPECT_EQ(plain[b].cacheHits, fast[b].cacheHits) << what << " build " << b;
         EXPECT_EQ(plain[b].cacheMisses, fast[b].cacheMisses) << what << " build " << b;
+    }
+}
+
+// Bakes the plain way and every indexed way and compares; returns the plain records.
+std::vector<BakeRecord> ExpectSameBake(const std::string& what, const LevelBuilder& builder,
+                                       const std::vector<TextureSize>& sizes,
+                                       const std::vector<LightSpec>& lights,
+                                       const BakeSwitches& switches = {}) {
+    const std::vector<BakeRecord> plain = Bake(builder, sizes, lights, kPlain, switches);
+    for (const BakeWay& way : kIndexedWays) {
+        ExpectSameRecords(plain, Bake(builder, sizes, lights, way, switches),
+                          what + ", " + Describe(way));
     }
     return plain;
 }
@@ -343,27 +388,33 @@ TEST(BakeEquality, StaleBoundsShadowTheSameWayThroughTheCache) {
 }
 
 TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
-    BakeRecord plain, fast;
-    for (bool reference : {true, false}) {
+    auto bake = [](const BakeWay& way) {
         ScopedTestDir dir;
         mkdemo::DemoPlan plan;
         std::string error;
-        ASSERT_TRUE(mkdemo::WriteDemo(dir.path(), 0, plan, error)) << error;
-        ASSERT_EQ(SetLevelPaths(), 1);
-        ASSERT_EQ(LevelInit(), 1);
-        ASSERT_EQ(LightsInit(), 1);
+        EXPECT_TRUE(mkdemo::WriteDemo(dir.path(), 0, plan, error)) << error;
+        EXPECT_EQ(SetLevelPaths(), 1);
+        EXPECT_EQ(LevelInit(), 1);
+        EXPECT_EQ(LightsInit(), 1);
         ForgetShadowCache();
         cacheHits = cacheMisses = 0;
-        useReferenceBake = reference;
-        BuildLightmaps(kBuildStatic | kBuildDynamic);
-        useReferenceBake = false;
-        (reference ? plain : fast) = RecordBake();
+        {
+            ScopedBakeWay scoped(way);
+            BuildLightmaps(kBuildStatic | kBuildDynamic);
+        }
+        const BakeRecord record = RecordBake();
         LightsCleanup();
         LevelCleanup();
-    }
+        return record;
+    };
+    const BakeRecord plain = bake(kPlain);
     EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
-    EXPECT_TRUE(plain == fast) << "hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
-                               << plain.cacheMisses << "/" << fast.cacheMisses;
+    for (const BakeWay& way : kIndexedWays) {
+        const BakeRecord fast = bake(way);
+        EXPECT_TRUE(plain == fast)
+            << Describe(way) << ": hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
+            << plain.cacheMisses << "/" << fast.cacheMisses;
+    }
 }
 
 }  // namespace
