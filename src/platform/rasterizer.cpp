@@ -15,12 +15,6 @@ int RoundToInt(float x) {
     return FloorToInt(x + 0.5f);
 }
 
-// x of the edge from `upper` to `lower` at height y. Always evaluated from the upper end, so
-// the two triangles sharing an edge agree on every pixel and leave neither gap nor overlap.
-float EdgeX(const ScreenVertex& upper, const ScreenVertex& lower, float y) {
-    return upper.x + (y - upper.y) * ((lower.x - upper.x) / (lower.y - upper.y));
-}
-
 PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g, int x, int y) {
     const float dx = static_cast<float>(x) - origin.x;
     const float dy = static_cast<float>(y) - origin.y;
@@ -62,31 +56,47 @@ bool TriangleGradients(const ScreenVertex& a, const ScreenVertex& b, const Scree
     return true;
 }
 
-void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
-                  const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                  const PixelRect& clip) {
+// An edge's x at height y is always evaluated from its upper end, so the two triangles sharing
+// an edge agree on every pixel and leave neither gap nor overlap.
+bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                        const PixelRect& clip, TriangleEdges& edges) {
     const ScreenVertex* top = &a;
     const ScreenVertex* mid = &b;
     const ScreenVertex* bottom = &c;
     if (mid->y < top->y) std::swap(mid, top);
     if (bottom->y < mid->y) std::swap(bottom, mid);
     if (mid->y < top->y) std::swap(mid, top);
-    if (!(bottom->y > top->y)) return;
+    if (!(bottom->y > top->y)) return false;
+    edges.firstRow = std::max(CeilToInt(top->y), clip.top);
+    edges.endRow = std::min(CeilToInt(bottom->y), clip.bottom);
+    if (edges.firstRow >= edges.endRow) return false;
+    edges.top = *top;
+    edges.midX = mid->x;
+    edges.midY = mid->y;
+    edges.longSlope = (bottom->x - top->x) / (bottom->y - top->y);
+    // A flat top or bottom half has no rows, so its infinite slope is never used.
+    edges.upperSlope = (mid->x - top->x) / (mid->y - top->y);
+    edges.lowerSlope = (bottom->x - mid->x) / (bottom->y - mid->y);
+    return true;
+}
 
-    const int firstRow = std::max(CeilToInt(top->y), clip.top);
-    const int endRow = std::min(CeilToInt(bottom->y), clip.bottom);
-    for (int y = firstRow; y < endRow; ++y) {
+void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
+                  const TriangleEdges& edges, const PixelRect& clip, RowBand band) {
+    const ScreenVertex& top = edges.top;
+    for (int y = edges.firstRow; y < edges.endRow; ++y) {
+        if (!BandOwnsRow(band, y)) continue;
         const float fy = static_cast<float>(y);
-        const float longX = EdgeX(*top, *bottom, fy);
-        const float shortX = fy < mid->y ? EdgeX(*top, *mid, fy) : EdgeX(*mid, *bottom, fy);
+        const float longX = top.x + (fy - top.y) * edges.longSlope;
+        const float shortX = fy < edges.midY ? top.x + (fy - top.y) * edges.upperSlope
+                                             : edges.midX + (fy - edges.midY) * edges.lowerSlope;
         const int first = std::max(CeilToInt(std::min(longX, shortX)), clip.left);
         const int end = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
-        if (first < end) span(state, g, CursorAt(*top, g, first, y), end - first);
+        if (first < end) span(state, g, CursorAt(top, g, first, y), end - first);
     }
 }
 
 void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
-              const ScreenVertex& b, const PixelRect& clip) {
+              const ScreenVertex& b, const PixelRect& clip, RowBand band) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
@@ -103,6 +113,7 @@ void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, co
         const int x = alongX ? i : RoundToInt(a.x + t * dx);
         const int y = alongX ? RoundToInt(a.y + t * dy) : i;
         if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+        if (!BandOwnsRow(band, y)) continue;
         const PixelCursor cursor{x,
                                  y,
                                  a.z + t * (b.z - a.z),

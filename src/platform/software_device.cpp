@@ -60,7 +60,8 @@ SoftwareDevice::SoftwareDevice(SurfaceRef target, SurfaceRef depth)
       viewport_{0, 0, target_->width(), target_->height(), 0.0f, 1.0f},
       world_(IdentityMatrix4()),
       view_(IdentityMatrix4()),
-      projection_(IdentityMatrix4()) {}
+      projection_(IdentityMatrix4()),
+      drawThreads_(DefaultDrawThreads()) {}
 
 bool SoftwareDevice::SetViewport(const Viewport& viewport) {
     if (viewport.width == 0 || viewport.height == 0 ||
@@ -199,6 +200,7 @@ bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState stat
 }
 
 bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
+    Flush();
     // Once a frame is a good moment to let go of the copies of deleted textures.
     textures_.DropUnused();
     const raster::ColorTables& tables = raster::Tables();
@@ -236,7 +238,27 @@ bool SoftwareDevice::BeginScene() {
 bool SoftwareDevice::EndScene() {
     if (!inScene_) return false;
     inScene_ = false;
+    Flush();
     return true;
+}
+
+void SoftwareDevice::Flush() {
+    if (queue_.empty()) return;
+    if (drawThreads_ == 1) {
+        queue_.Draw(raster::kAllRows);
+    } else {
+        if (!workers_ || workers_->threads() != drawThreads_) {
+            workers_ = std::make_unique<BandWorkers>(drawThreads_);
+        }
+        const int count = drawThreads_;
+        workers_->Run([this, count](int band) { queue_.Draw({band, count}); });
+    }
+    queue_.Clear();
+}
+
+void SoftwareDevice::SetDrawThreads(int threads) {
+    Flush();
+    drawThreads_ = std::max(1, threads);
 }
 
 bool SoftwareDevice::DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices,
@@ -344,6 +366,8 @@ void SoftwareDevice::PreparePixelState() {
     s.blend = blend_;
     s.srcBlend = srcBlend_;
     s.destBlend = destBlend_;
+    // Queued primitives read the converted texels, which converting again would overwrite.
+    if (texture_ && textures_.WouldReconvert(texture_)) Flush();
     s.texture = texture_ ? &textures_.View(texture_) : nullptr;
     s.arg1Texture = colorArg1_ == ArgTexture;
     s.arg2Texture = colorArg2_ == ArgTexture;
@@ -357,6 +381,7 @@ void SoftwareDevice::PreparePixelState() {
     clip_ = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
              static_cast<int>(viewport_.x + viewport_.width),
              static_cast<int>(viewport_.y + viewport_.height)};
+    queue_.SetState(s, span_);
 }
 
 bool SoftwareDevice::Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const {
@@ -453,9 +478,11 @@ void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
     SetDiffuse(pointers, polygon.count);
     raster::Gradients g;
     if (fillMode_ == FillSolid) {
+        raster::TriangleEdges edges;
         for (int i = 1; i + 1 < polygon.count; ++i) {
-            if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g)) {
-                raster::FillTriangle(pixels_, span_, g, screen[0], screen[i], screen[i + 1], clip_);
+            if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g) &&
+                raster::SetUpTriangleEdges(screen[0], screen[i], screen[i + 1], clip_, edges)) {
+                queue_.AddTriangle(pixels_.constantDiffuse, pixels_.diffuse, g, edges, clip_);
             }
         }
         return;
@@ -467,7 +494,8 @@ void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
     }
     for (int i = 0; i < polygon.count; ++i) {
         if (polygon.edge[i]) {
-            raster::DrawLine(pixels_, span_, g, screen[i], screen[(i + 1) % polygon.count], clip_);
+            queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, g, screen[i],
+                           screen[(i + 1) % polygon.count], clip_);
         }
     }
 }
@@ -483,7 +511,7 @@ void SoftwareDevice::DrawSegment(const Transformed& a, const Transformed& b) {
     const raster::ScreenVertex* pointers[2] = {&ends[0], &ends[1]};
     SetDiffuse(pointers, 2);
     const raster::Gradients none{};
-    raster::DrawLine(pixels_, span_, none, ends[0], ends[1], clip_);
+    queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, none, ends[0], ends[1], clip_);
 }
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/band_workers.h"
 #include "platform/clipping.h"
 #include "platform/device_types.h"
 #include "platform/matrix.h"
 #include "platform/pixel_pipeline.h"
+#include "platform/primitive_queue.h"
 #include "platform/rasterizer.h"
 #include "platform/surface.h"
 #include "platform/texture_cache.h"
@@ -21,6 +23,8 @@ namespace platform {
 // shows its diffuse colour. The other defaults: depth writes on, blending off (ONE, ZERO),
 // solid fill, no dithering, wrap addressing, point filtering without mip levels, colour =
 // texture modulated by diffuse, identity transforms, the viewport covering the target.
+// Draw calls set their primitives up at once; the pixels are written, shared out in bands of
+// rows among the draw threads, by Flush, which EndScene and Clear call.
 class SoftwareDevice {
 public:
     // Depth buffers are 16-bit, or 32-bit surfaces holding 24 bits of depth.
@@ -51,6 +55,13 @@ public:
     // Drawing is accepted only between BeginScene and EndScene.
     bool BeginScene();
     bool EndScene();
+
+    // Writes the pixels of every primitive drawn so far into the target and depth buffer.
+    void Flush();
+    // Threads sharing the pixels of a flush (the caller included); the picture is the same
+    // for any number.
+    void SetDrawThreads(int threads);
+    int drawThreads() const { return drawThreads_; }
 
     bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices,
                        uint32_t vertexCount);
@@ -115,6 +126,9 @@ private:
     raster::PixelState pixels_;
     raster::SpanFunction span_;
     raster::PixelRect clip_;
+    raster::PrimitiveQueue queue_;
+    int drawThreads_;
+    std::unique_ptr<BandWorkers> workers_;
 };
 
 }  // namespace platform

@@ -80,6 +80,11 @@ const TextureView& TextureCache::View(const SurfaceRef& texture) {
     return entry.view;
 }
 
+bool TextureCache::WouldReconvert(const SurfaceRef& texture) const {
+    const auto found = entries_.find(texture.get());
+    return found != entries_.end() && !Current(found->second, *texture);
+}
+
 void TextureCache::DropUnused() {
     std::erase_if(entries_, [](const auto& item) { return item.second.surface.expired(); });
 }

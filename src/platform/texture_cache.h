@@ -18,6 +18,10 @@ public:
     // ARGB 4444.
     const TextureView& View(const SurfaceRef& texture);
 
+    // True when View would convert again into a copy handed out before (its surface has been
+    // written, or freed and its address reused).
+    bool WouldReconvert(const SurfaceRef& texture) const;
+
     // Forgets the copies of surfaces that no longer exist.
     void DropUnused();
 

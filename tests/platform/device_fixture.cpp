@@ -15,13 +15,16 @@ DeviceFixture::DeviceFixture(uint32_t width, uint32_t height, uint32_t depthBits
     device->BeginScene();
 }
 
+// Drawing reaches the target at a flush; the tests look at it in the middle of a scene.
 uint16_t DeviceFixture::Pixel(uint32_t x, uint32_t y) const {
+    device->Flush();
     uint16_t pixel;
     memcpy(&pixel, target->bits() + y * target->pitch() + 2 * x, 2);
     return pixel;
 }
 
 uint32_t DeviceFixture::Depth(uint32_t x, uint32_t y) const {
+    device->Flush();
     const uint8_t* row = depth->bits() + y * depth->pitch();
     if (depth->format().bitsPerPixel == 32) {
         uint32_t value;
