@@ -1,7 +1,7 @@
 #include "lightmap/shadow_test.h"
 
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "lightmap/shadow_index.h"
 
@@ -53,8 +53,7 @@ int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane
     const double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
     // One-sided: only a face seen from its front blocks.
     if (!(den < 0)) return 0;
-    const float t = static_cast<float>(-(
-        (double{o[1]} * n[1] + double{o[0]} * n[0] + double{o[2]} * n[2] + plane.distance) / den));
+    const float t = static_cast<float>(-(HeightOverPlane(o, plane) / den));
     if (!(t > kNearEnd && t < kFarEnd)) return 0;
 
     float H[3];
@@ -126,21 +125,60 @@ int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
 
 namespace {
 
-// The plain search's step for kind-1 object i: its stored bounds decide whether its faces are
-// looked at. Returns the first blocking face, or -1.
-int64_t ObjectBlocker(uint32_t i, const float from[3], const float D[3], const float N[3],
-                      const float segmentMin[3], const float segmentMax[3]) {
-    const Mesh& mesh = TheLevel().objects[1][i].meshes[0];
-    const float* box = mesh.bounds;
+// The plain search's filters for kind-1 object i: its stored bounds decide whether its faces
+// are looked at.
+bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const float segmentMin[3],
+                    const float segmentMax[3]) {
+    const float* box = TheLevel().objects[1][i].meshes[0].bounds;
     // Deliberately loose: overlapping on any one axis is enough to look closer.
     bool examined = false;
     for (int a = 0; a < 3; ++a) {
         if (segmentMin[a] <= box[a + 3] && segmentMax[a] >= box[a]) examined = true;
     }
-    if (!examined || !LineCrossesBox(from, D, box)) return -1;
-    const MeshFaceHierarchy* hierarchy = ShadowHierarchyOf(i);
-    return hierarchy ? hierarchy->FirstBlockingFace(from, D, N, mesh)
-                     : FirstBlockingMeshFace(from, D, N, mesh);
+    return examined && LineCrossesBox(from, D, box);
+}
+
+// The full search through the grid around the light: only the faces that can block a segment
+// in this direction are tried, in the order of the plain search, under the same object filters.
+bool FindBlockerInGrid(const DirectionGrid& grid, const float from[3], const float D[3],
+                       const float N[3], const float segmentMin[3], const float segmentMax[3],
+                       uint32_t& object, uint32_t& face) {
+    // A segment of no length meets no face from the front.
+    if (D[0] == 0 && D[1] == 0 && D[2] == 0) return false;
+    const double lengthSquared = double{D[0]} * D[0] + double{D[1]} * D[1] + double{D[2]} * D[2];
+    const std::span<const BlockerCandidate> inCell = grid.InCell(D);
+    const std::span<const BlockerCandidate> anywhere = grid.Anywhere();
+    auto cell = inCell.begin();
+    auto thin = anywhere.begin();
+    int64_t lastObject = -1;
+    bool examined = false;
+    const Level& level = TheLevel();
+    while (cell != inCell.end() || thin != anywhere.end()) {
+        // Both lists run in search order; take whichever comes first.
+        const bool fromCell =
+            thin == anywhere.end() ||
+            (cell != inCell.end() && (cell->object < thin->object ||
+                                      (cell->object == thin->object && cell->face < thin->face)));
+        const BlockerCandidate& candidate = fromCell ? *cell++ : *thin++;
+        // Only points of the face nearer the light than the texel can block.
+        if (candidate.nearSquared > lengthSquared) continue;
+        if (candidate.object != lastObject) {
+            lastObject = candidate.object;
+            examined = ObjectExamined(candidate.object, from, D, segmentMin, segmentMax);
+        }
+        if (!examined) continue;
+        const Mesh& mesh = level.objects[1][candidate.object].meshes[0];
+        const FacePlane& plane = mesh.facePlanes[candidate.face];
+        if (!FacesTheLight(plane, N)) continue;
+        const uint16_t* index = mesh.faces[candidate.face].indices;
+        if (FaceBlocksSegment(from, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
+                              mesh.vertices[index[2]])) {
+            object = candidate.object;
+            face = candidate.face;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The full search: the first object in array order with a blocking face, and that face.
@@ -151,24 +189,18 @@ bool FindBlocker(const float from[3], const float to[3], const float D[3], const
         segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
         segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
     }
-    auto blocks = [&](uint32_t i) {
-        const int64_t found = ObjectBlocker(i, from, D, N, segmentMin, segmentMax);
-        if (found < 0) return false;
+    const DirectionGrid* grid = ShadowGridAt(from);
+    if (grid && std::isfinite(D[0]) && std::isfinite(D[1]) && std::isfinite(D[2])) {
+        return FindBlockerInGrid(*grid, from, D, N, segmentMin, segmentMax, object, face);
+    }
+    const Level& level = TheLevel();
+    for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
+        if (!ObjectExamined(i, from, D, segmentMin, segmentMax)) continue;
+        const int64_t found = FirstBlockingMeshFace(from, D, N, level.objects[1][i].meshes[0]);
+        if (found < 0) continue;
         object = i;
         face = static_cast<uint32_t>(found);
         return true;
-    };
-    // The index only leaves out objects without a face near the segment, which the plain
-    // loop would pass over anyway; the rest go through the same filters in the same order.
-    static thread_local std::vector<uint32_t> candidates;
-    if (ShadowCandidates(from, D, candidates)) {
-        for (uint32_t i : candidates) {
-            if (blocks(i)) return true;
-        }
-        return false;
-    }
-    for (uint32_t i = 0; i < TheLevel().objectCounts[1]; ++i) {
-        if (blocks(i)) return true;
     }
     return false;
 }

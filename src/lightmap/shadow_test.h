@@ -63,6 +63,14 @@ int FaceBlocksSegment(const float origin[3], const float direction[3], const Fac
                       const MeshVertex& vertex0, const MeshVertex& vertex1,
                       const MeshVertex& vertex2);
 
+// The origin's height over the face's plane as the hit test works it out: a face blocks only
+// segments that start in front of it, where this is above 0.
+inline double HeightOverPlane(const float origin[3], const FacePlane& plane) {
+    const float* n = plane.normal;
+    return double{origin[1]} * n[1] + double{origin[0]} * n[0] + double{origin[2]} * n[2] +
+           plane.distance;
+}
+
 // Whether the face is turned toward the light along the ray; faces are one-sided, so only
 // those can block it.
 inline bool FacesTheLight(const FacePlane& plane, const float unitDirection[3]) {

@@ -187,6 +187,11 @@ LevelBuilder RandomLevel(const RandomLevelShape& shape) {
             } else if (f % 17 == 3) {  // a sliver
                 corners[2] = {corners[1].u + 1e-6f, corners[1].v};
             }
+            if (f % 7 == 2) {  // a sliver in the world, too thin to box
+                MeshVertex* v = &objectShape.vertices[first];
+                v[2] = {(v[0].x + v[1].x) / 2, (v[0].y + v[1].y) / 2 + 3e-5f * (1 + f % 3),
+                        (v[0].z + v[1].z) / 2, 0, 0};
+            }
         }
         if (objectShape.kind == 3) objectShape.lightmapUVs.clear();
         builder.AddObject(objectShape);
@@ -385,6 +390,28 @@ TEST(BakeEquality, StaleBoundsShadowTheSameWayThroughTheCache) {
         ExpectSameBake("fresh bounds", StaleBoundsLevel(false), sizes, {light});
     EXPECT_GT(stale[0].cacheHits, 0u);
     EXPECT_NE(stale[0].files[0], fresh[0].files[0]);
+}
+
+// A floor under a sliver whose width is far below its length: too thin to give a safe box, so
+// the index must try it on every ray. It lies along texel row 8's line under the light, whose
+// rays to that row pass through it.
+TEST(BakeEquality, AFaceTooThinToBoxStillShadows) {
+    LevelBuilder builder;
+    builder.AddTexture("floor.bmp");
+    builder.AddTexture("sliver.bmp");
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
+    ObjectSpec sliver;
+    sliver.name = "sliver";
+    sliver.vertices = {{1, 4.25f, 2, 0, 0}, {7, 4.25f, 2, 0, 0}, {4, 4.25f + 4e-6f, 2, 0, 0}};
+    sliver.lightmapUVs = {{0, 0}, {1, 0}, {0.5f, 1}};
+    sliver.faces = {{{0, 1, 2}}};
+    sliver.lightmapIndex = 1;
+    builder.AddObject(sliver);
+    LightSpec light;
+    light.position = {4, 4.25f + 2e-6f, 10};
+    const std::vector<BakeRecord> plain =
+        ExpectSameBake("thin blocker", builder, {{16, 16}, {4, 4}}, {light});
+    EXPECT_GT(plain[0].cacheMisses, 0u);
 }
 
 TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {

@@ -1,0 +1,209 @@
+#include "lightmap/direction_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/level.h"
+#include "lightmap/shadow_test.h"
+
+namespace {
+
+// Cells per side of each cube face: fine enough that a cell holds few faces, coarse enough
+// that a face lands in few cells.
+constexpr int kSide = 48;
+constexpr uint32_t kCells = 6 * kSide * kSide;
+
+// SegmentHitsFace rounds its hit point and barycentric weights, so it can accept points a
+// little outside a face; boxes grow by this fraction of the face's extent. Faces whose area
+// in their plane axes is tiny against that extent have no such bound and may block anywhere.
+constexpr double kFaceMargin = 3e-3;
+constexpr double kThinArea = 1e-6;
+// Rounding of the hit point, relative to the size of its coordinates.
+constexpr double kRayMargin = 1e-5;
+// Rounding of a direction's ratios, which are worked out in double from floats.
+constexpr double kRatioSlack = 1e-9;
+
+double Coordinate(const MeshVertex& vertex, uint32_t axis) {
+    return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
+}
+
+enum class FaceShape { Never, Anywhere, Boxed };
+
+// Sorts a face by what SegmentHitsFace can do with it; a boxed face gets the box its blocking
+// points lie in.
+FaceShape ShapeOf(const Mesh& mesh, uint32_t face, double box[6]) {
+    const uint16_t* index = mesh.faces[face].indices;
+    const MeshVertex* v[3] = {&mesh.vertices[index[0]], &mesh.vertices[index[1]],
+                              &mesh.vertices[index[2]]};
+    const FacePlane& plane = mesh.facePlanes[face];
+    const uint32_t a = plane.planeAxis1, b = plane.planeAxis2;
+    const double e1a = Coordinate(*v[1], a) - Coordinate(*v[0], a);
+    const double e1b = Coordinate(*v[1], b) - Coordinate(*v[0], b);
+    const double e2a = Coordinate(*v[2], a) - Coordinate(*v[0], a);
+    const double e2b = Coordinate(*v[2], b) - Coordinate(*v[0], b);
+    // The very determinant SegmentHitsFace refuses at zero.
+    if (static_cast<float>(e2b * e1a - e2a * e1b) == 0) return FaceShape::Never;
+    for (const MeshVertex* vertex : v) {
+        for (uint32_t axis = 0; axis < 3; ++axis) {
+            if (!std::isfinite(Coordinate(*vertex, axis))) return FaceShape::Anywhere;
+        }
+    }
+    double low[3], high[3], extent = 0, magnitude = 1;
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+        low[axis] = high[axis] = Coordinate(*v[0], axis);
+        for (int i = 1; i < 3; ++i) {
+            low[axis] = std::min(low[axis], Coordinate(*v[i], axis));
+            high[axis] = std::max(high[axis], Coordinate(*v[i], axis));
+        }
+        extent = std::max(extent, high[axis] - low[axis]);
+        magnitude = std::max(magnitude, std::max(std::fabs(low[axis]), std::fabs(high[axis])));
+    }
+    const double extentAB = std::max(std::max(std::fabs(e1a), std::fabs(e2a)),
+                                     std::max(std::fabs(e1b), std::fabs(e2b)));
+    if (!(std::fabs(e2b * e1a - e2a * e1b) >= kThinArea * extentAB * extentAB)) {
+        return FaceShape::Anywhere;
+    }
+    const double margin = kFaceMargin * extent + kRayMargin * magnitude;
+    for (uint32_t axis = 0; axis < 3; ++axis) {
+        box[axis] = low[axis] - margin;
+        box[axis + 3] = high[axis] + margin;
+    }
+    return FaceShape::Boxed;
+}
+
+// The cells of one cube side that a box may be seen in: columns and rows, inclusive.
+struct CellRange {
+    int side, firstColumn, lastColumn, firstRow, lastRow;
+};
+
+int CellOf(double ratio) {
+    const int cell = static_cast<int>(std::floor((ratio + 1) * 0.5 * kSide));
+    return std::clamp(cell, 0, kSide - 1);
+}
+
+// The range of q / p over the box's points, p in [p0, p1] with p1 > 0 and p0 >= 0, q in
+// [q0, q1], as far as it lies in [-1, 1].
+void RatioRange(double p0, double p1, double q0, double q1, int& first, int& last) {
+    const double low = q0 >= 0 ? q0 / p1 : q0 / p0;
+    const double high = q1 <= 0 ? q1 / p1 : q1 / p0;
+    // The slack swallows the rounding of the ratios here and in InCell, which is far smaller.
+    first = CellOf(std::max(low, -1.0) - kRatioSlack);
+    last = CellOf(std::min(high, 1.0) + kRatioSlack);
+}
+
+// The cube sides and cells through which the origin sees the box (relative to the origin).
+uint32_t CellRangesOf(const double box[6], CellRange ranges[6]) {
+    static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    uint32_t count = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int negative = 0; negative < 2; ++negative) {
+            // p runs along the side's axis, away from the origin.
+            const double p1 = negative ? -box[axis] : box[axis + 3];
+            const double p0 = std::max(negative ? -box[axis + 3] : box[axis], 0.0);
+            if (!(p1 > 0)) continue;
+            const int b = kOthers[axis][0], c = kOthers[axis][1];
+            CellRange& range = ranges[count++];
+            range.side = 2 * axis + negative;
+            RatioRange(p0, p1, box[b], box[b + 3], range.firstColumn, range.lastColumn);
+            RatioRange(p0, p1, box[c], box[c + 3], range.firstRow, range.lastRow);
+        }
+    }
+    return count;
+}
+
+uint32_t CellIndex(int side, int column, int row) {
+    return static_cast<uint32_t>((side * kSide + row) * kSide + column);
+}
+
+// Squared distance from the origin to the nearest point of the box (relative to the origin),
+// rounded down.
+float NearSquared(const double box[6]) {
+    double sum = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double gap = std::max(std::max(box[axis], -box[axis + 3]), 0.0);
+        sum += gap * gap;
+    }
+    return static_cast<float>(sum * (1 - 1e-6));
+}
+
+// A face with the cells it lands in.
+struct PlacedFace {
+    BlockerCandidate candidate;
+    uint32_t rangeCount;
+    CellRange ranges[6];
+};
+
+}  // namespace
+
+void DirectionGrid::Build(const float origin[3]) {
+    for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
+    cellStart_.clear();
+    candidates_.reset();
+    anywhere_.clear();
+    const Level& level = TheLevel();
+    std::vector<PlacedFace> placed;
+    std::vector<uint32_t> counts(kCells);
+    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
+        const Mesh& mesh = level.objects[1][o].meshes[0];
+        for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+            // A face with the origin on or behind its plane never blocks from there.
+            if (!(HeightOverPlane(origin, mesh.facePlanes[f]) > 0)) continue;
+            double box[6];
+            const FaceShape shape = ShapeOf(mesh, f, box);
+            if (shape == FaceShape::Never) continue;
+            if (shape == FaceShape::Anywhere) {
+                anywhere_.push_back({o, f, 0});
+                continue;
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                box[axis] -= origin[axis];
+                box[axis + 3] -= origin[axis];
+            }
+            PlacedFace face;
+            face.candidate = {o, f, NearSquared(box)};
+            face.rangeCount = CellRangesOf(box, face.ranges);
+            for (uint32_t r = 0; r < face.rangeCount; ++r) {
+                const CellRange& range = face.ranges[r];
+                for (int row = range.firstRow; row <= range.lastRow; ++row) {
+                    for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                        ++counts[CellIndex(range.side, column, row)];
+                    }
+                }
+            }
+            placed.push_back(face);
+        }
+    }
+    cellStart_.resize(kCells + 1);
+    uint32_t total = 0;
+    for (uint32_t cell = 0; cell < kCells; ++cell) {
+        cellStart_[cell] = total;
+        total += counts[cell];
+        counts[cell] = cellStart_[cell];
+    }
+    cellStart_[kCells] = total;
+    candidates_.reset(new BlockerCandidate[total]);
+    // Faces go in in search order, so every cell's list comes out in search order.
+    for (const PlacedFace& face : placed) {
+        for (uint32_t r = 0; r < face.rangeCount; ++r) {
+            const CellRange& range = face.ranges[r];
+            for (int row = range.firstRow; row <= range.lastRow; ++row) {
+                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                    candidates_[counts[CellIndex(range.side, column, row)]++] = face.candidate;
+                }
+            }
+        }
+    }
+}
+
+std::span<const BlockerCandidate> DirectionGrid::InCell(const float direction[3]) const {
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        if (std::fabs(direction[a]) > std::fabs(direction[axis])) axis = a;
+    }
+    static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    const double p = std::fabs(double{direction[axis]});
+    const int side = 2 * axis + (direction[axis] < 0 ? 1 : 0);
+    const uint32_t cell = CellIndex(side, CellOf(direction[kOthers[axis][0]] / p),
+                                    CellOf(direction[kOthers[axis][1]] / p));
+    return {candidates_.get() + cellStart_[cell], candidates_.get() + cellStart_[cell + 1]};
+}

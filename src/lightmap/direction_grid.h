@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+// A face that may block a segment from a grid's origin.
+struct BlockerCandidate {
+    uint32_t object;    // index into the kind-1 objects
+    uint32_t face;      // face of its mesh
+    float nearSquared;  // no point where the face can block lies nearer the origin than this root
+};
+
+// The faces of the kind-1 objects of TheLevel() that can block a segment from one origin (a
+// light), sorted by the direction they lie in: the six sides of a cube around the origin, each
+// cut into a square of cells. A face lands in every cell whose directions may lead from the
+// origin to a point where it blocks; faces with the origin behind them, which never block
+// from there, land nowhere. Every list runs in object order, then face order, the order of
+// the plain search.
+class DirectionGrid {
+public:
+    // The level must not change while the grid is in use.
+    void Build(const float origin[3]);
+
+    const float* origin() const { return origin_; }
+
+    // The faces that may block a segment along `direction` (not zero, every part a plain
+    // number) in two lists, each in search order: those of its cell, and thin faces that
+    // have no box to sort by and may block anywhere.
+    std::span<const BlockerCandidate> InCell(const float direction[3]) const;
+    std::span<const BlockerCandidate> Anywhere() const { return anywhere_; }
+
+private:
+    float origin_[3] = {};
+    std::vector<uint32_t> cellStart_;                 // one per cell, plus the end
+    std::unique_ptr<BlockerCandidate[]> candidates_;  // the cells' lists one after the other
+    std::vector<BlockerCandidate> anywhere_;
+};
