@@ -173,6 +173,34 @@ TEST_F(BakeTest, SwitchesReachTheCalculation) {
     EXPECT_TRUE(std::regex_search(run.log, std::regex("\n0 cache hits, 0 cache misses\n$")));
 }
 
+// The last line of the log: the counters of the shadow cache.
+std::string CounterLine(const std::string& log) {
+    const size_t start = log.rfind('\n', log.size() - 2);
+    return start == std::string::npos ? log : log.substr(start + 1);
+}
+
+TEST_F(BakeTest, EveryThreadCountAndThePlainBakeWriteTheSameFiles) {
+    const BakeRun defaults = Bake(".", "");
+    ASSERT_EQ(defaults.exitCode, 0) << defaults.err;
+    for (const char* arguments : {"--reference", "--threads 1", "--threads 3"}) {
+        SCOPED_TRACE(arguments);
+        fs::create_directory("other");
+        WriteShadowLevel("other/data", "demo");
+        const BakeRun run = Bake("other", arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const char* name : {"floor_lm.bmp", "blocker_lm.bmp"}) {
+            EXPECT_EQ(ReadFileBytes(fs::path("other/data") / name),
+                      ReadFileBytes(fs::path("data") / name))
+                << name;
+        }
+        EXPECT_EQ(WithoutTimes(run.log), WithoutTimes(defaults.log));
+        EXPECT_EQ(CounterLine(run.log), CounterLine(defaults.log));
+        // Progress comes in order, one line per calculation, whatever the threads.
+        EXPECT_EQ(run.err, defaults.err);
+        fs::remove_all("other");
+    }
+}
+
 TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
     BakeRun run = Bake(".", "--level missing");
     EXPECT_EQ(run.exitCode, 1);
@@ -226,12 +254,17 @@ TEST_F(BakeTest, HelpAndWrongOptions) {
     BakeRun run = Bake(".", "--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--data", "--level", "--build", "--export-surfaces", "--shadows-off",
-                               "--no-dlm-blur", "--no-dlm-fill"}) {
+                               "--no-dlm-blur", "--no-dlm-fill", "--threads", "--reference"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
-    run = Bake(".", "--build everything");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_FALSE(fs::exists("log.txt"));
+    // The plain bake always runs on one thread.
+    for (const char* wrong :
+         {"--build everything", "--threads 0", "--threads many", "--reference --threads 2"}) {
+        SCOPED_TRACE(wrong);
+        run = Bake(".", wrong);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_FALSE(fs::exists("log.txt"));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "build_progress.h"
 #include "level/level_init.h"
+#include "lightmap/bake_mode.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -44,6 +45,8 @@ int RunBake(const BakeOptions& options) {
     shadowsOff = options.shadowsOff ? 1 : 0;
     dlmBlur = options.dlmBlur ? 1 : 0;
     dlmFill = options.dlmFill ? 1 : 0;
+    useReferenceBake = options.reference;
+    if (options.threads) bakeThreads = options.threads;
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");

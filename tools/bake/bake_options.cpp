@@ -32,6 +32,14 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
         ->delimiter(',')
         ->expected(5);
     app.add_flag("--shadows-off", options.shadowsOff, "Cast no shadow rays");
+    app.add_option("--threads", options.threads,
+                   "Threads to bake on (default: every core); the results are the same for any "
+                   "number")
+        ->check(CLI::Range(1u, 1024u));
+    app.add_flag("--reference", options.reference,
+                 "Bake with the plain step-by-step searches on one thread: slow, the same "
+                 "results; for comparisons and bug reports")
+        ->excludes("--threads");
     bool noBlur = false, noFill = false;
     app.add_flag("--no-dlm-blur", noBlur, "Do not blur dynamic lightmaps");
     app.add_flag("--no-dlm-fill", noFill, "Do not fill uncovered texels of dynamic lightmaps");

@@ -13,6 +13,8 @@ struct BakeOptions {
     std::vector<uint32_t> builds;  // build flags in the order given; static and dynamic if none
     std::string exportFolder;      // empty: no surfaces are exported
     bool shadowsOff = false;
+    bool reference = false;  // the plain step-by-step bake, on one thread
+    uint32_t threads = 0;    // 0: every core
     bool dlmBlur = true;
     bool dlmFill = true;
     std::string previewFile;  // empty: no preview is drawn
