@@ -1,5 +1,7 @@
 #include "platform/pixel_pipeline.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "platform/color_tables.h"
@@ -85,15 +87,35 @@ LUMAREN_HOT uint32_t DepthValue(float z, float scale) {
     return static_cast<uint32_t>(clamped * scale + 0.5f);
 }
 
-template <uint32_t Address, bool Lod>
-LUMAREN_HOT uint32_t SampleTexture(const PixelState& s, const Gradients& g, const PixelCursor& c) {
-    const TextureView& view = *s.texture;
-    const float w = 1.0f / c.oow;
-    const float u = c.uow * w;
-    const float v = c.vow * w;
+// Where a pixel samples: w and the perspective-correct coordinates and, when level 0 is the
+// only level read, the floored texel position on it.
+struct TexelSpot {
+    float w, u, v;
+    int x, y;
+};
+
+template <bool Lod>
+LUMAREN_HOT TexelSpot SpotOf(const PixelState& s, const PixelCursor& c) {
+    TexelSpot spot;
+    spot.w = 1.0f / c.oow;
+    spot.u = c.uow * spot.w;
+    spot.v = c.vow * spot.w;
     if constexpr (!Lod) {
-        return SampleLevel<Address>(view.level[0], s.magLinear, u, v);
+        const TextureLevel& level = s.texture->level[0];
+        spot.x = FloorToInt(spot.u * TexelScale(level.width, s.magLinear));
+        spot.y = FloorToInt(spot.v * TexelScale(level.height, s.magLinear));
+    }
+    return spot;
+}
+
+template <uint32_t Address, bool Lod>
+LUMAREN_HOT uint32_t SampleTexture(const PixelState& s, const Gradients& g, const TexelSpot& spot) {
+    const TextureView& view = *s.texture;
+    if constexpr (!Lod) {
+        return s.magLinear ? SampleBilinearAt<Address>(view.level[0], spot.x, spot.y)
+                           : SamplePointAt<Address>(view.level[0], spot.x, spot.y);
     } else {
+        const float w = spot.w, u = spot.u, v = spot.v;
         // Texels per pixel from the exact derivatives of u = (u/w) / (1/w).
         const float width = static_cast<float>(view.level[0].width);
         const float height = static_cast<float>(view.level[0].height);
@@ -123,53 +145,182 @@ LUMAREN_HOT uint32_t Diffuse(const PixelState& s, const PixelCursor& c) {
 }
 
 template <bool Textured, uint32_t Address, bool Lod, ColorMode Color>
-LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const Gradients& g, const PixelCursor& c) {
+LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const Gradients& g, const PixelCursor& c,
+                                const TexelSpot& spot) {
     if constexpr (!Textured) {
         return Diffuse(s, c);
     } else if constexpr (Color == ColorMode::Texture) {
-        return SampleTexture<Address, Lod>(s, g, c);
+        return SampleTexture<Address, Lod>(s, g, spot);
     } else if constexpr (Color == ColorMode::TextureTimesDiffuse) {
-        return Modulate(SampleTexture<Address, Lod>(s, g, c), Diffuse(s, c));
+        return Modulate(SampleTexture<Address, Lod>(s, g, spot), Diffuse(s, c));
     } else {
         const uint32_t diffuse = Diffuse(s, c);
-        const uint32_t texel = SampleTexture<Address, Lod>(s, g, c);
+        const uint32_t texel = SampleTexture<Address, Lod>(s, g, spot);
         const uint32_t arg1 = s.arg1Texture ? texel : diffuse;
         if (!s.modulate) return arg1;
         return Modulate(arg1, s.arg2Texture ? texel : diffuse);
     }
 }
 
-template <typename DepthType>
-LUMAREN_HOT bool DepthTest(const PixelState& s, uint8_t* row, int x, uint32_t z) {
-    DepthType* depth = reinterpret_cast<DepthType*>(row) + x;
-    if (z > *depth) return false;
-    if (s.depthWrite) *depth = static_cast<DepthType>(z);
-    return true;
+// True when every texel the span's pixels can read from level 0 is black: the pixels' texel
+// positions run monotonically between the span's ends (1/w stays positive along it), and a
+// margin of two texels covers the bilinear footprint and the rounding of the stepped values.
+template <uint32_t Address>
+bool SpanReadsOnlyBlack(const PixelState& s, const Gradients& g, const PixelCursor& c, int count) {
+    const TextureLevel& level = s.texture->level[0];
+    const float last = static_cast<float>(count - 1);
+    const float oow0 = c.oow;
+    const float oow1 = c.oow + last * g.oow[0];
+    if (!(oow0 > 0.0f) || !(oow1 > 0.0f)) return false;
+    const float u0 = c.uow / oow0, v0 = c.vow / oow0;
+    const float u1 = (c.uow + last * g.uow[0]) / oow1, v1 = (c.vow + last * g.vow[0]) / oow1;
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    int x0 = FloorToInt(std::min(u0, u1) * w - 0.5f) - 2;
+    int x1 = FloorToInt(std::max(u0, u1) * w - 0.5f) + 3;
+    int y0 = FloorToInt(std::min(v0, v1) * h - 0.5f) - 2;
+    int y1 = FloorToInt(std::max(v0, v1) * h - 0.5f) + 3;
+    if (!(u0 == u0 && u1 == u1 && v0 == v0 && v1 == v1)) return false;
+    if (Address == AddressWrap && (x0 < 0 || y0 < 0 || x1 >= level.width || y1 >= level.height)) {
+        x0 = y0 = 0;
+        x1 = level.width - 1;
+        y1 = level.height - 1;
+    }
+    return LevelZeroBlack(*s.texture, x0, y0, x1, y1);
 }
 
-template <bool Textured, uint32_t Address, bool Lod, ColorMode Color, BlendMode Blend>
-void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
+// Four lanes of a value stepped along the row: start, start + step, (start + step) + step, ...
+// Adding the step four times to every lane then gives the next four pixels with the very
+// roundings of stepping one pixel at a time.
+LUMAREN_HOT __m128 Lanes(float start, float step) {
+    const float a = start + step;
+    const float b = a + step;
+    return _mm_setr_ps(start, a, b, b + step);
+}
+
+LUMAREN_HOT __m128 StepFour(__m128 lanes, __m128 step) {
+    lanes = _mm_add_ps(lanes, step);
+    lanes = _mm_add_ps(lanes, step);
+    lanes = _mm_add_ps(lanes, step);
+    return _mm_add_ps(lanes, step);
+}
+
+// FloorToInt on four lanes, with the same clamp (NaN included) and rounding.
+LUMAREN_HOT __m128i FloorToInt4(__m128 x) {
+    const __m128 limit = _mm_set1_ps(kTexelLimit);
+    x = _mm_max_ps(_mm_min_ps(x, limit), _mm_sub_ps(_mm_setzero_ps(), limit));
+    const __m128i i = _mm_cvttps_epi32(x);
+    const __m128 below = _mm_cmplt_ps(x, _mm_cvtepi32_ps(i));
+    return _mm_add_epi32(i, _mm_castps_si128(below));
+}
+
+// DepthValue on four lanes, less the bias (never below 0).
+LUMAREN_HOT __m128i DepthValue4(__m128 z, __m128 scale, __m128i bias) {
+    const __m128 clamped = _mm_max_ps(_mm_min_ps(z, _mm_set1_ps(1.0f)), _mm_setzero_ps());
+    const __m128i value =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, scale), _mm_set1_ps(0.5f)));
+    return _mm_and_si128(_mm_sub_epi32(value, bias), _mm_cmpgt_epi32(value, bias));
+}
+
+// Depth values hold at most 24 bits, so signed lanes compare them correctly.
+LUMAREN_HOT __m128i LoadDepth4(const uint16_t* depth) {
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth)),
+                              _mm_setzero_si128());
+}
+LUMAREN_HOT __m128i LoadDepth4(const uint32_t* depth) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
+}
+
+template <typename DepthType, bool Textured, uint32_t Address, bool Lod, ColorMode Color,
+          BlendMode Blend>
+LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
     const ColorTables& t = Tables();
     uint16_t* target =
         reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(c.y) * s.targetPitch);
-    uint8_t* depthRow = s.depth + static_cast<size_t>(c.y) * s.depthPitch;
-    const uint8_t* ditherRow = DitherRows()[c.y & 3];
-    for (int i = 0; i < count; ++i, ++c.x) {
-        uint32_t z = DepthValue(c.z, s.depthScale);
-        z = z > s.depthBias ? z - s.depthBias : 0;
-        const bool passed = s.depth32 ? DepthTest<uint32_t>(s, depthRow, c.x, z)
-                                      : DepthTest<uint16_t>(s, depthRow, c.x, z);
-        if (passed) {
-            uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, g, c);
-            // Adding black leaves the target as it is (a target pixel converts back to
-            // itself), which spares most of the work where a dynamic light does not reach.
-            const bool unchanged = Blend == BlendMode::Add && color == 0;
-            if (!unchanged) {
-                if constexpr (Blend != BlendMode::None) {
-                    color = BlendPixel<Blend>(s, color, Expand565(target[c.x], t));
-                }
-                target[c.x] = Quantize565(color, s.dither ? ditherRow[c.x & 3] : kNoDither, t);
+    DepthType* depth =
+        reinterpret_cast<DepthType*>(s.depth + static_cast<size_t>(c.y) * s.depthPitch);
+    uint8_t dither[4];
+    for (int i = 0; i < 4; ++i) dither[i] = s.dither ? DitherRows()[c.y & 3][i] : kNoDither;
+    const bool depthWrite = s.depthWrite;
+    const uint32_t bias = s.depthBias;
+    // The pixel that passed the depth test at x.
+    auto shade = [&](int x, uint32_t z, const TexelSpot& spot) {
+        if (depthWrite) depth[x] = static_cast<DepthType>(z);
+        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, g, c, spot);
+        // Adding black leaves the target as it is (a target pixel converts back to itself),
+        // which spares most of the work where a dynamic light does not reach.
+        const bool unchanged = Blend == BlendMode::Add && color == 0;
+        if (!unchanged) {
+            if constexpr (Blend != BlendMode::None) {
+                color = BlendPixel<Blend>(s, color, Expand565(target[x], t));
             }
+            target[x] = Quantize565(color, dither[x & 3], t);
+        }
+    };
+
+    int i = 0;
+    // Four pixels at a time: depth, 1/w, the texture coordinates and the texel positions on
+    // SSE2 lanes, the rest per passing pixel. A diffuse colour that changes along the row
+    // takes the pixel-by-pixel loop below.
+    if (s.constantDiffuse && count >= 4) {
+        const __m128 stepZ = _mm_set1_ps(g.z[0]), stepOow = _mm_set1_ps(g.oow[0]);
+        const __m128 stepUow = _mm_set1_ps(g.uow[0]), stepVow = _mm_set1_ps(g.vow[0]);
+        __m128 z = Lanes(c.z, g.z[0]), oow = Lanes(c.oow, g.oow[0]);
+        __m128 uow = Lanes(c.uow, g.uow[0]), vow = Lanes(c.vow, g.vow[0]);
+        const __m128 scale = _mm_set1_ps(s.depthScale);
+        const __m128i biasLanes = _mm_set1_epi32(static_cast<int>(bias));
+        __m128 scaleU = _mm_setzero_ps(), scaleV = _mm_setzero_ps();
+        if constexpr (Textured && !Lod) {
+            const TextureLevel& level = s.texture->level[0];
+            scaleU = _mm_set1_ps(TexelScale(level.width, s.magLinear));
+            scaleV = _mm_set1_ps(TexelScale(level.height, s.magLinear));
+        }
+        for (; i + 4 <= count; i += 4, c.x += 4) {
+            const __m128i zLanes = DepthValue4(z, scale, biasLanes);
+            const int passed = ~_mm_movemask_ps(_mm_castsi128_ps(
+                                   _mm_cmpgt_epi32(zLanes, LoadDepth4(depth + c.x)))) &
+                               15;
+            if (passed) {
+                alignas(16) uint32_t zs[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(zs), zLanes);
+                TexelSpot spots[4];
+                if constexpr (Textured) {
+                    alignas(16) float w[4], u[4], v[4];
+                    alignas(16) int32_t x[4] = {}, y[4] = {};
+                    const __m128 wLanes = _mm_div_ps(_mm_set1_ps(1.0f), oow);
+                    const __m128 uLanes = _mm_mul_ps(uow, wLanes);
+                    const __m128 vLanes = _mm_mul_ps(vow, wLanes);
+                    _mm_store_ps(w, wLanes);
+                    _mm_store_ps(u, uLanes);
+                    _mm_store_ps(v, vLanes);
+                    if constexpr (!Lod) {
+                        _mm_store_si128(reinterpret_cast<__m128i*>(x),
+                                        FloorToInt4(_mm_mul_ps(uLanes, scaleU)));
+                        _mm_store_si128(reinterpret_cast<__m128i*>(y),
+                                        FloorToInt4(_mm_mul_ps(vLanes, scaleV)));
+                    }
+                    for (int k = 0; k < 4; ++k) spots[k] = {w[k], u[k], v[k], x[k], y[k]};
+                }
+                for (int k = 0; k < 4; ++k) {
+                    if (passed & (1 << k)) shade(c.x + k, zs[k], spots[k]);
+                }
+            }
+            z = StepFour(z, stepZ);
+            oow = StepFour(oow, stepOow);
+            uow = StepFour(uow, stepUow);
+            vow = StepFour(vow, stepVow);
+        }
+        c.z = _mm_cvtss_f32(z);
+        c.oow = _mm_cvtss_f32(oow);
+        c.uow = _mm_cvtss_f32(uow);
+        c.vow = _mm_cvtss_f32(vow);
+    }
+    for (; i < count; ++i, ++c.x) {
+        uint32_t z = DepthValue(c.z, s.depthScale);
+        z = z > bias ? z - bias : 0;
+        if (z <= depth[c.x]) {
+            TexelSpot spot{};
+            if constexpr (Textured) spot = SpotOf<Lod>(s, c);
+            shade(c.x, z, spot);
         }
         c.z += g.z[0];
         c.oow += g.oow[0];
@@ -180,6 +331,22 @@ void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count
             c.g += g.g[0];
             c.b += g.b[0];
         }
+    }
+}
+
+template <bool Textured, uint32_t Address, bool Lod, ColorMode Color, BlendMode Blend>
+void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
+    // An additive pass that writes no depth changes nothing where it adds black texels only.
+    constexpr bool blackAddsNothing =
+        Textured && !Lod && Blend == BlendMode::Add &&
+        (Color == ColorMode::Texture || Color == ColorMode::TextureTimesDiffuse);
+    if constexpr (blackAddsNothing) {
+        if (!s.depthWrite && SpanReadsOnlyBlack<Address>(s, g, c, count)) return;
+    }
+    if (s.depth32) {
+        ShadeRow<uint32_t, Textured, Address, Lod, Color, Blend>(s, g, c, count);
+    } else {
+        ShadeRow<uint16_t, Textured, Address, Lod, Color, Blend>(s, g, c, count);
     }
 }
 

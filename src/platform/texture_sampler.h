@@ -72,21 +72,27 @@ LUMAREN_HOT uint32_t LerpColor(uint32_t a, uint32_t b, uint32_t f) {
     return ((rb >> 8) & 0xFF00FF) | ((g >> 8) & 0xFF00);
 }
 
+// The scale from a texture coordinate to the texel position the samplers floor: whole texels
+// for point sampling, 1/256 texel for bilinear weights.
+LUMAREN_HOT float TexelScale(int size, bool linear) {
+    return static_cast<float>(linear ? size * 256 : size);
+}
+
+// The point sample at a floored texel position.
 template <uint32_t Address>
-LUMAREN_HOT uint32_t SamplePoint(const TextureLevel& level, float u, float v) {
-    const int x = AddressTexel<Address>(FloorToInt(u * static_cast<float>(level.width)),
-                                        level.width, level.widthMask);
-    const int y = AddressTexel<Address>(FloorToInt(v * static_cast<float>(level.height)),
-                                        level.height, level.heightMask);
+LUMAREN_HOT uint32_t SamplePointAt(const TextureLevel& level, int tx, int ty) {
+    const int x = AddressTexel<Address>(tx, level.width, level.widthMask);
+    const int y = AddressTexel<Address>(ty, level.height, level.heightMask);
     return level.texels[y * level.width + x];
 }
 
-// Texel centres lie at half-texel positions; the four nearest are weighted with 8-bit
-// fractions.
+// The bilinear sample at a position in 1/256 texel, floored, whose texel centres lie at
+// half-texel positions (hence the half texel, 128, taken off): the four nearest texels are
+// weighted with 8-bit fractions.
 template <uint32_t Address>
-LUMAREN_HOT uint32_t SampleBilinear(const TextureLevel& level, float u, float v) {
-    const int fx = FloorToInt(u * static_cast<float>(level.width * 256)) - 128;
-    const int fy = FloorToInt(v * static_cast<float>(level.height * 256)) - 128;
+LUMAREN_HOT uint32_t SampleBilinearAt(const TextureLevel& level, int fx, int fy) {
+    fx -= 128;
+    fy -= 128;
     const uint32_t ax = fx & 255;
     const uint32_t ay = fy & 255;
     const int x0 = AddressTexel<Address>(fx >> 8, level.width, level.widthMask);
@@ -99,6 +105,18 @@ LUMAREN_HOT uint32_t SampleBilinear(const TextureLevel& level, float u, float v)
     const uint32_t w11 = (ax * ay) >> 8;
     return WeightedSum(row0[x0], row0[x1], row1[x0], row1[x1], 256 - ax - ay + w11, ax - w11,
                        ay - w11, w11);
+}
+
+template <uint32_t Address>
+LUMAREN_HOT uint32_t SamplePoint(const TextureLevel& level, float u, float v) {
+    return SamplePointAt<Address>(level, FloorToInt(u * TexelScale(level.width, false)),
+                                  FloorToInt(v * TexelScale(level.height, false)));
+}
+
+template <uint32_t Address>
+LUMAREN_HOT uint32_t SampleBilinear(const TextureLevel& level, float u, float v) {
+    return SampleBilinearAt<Address>(level, FloorToInt(u * TexelScale(level.width, true)),
+                                     FloorToInt(v * TexelScale(level.height, true)));
 }
 
 template <uint32_t Address>
