@@ -87,16 +87,53 @@ LUMAREN_HOT uint32_t DepthValue(float z, float scale) {
     return static_cast<uint32_t>(clamped * scale + 0.5f);
 }
 
-// Where a pixel samples: w and the perspective-correct coordinates and, when level 0 is the
-// only level read, the floored texel position on it.
+// Where a pixel samples: w and the perspective-correct coordinates, and either the floored
+// texel position on level 0 (when no other level is read) or the level of detail.
 struct TexelSpot {
     float w, u, v;
     int x, y;
+    float lod;
 };
 
+// log2 of the texels per pixel, from the exact derivatives of u = (u/w) / (1/w).
+LUMAREN_HOT float LevelOfDetail(const TextureView& view, const Gradients& g, float w, float u,
+                                float v) {
+    const float width = static_cast<float>(view.level[0].width);
+    const float height = static_cast<float>(view.level[0].height);
+    const float dudx = (g.uow[0] - u * g.oow[0]) * w * width;
+    const float dvdx = (g.vow[0] - v * g.oow[0]) * w * height;
+    const float dudy = (g.uow[1] - u * g.oow[1]) * w * width;
+    const float dvdy = (g.vow[1] - v * g.oow[1]) * w * height;
+    const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    return 0.5f * FastLog2(rho2);
+}
+
+// LevelOfDetail on four lanes, operation for operation.
+LUMAREN_HOT __m128 LevelOfDetail4(const TextureView& view, const Gradients& g, __m128 w, __m128 u,
+                                  __m128 v) {
+    const __m128 width = _mm_set1_ps(static_cast<float>(view.level[0].width));
+    const __m128 height = _mm_set1_ps(static_cast<float>(view.level[0].height));
+    auto derivative = [&](float uvStep, float oowStep, __m128 coordinate, __m128 size) {
+        const __m128 d =
+            _mm_sub_ps(_mm_set1_ps(uvStep), _mm_mul_ps(coordinate, _mm_set1_ps(oowStep)));
+        return _mm_mul_ps(_mm_mul_ps(d, w), size);
+    };
+    const __m128 dudx = derivative(g.uow[0], g.oow[0], u, width);
+    const __m128 dvdx = derivative(g.vow[0], g.oow[0], v, height);
+    const __m128 dudy = derivative(g.uow[1], g.oow[1], u, width);
+    const __m128 dvdy = derivative(g.vow[1], g.oow[1], v, height);
+    const __m128 alongX = _mm_add_ps(_mm_mul_ps(dudx, dudx), _mm_mul_ps(dvdx, dvdx));
+    const __m128 alongY = _mm_add_ps(_mm_mul_ps(dudy, dudy), _mm_mul_ps(dvdy, dvdy));
+    // std::max(alongX, alongY) keeps alongX unless alongY is larger, as maxps(alongY, alongX).
+    const __m128 rho2 = _mm_max_ps(alongY, alongX);
+    const __m128i bits = _mm_sub_epi32(_mm_castps_si128(rho2), _mm_set1_epi32(0x3F800000));
+    const __m128 log2 = _mm_mul_ps(_mm_cvtepi32_ps(bits), _mm_set1_ps(1.0f / 8388608.0f));
+    return _mm_mul_ps(_mm_set1_ps(0.5f), log2);
+}
+
 template <bool Lod>
-LUMAREN_HOT TexelSpot SpotOf(const PixelState& s, const PixelCursor& c) {
-    TexelSpot spot;
+LUMAREN_HOT TexelSpot SpotOf(const PixelState& s, const Gradients& g, const PixelCursor& c) {
+    TexelSpot spot{};
     spot.w = 1.0f / c.oow;
     spot.u = c.uow * spot.w;
     spot.v = c.vow * spot.w;
@@ -104,27 +141,20 @@ LUMAREN_HOT TexelSpot SpotOf(const PixelState& s, const PixelCursor& c) {
         const TextureLevel& level = s.texture->level[0];
         spot.x = FloorToInt(spot.u * TexelScale(level.width, s.magLinear));
         spot.y = FloorToInt(spot.v * TexelScale(level.height, s.magLinear));
+    } else {
+        spot.lod = LevelOfDetail(*s.texture, g, spot.w, spot.u, spot.v);
     }
     return spot;
 }
 
 template <uint32_t Address, bool Lod>
-LUMAREN_HOT uint32_t SampleTexture(const PixelState& s, const Gradients& g, const TexelSpot& spot) {
+LUMAREN_HOT uint32_t SampleTexture(const PixelState& s, const TexelSpot& spot) {
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
         return s.magLinear ? SampleBilinearAt<Address>(view.level[0], spot.x, spot.y)
                            : SamplePointAt<Address>(view.level[0], spot.x, spot.y);
     } else {
-        const float w = spot.w, u = spot.u, v = spot.v;
-        // Texels per pixel from the exact derivatives of u = (u/w) / (1/w).
-        const float width = static_cast<float>(view.level[0].width);
-        const float height = static_cast<float>(view.level[0].height);
-        const float dudx = (g.uow[0] - u * g.oow[0]) * w * width;
-        const float dvdx = (g.vow[0] - v * g.oow[0]) * w * height;
-        const float dudy = (g.uow[1] - u * g.oow[1]) * w * width;
-        const float dvdy = (g.vow[1] - v * g.oow[1]) * w * height;
-        const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
-        const float lod = 0.5f * FastLog2(rho2);
+        const float u = spot.u, v = spot.v, lod = spot.lod;
         if (!(lod > 0.0f)) return SampleLevel<Address>(view.level[0], s.magLinear, u, v);
         if (!s.mipLinear) return SampleLevel<Address>(view.level[0], s.minLinear, u, v);
         const int last = view.levelCount - 1;
@@ -145,17 +175,16 @@ LUMAREN_HOT uint32_t Diffuse(const PixelState& s, const PixelCursor& c) {
 }
 
 template <bool Textured, uint32_t Address, bool Lod, ColorMode Color>
-LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const Gradients& g, const PixelCursor& c,
-                                const TexelSpot& spot) {
+LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const PixelCursor& c, const TexelSpot& spot) {
     if constexpr (!Textured) {
         return Diffuse(s, c);
     } else if constexpr (Color == ColorMode::Texture) {
-        return SampleTexture<Address, Lod>(s, g, spot);
+        return SampleTexture<Address, Lod>(s, spot);
     } else if constexpr (Color == ColorMode::TextureTimesDiffuse) {
-        return Modulate(SampleTexture<Address, Lod>(s, g, spot), Diffuse(s, c));
+        return Modulate(SampleTexture<Address, Lod>(s, spot), Diffuse(s, c));
     } else {
         const uint32_t diffuse = Diffuse(s, c);
-        const uint32_t texel = SampleTexture<Address, Lod>(s, g, spot);
+        const uint32_t texel = SampleTexture<Address, Lod>(s, spot);
         const uint32_t arg1 = s.arg1Texture ? texel : diffuse;
         if (!s.modulate) return arg1;
         return Modulate(arg1, s.arg2Texture ? texel : diffuse);
@@ -243,9 +272,9 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
     const bool depthWrite = s.depthWrite;
     const uint32_t bias = s.depthBias;
     // The pixel that passed the depth test at x.
-    auto shade = [&](int x, uint32_t z, const TexelSpot& spot) {
+    auto shade = [&](int x, uint32_t z, const TexelSpot& spot) __attribute__((always_inline)) {
         if (depthWrite) depth[x] = static_cast<DepthType>(z);
-        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, g, c, spot);
+        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, c, spot);
         // Adding black leaves the target as it is (a target pixel converts back to itself),
         // which spares most of the work where a dynamic light does not reach.
         const bool unchanged = Blend == BlendMode::Add && color == 0;
@@ -284,7 +313,7 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                 _mm_store_si128(reinterpret_cast<__m128i*>(zs), zLanes);
                 TexelSpot spots[4];
                 if constexpr (Textured) {
-                    alignas(16) float w[4], u[4], v[4];
+                    alignas(16) float w[4], u[4], v[4], lod[4] = {};
                     alignas(16) int32_t x[4] = {}, y[4] = {};
                     const __m128 wLanes = _mm_div_ps(_mm_set1_ps(1.0f), oow);
                     const __m128 uLanes = _mm_mul_ps(uow, wLanes);
@@ -297,8 +326,12 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                                         FloorToInt4(_mm_mul_ps(uLanes, scaleU)));
                         _mm_store_si128(reinterpret_cast<__m128i*>(y),
                                         FloorToInt4(_mm_mul_ps(vLanes, scaleV)));
+                    } else {
+                        _mm_store_ps(lod, LevelOfDetail4(*s.texture, g, wLanes, uLanes, vLanes));
                     }
-                    for (int k = 0; k < 4; ++k) spots[k] = {w[k], u[k], v[k], x[k], y[k]};
+                    for (int k = 0; k < 4; ++k) {
+                        spots[k] = {w[k], u[k], v[k], x[k], y[k], lod[k]};
+                    }
                 }
                 for (int k = 0; k < 4; ++k) {
                     if (passed & (1 << k)) shade(c.x + k, zs[k], spots[k]);
@@ -319,7 +352,7 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         z = z > bias ? z - bias : 0;
         if (z <= depth[c.x]) {
             TexelSpot spot{};
-            if constexpr (Textured) spot = SpotOf<Lod>(s, c);
+            if constexpr (Textured) spot = SpotOf<Lod>(s, g, c);
             shade(c.x, z, spot);
         }
         c.z += g.z[0];
