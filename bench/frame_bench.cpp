@@ -1,7 +1,8 @@
 // Milliseconds per frame as the editor draws it after a build (lightmaps, pulsing dynamic
 // lightmaps, base textures, light markers), for the demo level and a large generated level, at
 // two sizes, from a few fixed cameras, with each view toggle; beside each case the same frame
-// drawn by Mesa's software OpenGL, and at the end a table of medians with their ratio.
+// drawn by Mesa's software OpenGL, and at the end a table of medians: ours (all draw threads),
+// ours on one thread, Mesa's, and the ratio of ours to Mesa's.
 // LUMAREN_FRAME_SCALE picks the large level's scale (default 4).
 
 #include <benchmark/benchmark.h>
@@ -140,6 +141,18 @@ void RegisterFrames(const char* level) {
                              for (auto _ : state) DrawFrame(*target.device);
                              Apply(kModes[0], *target.device);
                          });
+                if (&mode == &kModes[0]) {
+                    Register(CaseName("OneThread", level, resolution, view.name, mode.name),
+                             [&resolution, &view, &mode](benchmark::State& state) {
+                                 Target& target = TargetOf(resolution);
+                                 Apply(mode, *target.device);
+                                 Place(view, *target.device);
+                                 const int threads = target.device->drawThreads();
+                                 target.device->SetDrawThreads(1);
+                                 for (auto _ : state) DrawFrame(*target.device);
+                                 target.device->SetDrawThreads(threads);
+                             });
+                }
                 Register(CaseName("Mesa", level, resolution, view.name, mode.name),
                          [&resolution, &view, &mode](benchmark::State& state) {
                              Target& target = TargetOf(resolution);
@@ -199,17 +212,24 @@ public:
     }
 
     void PrintTable() const {
-        printf("\n%-44s %10s %10s %8s\n", "median ms per frame", "ours", "mesa", "ratio");
+        printf("\n%-44s %9s %9s %9s %9s\n", "median ms per frame", "ours", "1 thread", "mesa",
+               "ours/mesa");
         for (const auto& [name, ours] : medians_) {
-            if (name.rfind("Mesa/", 0) == 0) continue;
             const bool frame = name.rfind("Ours/", 0) == 0;
+            if (!frame && name.rfind("LightMove/", 0) != 0) continue;
             const std::string label = frame ? name.substr(5) : name;
+            const auto one = frame ? medians_.find("OneThread/" + label) : medians_.end();
             const auto mesa = frame ? medians_.find("Mesa/" + label) : medians_.end();
-            if (mesa == medians_.end()) {
-                printf("%-44s %10.2f %10s %8s\n", label.c_str(), ours, "-", "-");
+            printf("%-44s %9.2f", label.c_str(), ours);
+            if (one != medians_.end()) {
+                printf(" %9.2f", one->second);
             } else {
-                printf("%-44s %10.2f %10.2f %8.2f\n", label.c_str(), ours, mesa->second,
-                       ours / mesa->second);
+                printf(" %9s", "-");
+            }
+            if (mesa != medians_.end()) {
+                printf(" %9.2f %9.2f\n", mesa->second, ours / mesa->second);
+            } else {
+                printf(" %9s %9s\n", "-", "-");
             }
         }
     }

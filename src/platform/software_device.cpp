@@ -293,7 +293,8 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
         ((fvf & kFvfTex1) && !data.texCoord0.data)) {
         return false;
     }
-    TransformVertices(fvf, data, vertexCount);
+    // A mesh wholly outside one plane of the frustum has nothing to draw.
+    if (TransformVertices(fvf, data, vertexCount) != 0) return true;
     PreparePixelState();
     auto vertex = [&](uint32_t i, const Transformed*& out) {
         const uint32_t index = indices ? indices[i] : i;
@@ -324,8 +325,9 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
     return true;
 }
 
-void SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& data,
-                                       uint32_t vertexCount) {
+uint32_t SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& data,
+                                           uint32_t vertexCount) {
+    uint32_t outsideAll = ~0u;
     const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
     if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -348,7 +350,9 @@ void SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& da
             v.u = v.v = 0.0f;
         }
         transformed_[i].outcode = raster::Outcode(v);
+        outsideAll &= transformed_[i].outcode;
     }
+    return outsideAll;
 }
 
 void SoftwareDevice::PreparePixelState() {

@@ -83,7 +83,8 @@ private:
 
     bool Draw(PrimitiveType type, uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount,
               const uint16_t* indices, uint32_t indexCount);
-    void TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount);
+    // Returns the frustum planes every vertex lies outside of.
+    uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount);
     void PreparePixelState();
     void DrawTriangle(const Transformed& a, const Transformed& b, const Transformed& c);
     void DrawSegment(const Transformed& a, const Transformed& b);
