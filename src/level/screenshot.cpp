@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "level/file_replacement.h"
 #include "level/image_writer.h"
 #include "level/pixel_channels.h"
 #include "shell/log.h"
@@ -41,12 +42,13 @@ void ConvertRows(const platform::LockedSurface& lock, uint32_t stride, uint8_t* 
     }
 }
 
-// Locks the surface and writes headers and rows to the open file.
-int WriteScreen(platform::Surface& surface, FILE* file) {
+// Locks the surface and writes headers and rows; false when nothing could be written (logged).
+// A failed write is left for the file's commit to report.
+bool WriteScreen(platform::Surface& surface, ReplacingFile& file) {
     platform::LockedSurface lock;
     if (!surface.Lock(lock)) {
         LogMessage("Failed locking surface\n");
-        return 0;
+        return false;
     }
     uint8_t header[kBmpHeaderBytes];
     BuildBmpHeader(header, lock.dwWidth, lock.dwHeight);
@@ -58,18 +60,15 @@ int WriteScreen(platform::Surface& surface, FILE* file) {
     if (!rows) {
         LogMessage("Failed alloc mem\n");
         surface.Unlock();
-        return 0;
+        return false;
     }
     ConvertRows(lock, stride, rows.get());
     surface.Unlock();
 
-    const size_t rowBytes = static_cast<size_t>(stride) * lock.dwHeight;
-    if (fwrite(header, sizeof header, 1, file) != 1 ||
-        (rowBytes && fwrite(rows.get(), rowBytes, 1, file) != 1)) {
-        LogMessage("Failed writing o/p file\n");
-        return 0;
+    if (file.Write(header, sizeof header)) {
+        file.Write(rows.get(), static_cast<size_t>(stride) * lock.dwHeight);
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
@@ -84,19 +83,15 @@ int SaveScreenshot(platform::Surface& surface, uint32_t counter) {
     char directory[PATH_MAX];
     if (!getcwd(directory, sizeof directory)) return 0;
     const std::string path = std::string(directory) + "/" + ScreenshotName(counter);
-    // Removing first means a link of that name is replaced, not written through.
-    remove(path.c_str());
     return SaveSurfaceBmp(surface, path.c_str());
 }
 
 int SaveSurfaceBmp(platform::Surface& surface, const char* path) {
-    FILE* file = fopen(path, "wb");
-    if (!file) return 0;
+    // The new file replaces one of the same name (a link too, never written through) only when
+    // complete; a failure keeps the old one.
+    ReplacingFile file;
+    if (!file.Open(path)) return 0;
     LogMessage("Creating screen <%s>\n", path);
-    int result = WriteScreen(surface, file);
-    if (fclose(file) != 0 && result) {
-        LogMessage("Failed writing o/p file\n");
-        result = 0;
-    }
-    return result;
+    if (!WriteScreen(surface, file)) return 0;
+    return file.Commit();
 }

@@ -1,13 +1,12 @@
 #include "lights/light_file.h"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "level/file_replacement.h"
 #include "lights/light_list.h"
 #include "shell/log.h"
 
@@ -31,14 +30,14 @@ LightFileRecord RecordOf(const Light& light) {
     return record;
 }
 
-bool WriteLights(FILE* file) {
+void WriteLights(ReplacingFile& file) {
     const uint32_t header[2] = {kLightFileVersion, lightCount};
-    bool ok = fwrite(header, sizeof header, 1, file) == 1;
-    for (const Light* light = LightList->next; light && ok; light = light->next) {
+    file.Write(header, sizeof header);
+    for (const Light* light = LightList->next; light; light = light->next) {
         const LightFileRecord record = RecordOf(*light);
-        ok = fwrite(&record, sizeof record, 1, file) == 1;
+        file.Write(&record, sizeof record);
     }
-    return ok && fwrite(ambientColor, sizeof ambientColor, 1, file) == 1;
+    file.Write(ambientColor, sizeof ambientColor);
 }
 
 // Returns false when the refused file is still in the way.
@@ -103,19 +102,12 @@ int ReadLightFile(const char* fileName) {
 
 int WriteLightFile(const char* fileName) {
     if (!KeepRefusedFile(fileName)) return 0;
-    const std::string temporary = std::string(fileName) + ".tmp";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file) {
-        LogMessage("Failed opening %s\n", temporary.c_str());
+    ReplacingFile file;
+    if (!file.Open(fileName)) {
+        LogMessage("Failed opening %s\n", fileName);
         return 0;
     }
     LogMessage("Writing %u lights to <%s>\n\n", lightCount, fileName);
-    bool ok = WriteLights(file) && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    ok = fclose(file) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), fileName) != 0) {
-        LogMessage("Failed writing %s\n", fileName);
-        remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    WriteLights(file);
+    return file.Commit();
 }

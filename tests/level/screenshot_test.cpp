@@ -9,6 +9,7 @@
 
 #include "level/image_writer.h"
 #include "level/picture_files.h"
+#include "support/full_disk.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -103,12 +104,30 @@ TEST_F(ScreenshotTest, ReplacesAnExistingFileWithoutWritingThroughLinks) {
     EXPECT_EQ(ReadFileBytes("keep.txt"), "keep");
 }
 
-TEST_F(ScreenshotTest, LockFailureLeavesAnEmptyFile) {
+// A failed screenshot never costs an older one of the same name, and leaves nothing behind.
+TEST_F(ScreenshotTest, LockFailureKeepsTheOldFile) {
+    WriteFileBytes("SCR3.bmp", "older screenshot");
     SurfaceFaults::FailLocks(1);
     EXPECT_EQ(SaveScreenshot(*SmallScreen(), 3), 0);
     EXPECT_EQ(StopTestLog(),
               "Creating screen <" + dir.path().string() + "/SCR3.bmp>\nFailed locking surface\n");
-    EXPECT_EQ(fs::file_size("SCR3.bmp"), 0u);
+    EXPECT_EQ(ReadFileBytes("SCR3.bmp"), "older screenshot");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);  // log.txt, SCR3.bmp
+}
+
+TEST_F(ScreenshotTest, FullDiskKeepsTheOldFile) {
+    WriteFileBytes("SCR5.bmp", "older screenshot");
+    auto surface = Surface::Create(64, 64, PixelFormat::Rgb565());
+    int result;
+    {
+        ScopedFileSizeLimit fullDisk(4096);
+        result = SaveScreenshot(*surface, 5);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(StopTestLog(),
+              "Creating screen <" + dir.path().string() + "/SCR5.bmp>\nFailed writing o/p file\n");
+    EXPECT_EQ(ReadFileBytes("SCR5.bmp"), "older screenshot");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), {}), 2);
 }
 
 TEST_F(ScreenshotTest, FileThatCannotBeCreatedFailsSilently) {

@@ -1,8 +1,6 @@
 #include "lightmap/lightmap_build.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -20,6 +18,7 @@
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"
+#include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/test_dir.h"
 
@@ -266,19 +265,13 @@ TEST_F(LightmapFileTest, WindowsNamesAndLinksInsideLandOnTheFileTheLevelLoads) {
 TEST_F(LightmapFileTest, FullDiskKeepsTheOldFile) {
     WriteFileBytes("data/lm.bmp", "old lightmap");
     const std::vector<uint8_t> buffer = Pattern(64);
-    // Writes beyond 4 KiB fail as on a full disk.
-    struct sigaction ignore = {}, previous = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
     StartTestLog();  // opened before the limit matters: the log stays small
-    const int result = WriteLightmapBmp(buffer.data(), 64, "lm.bmp");
-    setrlimit(RLIMIT_FSIZE, &old);
-    sigaction(SIGXFSZ, &previous, nullptr);
+    int result;
+    {
+        // Writes beyond 4 KiB fail as on a full disk.
+        ScopedFileSizeLimit fullDisk(4096);
+        result = WriteLightmapBmp(buffer.data(), 64, "lm.bmp");
+    }
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(StopTestLog(), "Creating bmp <lm.bmp>\nFailed writing o/p file\n");

@@ -9,6 +9,7 @@
 #include "lights/light_list.h"
 #include "lights_fixture.h"
 #include "shell/log.h"
+#include "support/full_disk.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -27,7 +28,8 @@ TEST_F(LightFile, EmptyListWritesElevenBytes) {
               "LightsInit\n\nOut of lightsinit\n"
               "LightsCleanup\n\nWriting 0 lights to <demo.lit>\n\n");
     EXPECT_EQ(ReadFileBytes("data/demo.lit"), kEmptyFile);
-    EXPECT_FALSE(std::filesystem::exists("data/demo.lit.tmp"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), {}), 1);
     EXPECT_EQ(LightList, nullptr);
 }
 
@@ -177,17 +179,30 @@ TEST_F(LightFile, OtherVersionLoadsNothingAndIsKeptAside) {
 TEST_F(LightFile, FailedWriteKeepsTheOldFile) {
     const std::string old = LightFileBytes(1, 1, {MakeRecord(0, 1, 2, 3, 4)}, "\x30\x31\x32");
     WriteFileBytes("data/demo.lit", old);
-    // The temporary file cannot be made where a folder of its name stands.
-    std::filesystem::create_directory("data/demo.lit.tmp");
     ASSERT_EQ(LightsInit(), 1);
     const float camera[3] = {0, 0, 0};
-    ASSERT_EQ(CreateLightAtCamera(camera, 0), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(CreateLightAtCamera(camera, 0), 1);
     StartTestLog();
-    LightsCleanup();
-    EXPECT_EQ(StopTestLog(), "LightsCleanup\n\nFailed opening demo.lit.tmp\n");
+    {
+        // The old light and three new ones need 347 bytes: the disk is full after 100.
+        ScopedFileSizeLimit fullDisk(100);
+        LightsCleanup();
+    }
+    EXPECT_EQ(StopTestLog(),
+              "LightsCleanup\n\nWriting 4 lights to <demo.lit>\n\nFailed writing o/p file\n");
     EXPECT_EQ(ReadFileBytes("data/demo.lit"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("data"), {}), 1);
     EXPECT_EQ(LightList, nullptr);
     EXPECT_EQ(lightCount, 0u);
+}
+
+TEST_F(LightFile, FolderInTheWayIsNotReplaced) {
+    std::filesystem::create_directories("data/demo.lit/inside");
+    ASSERT_EQ(LightsInit(), 1);
+    StartTestLog();
+    LightsCleanup();
+    EXPECT_EQ(StopTestLog(), "LightsCleanup\n\nFailed opening demo.lit\n");
+    EXPECT_TRUE(std::filesystem::is_directory("data/demo.lit/inside"));
 }
 
 TEST_F(LightFile, CleanupBeforeInitLeavesTheFileAlone) {

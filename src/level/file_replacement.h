@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// A file written under a temporary name in its target's folder, which replaces the target only
+// once every byte has reached the disk. A crash, a full disk or a failed write leaves the old
+// file as it was, and the temporary is removed.
+class ReplacingFile {
+public:
+    ReplacingFile() = default;
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Creates the temporary beside `target`. Fails, logging nothing, when the folder takes no
+    // new file or the target is a folder.
+    bool Open(const std::string& target);
+    // Appends bytes; a failure is remembered, so Commit fails too.
+    bool Write(const void* bytes, size_t count);
+    // Flushes, syncs and closes the temporary and renames it over the target. On any failure
+    // logs "Failed writing o/p file\n", removes the temporary and returns false.
+    bool Commit();
+    // Removes the temporary and leaves the target alone (also done when never committed).
+    void Abandon();
+
+private:
+    std::string target_;
+    std::string temporary_;
+    FILE* file_ = nullptr;
+    bool failed_ = false;
+};
