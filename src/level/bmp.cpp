@@ -93,6 +93,14 @@ int FileExists(const char* path) {
     return isFile;
 }
 
+int BmpHoldsPixels(const char* path, uint32_t width, uint32_t height) {
+    uint32_t stride = 0;
+    struct stat info;
+    if (!RowStride(width, height, stride) || stat(path, &info) != 0) return 0;
+    const uint64_t pixelBytes = static_cast<uint64_t>(stride) * height;
+    return static_cast<uint64_t>(info.st_size) >= kBmpHeaderBytes + pixelBytes;
+}
+
 int ReadBmpHeader(const char* path, uint32_t& width, uint32_t& height) {
     OpenFile file(path);
     if (!file.get()) {

@@ -18,6 +18,9 @@ int ReadBmpHeader(const char* path, uint32_t& width, uint32_t& height);
 int ReadBmp(const char* path, ImagePixels& image);
 int ReadRawImage(const char* path, ImagePixels& image);
 int FileExists(const char* path);
+// Whether the file holds, from byte 54, every pixel row its header promises: a surface is only
+// made for a picture that can fill it, never on the word of a bare header.
+int BmpHoldsPixels(const char* path, uint32_t width, uint32_t height);
 int IsPowerOfTwo(uint32_t value);
 
 // Bytes of one 24-bit row: width x 3 rounded up to a multiple of 4. Returns false when the

@@ -102,6 +102,12 @@ int CreateTextureSurface(platform::SurfaceRef& slot, const char* name, const cha
         }
         format = platform::PixelFormat::Argb4444();
     }
+    if (!BmpHoldsPixels(platform::NativePath(name).c_str(), width, height) ||
+        (kind == TextureAlpha &&
+         !BmpHoldsPixels(platform::NativePath(alphaName).c_str(), width, height))) {
+        LogMessage("Size calculations do not match\n");
+        return 0;
+    }
     slot = platform::Surface::Create(width, height, format, levels);
     if (!slot) {
         LogMessage("Failed creating tex surface\n");
