@@ -27,8 +27,6 @@ double Coordinate(const MeshVertex& vertex, uint32_t axis) {
     return axis == 0 ? vertex.x : axis == 1 ? vertex.y : vertex.z;
 }
 
-enum class FaceShape { Never, Anywhere, Boxed };
-
 // Sorts a face by what SegmentHitsFace can do with it; a boxed face gets the box its blocking
 // points lie in.
 FaceShape ShapeOf(const Mesh& mesh, uint32_t face, double box[6]) {
@@ -135,7 +133,21 @@ struct PlacedFace {
 
 }  // namespace
 
-void DirectionGrid::Build(const float origin[3]) {
+std::vector<FaceReach> FaceReaches() {
+    const Level& level = TheLevel();
+    std::vector<FaceReach> faces;
+    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
+        const Mesh& mesh = level.objects[1][o].meshes[0];
+        for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+            FaceReach reach = {o, f, FaceShape::Never, {}};
+            reach.shape = ShapeOf(mesh, f, reach.box);
+            if (reach.shape != FaceShape::Never) faces.push_back(reach);
+        }
+    }
+    return faces;
+}
+
+void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces) {
     for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
     cellStart_.clear();
     candidates_.reset();
@@ -143,35 +155,31 @@ void DirectionGrid::Build(const float origin[3]) {
     const Level& level = TheLevel();
     std::vector<PlacedFace> placed;
     std::vector<uint32_t> counts(kCells);
-    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
-        const Mesh& mesh = level.objects[1][o].meshes[0];
-        for (uint32_t f = 0; f < mesh.faceCount; ++f) {
-            // A face with the origin on or behind its plane never blocks from there.
-            if (!(HeightOverPlane(origin, mesh.facePlanes[f]) > 0)) continue;
-            double box[6];
-            const FaceShape shape = ShapeOf(mesh, f, box);
-            if (shape == FaceShape::Never) continue;
-            if (shape == FaceShape::Anywhere) {
-                anywhere_.push_back({o, f, 0});
-                continue;
-            }
-            for (int axis = 0; axis < 3; ++axis) {
-                box[axis] -= origin[axis];
-                box[axis + 3] -= origin[axis];
-            }
-            PlacedFace face;
-            face.candidate = {o, f, NearSquared(box)};
-            face.rangeCount = CellRangesOf(box, face.ranges);
-            for (uint32_t r = 0; r < face.rangeCount; ++r) {
-                const CellRange& range = face.ranges[r];
-                for (int row = range.firstRow; row <= range.lastRow; ++row) {
-                    for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                        ++counts[CellIndex(range.side, column, row)];
-                    }
+    for (const FaceReach& reach : faces) {
+        const FacePlane& plane = level.objects[1][reach.object].meshes[0].facePlanes[reach.face];
+        // A face with the origin on or behind its plane never blocks from there.
+        if (!(HeightOverPlane(origin, plane) > 0)) continue;
+        if (reach.shape == FaceShape::Anywhere) {
+            anywhere_.push_back({reach.object, reach.face, 0});
+            continue;
+        }
+        double box[6];
+        for (int axis = 0; axis < 3; ++axis) {
+            box[axis] = reach.box[axis] - origin[axis];
+            box[axis + 3] = reach.box[axis + 3] - origin[axis];
+        }
+        PlacedFace face;
+        face.candidate = {reach.object, reach.face, NearSquared(box)};
+        face.rangeCount = CellRangesOf(box, face.ranges);
+        for (uint32_t r = 0; r < face.rangeCount; ++r) {
+            const CellRange& range = face.ranges[r];
+            for (int row = range.firstRow; row <= range.lastRow; ++row) {
+                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                    ++counts[CellIndex(range.side, column, row)];
                 }
             }
-            placed.push_back(face);
         }
+        placed.push_back(face);
     }
     cellStart_.resize(kCells + 1);
     uint32_t total = 0;

@@ -12,6 +12,22 @@ struct BlockerCandidate {
     float nearSquared;  // no point where the face can block lies nearer the origin than this root
 };
 
+// What the hit test can do with a face: never block (no area in its plane axes), block
+// anywhere (too thin to bound), or block only inside a box.
+enum class FaceShape { Never, Anywhere, Boxed };
+
+// One face of the kind-1 objects with where it can block; the same for every grid.
+struct FaceReach {
+    uint32_t object;
+    uint32_t face;
+    FaceShape shape;
+    double box[6];  // min x, y, z, max x, y, z; boxed faces only
+};
+
+// Every face of the kind-1 objects of TheLevel() that can block at all, in object order, then
+// face order.
+std::vector<FaceReach> FaceReaches();
+
 // The faces of the kind-1 objects of TheLevel() that can block a segment from one origin (a
 // light), sorted by the direction they lie in: the six sides of a cube around the origin, each
 // cut into a square of cells. A face lands in every cell whose directions may lead from the
@@ -20,8 +36,8 @@ struct BlockerCandidate {
 // the plain search.
 class DirectionGrid {
 public:
-    // The level must not change while the grid is in use.
-    void Build(const float origin[3]);
+    // From the level's FaceReaches(); the level must not change while the grid is in use.
+    void Build(const float origin[3], const std::vector<FaceReach>& faces);
 
     const float* origin() const { return origin_; }
 

@@ -53,7 +53,7 @@ void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
     // The level holds still during a build, so its shadow index lives just as long.
     std::optional<ScopedShadowIndex> shadowIndex;
-    if (!useReferenceBake) shadowIndex.emplace();
+    if (!useReferenceBake) shadowIndex.emplace(flags);
     if (flags & kBuildStatic) {
         BuildStaticLightmaps(observer);
         LogMessage("lm calc: %u ms\n\n", platform::MillisecondClock() - t0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "lightmap/bake_threads.h"
+#include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_test.h"
 #include "lights/light_list.h"
 
@@ -18,12 +19,13 @@ bool SamePoint(const float a[3], const float b[3]) {
 
 // The positions rays are cast from: lights that cast shadows, each place once. A position
 // that is not a plain number is left to the plain search.
-std::vector<const float*> ShadowOrigins() {
+std::vector<const float*> ShadowOrigins(uint32_t flags) {
     std::vector<const float*> origins;
     if (shadowsOff != 0) return origins;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         const float* at = light->position;
-        if (light->castShadows == 0) continue;
+        const uint32_t half = light->isDynamic ? kBuildDynamic : kBuildStatic;
+        if (light->castShadows == 0 || (flags & half) == 0) continue;
         if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) continue;
         bool known = false;
         for (const float* origin : origins) known = known || SamePoint(origin, at);
@@ -34,11 +36,12 @@ std::vector<const float*> ShadowOrigins() {
 
 }  // namespace
 
-ScopedShadowIndex::ScopedShadowIndex() {
-    const std::vector<const float*> origins = ShadowOrigins();
+ScopedShadowIndex::ScopedShadowIndex(uint32_t flags) {
+    const std::vector<const float*> origins = ShadowOrigins(flags);
     auto grids = std::make_unique<std::vector<DirectionGrid>>(origins.size());
+    const std::vector<FaceReach> faces = origins.empty() ? std::vector<FaceReach>() : FaceReaches();
     RunOnBakeThreads(static_cast<uint32_t>(origins.size()),
-                     [&](uint32_t i) { (*grids)[i].Build(origins[i]); });
+                     [&](uint32_t i) { (*grids)[i].Build(origins[i], faces); });
     activeGrids = std::move(grids);
 }
 

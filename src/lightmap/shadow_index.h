@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
+
 #include "lightmap/direction_grid.h"
 
 // While one lives, IsOccluded searches the segments from every light of the light list that
-// casts shadows through a DirectionGrid around that light, all built at construction; segments
+// casts shadows in the build halves of `flags` (static lights for kBuildStatic, dynamic ones for
+// kBuildDynamic) through a DirectionGrid around that light, all built at construction; segments
 // from anywhere else take the plain search. The level and the lights must not change meanwhile.
 class ScopedShadowIndex {
 public:
-    ScopedShadowIndex();
+    explicit ScopedShadowIndex(uint32_t flags);
     ~ScopedShadowIndex();
     ScopedShadowIndex(const ScopedShadowIndex&) = delete;
     ScopedShadowIndex& operator=(const ScopedShadowIndex&) = delete;
