@@ -9,6 +9,7 @@ const platform::DialogTemplate& HelpDialogTemplate() {
         8,
         186,
         263,
+        true,
         {
             {ControlKind::GroupBox, 0, 7, 7, 172, 46, "Move camera"},
             {ControlKind::StaticText, 0, 15, 19, 156, 28,

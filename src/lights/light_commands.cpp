@@ -1,5 +1,7 @@
 #include "lights/light_commands.h"
 
+#include "lightmap/light_targets.h"
+#include "lights/light_dialog.h"
 #include "lights/light_list.h"
 #include "lights/light_selection.h"
 #include "shell/log.h"
@@ -22,8 +24,8 @@ void ProcessLightCommands() {
     }
     MoveSelectedLight();
     if (pendingKey == kPropertiesKey) {
-        // The properties dialog is not part of this build yet; say so rather than ignore P.
-        LogMessage("Light properties dialog not available\n");
+        // A new range changes what the light reaches.
+        if (RunLightPropertiesDialog()) BuildLightTargets(*selectedLight);
     } else if (pendingKey == kDeleteSelectedKey) {
         DeleteLight(selectedLight);
         selectedLight = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/color_choice.h"
 #include "platform/dialog_template.h"
 #include "platform/surface.h"
 
@@ -62,6 +63,11 @@ public:
     // Runs the dialog modally, owned by this window, until its procedure ends it; returns the
     // result given to Dialog::End.
     virtual int64_t RunDialog(const DialogTemplate& dialog, DialogProcedure procedure) = 0;
+
+    // Runs the colour chooser modally, owned by this window. Returns 1 with the chosen colour
+    // in rgbResult, or 0 when the user cancels; the custom colours are shown and may be edited
+    // either way.
+    virtual int ChooseColor(ColorChoice& choice) = 0;
 
 protected:
     // The window system's part of Destroy: the window disappears from the screen.

@@ -15,6 +15,7 @@ constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_COMMAND = 0x0111;
+constexpr uint32_t WM_HSCROLL = 0x0114;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
 
@@ -41,6 +42,9 @@ inline int32_t PointY(int64_t lParam) {
 }
 inline uint32_t LowWord(uint64_t value) {
     return static_cast<uint32_t>(value & 0xFFFF);
+}
+inline uint32_t HighWord(uint64_t value) {
+    return static_cast<uint32_t>((value >> 16) & 0xFFFF);
 }
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/window_messages.h"
 #include "render/camera.h"
 #include "render/projection.h"
+#include "resources/light_dialog_resource.h"
 #include "shell/key_state.h"
 #include "shell/pending_key.h"
 #include "shell/window_proc.h"
@@ -210,14 +211,6 @@ TEST_F(LightEditingTest, XDeletesTheSelectedLightAndYEveryLight) {
     EXPECT_EQ(MessagesShown(), 0u);
 }
 
-TEST_F(LightEditingTest, PropertiesKeySaysInTheLogThatItHasNoDialog) {
-    Light* light = AddLight(0, 0, 10);
-    RunFrames(1, {}, 'P');
-    EXPECT_EQ(selectedLight, light);
-    EXPECT_EQ(MessagesShown(), 0u);
-    EXPECT_NE(context_.Log().find("Light properties dialog not available\n"), std::string::npos);
-}
-
 // One lightmap quad from (0, 0) to (4, 4) facing up, and a static light above it: every
 // target build of the light marks the lightmap dirty.
 class LitLightEditingTest : public LightEditingTest {
@@ -247,6 +240,36 @@ TEST_F(LitLightEditingTest, OppositeKeysCancelAndBuildNoTargets) {
     RunFrames(1, {platform::kScanNumpad6});
     EXPECT_EQ(light->position[0], 3.0f);
     EXPECT_EQ(lightmapDirty[0], 1u);
+}
+
+TEST_F(LitLightEditingTest, PropertiesKeyOpensTheDialogAndANewRangeRebuildsTheTargets) {
+    Light* light = AddLight(2, 2, 1);
+    FakeWindowState& window = context_.system().state;
+    lightmapDirty[0] = 0;
+    size_t logged = context_.Log().size();
+    window.dialogInputs = {FakeWindowState::Button(kNoFalloffRadio),
+                           FakeWindowState::Button(platform::IDOK)};
+    RunFrames(1, {}, 'P');
+    EXPECT_EQ(window.dialogs, std::vector<std::string>{"Lumaren"});
+    EXPECT_EQ(window.dialogResults, (std::vector<int64_t>{-1, 0}));
+    EXPECT_EQ(light->falloff, FalloffNone);
+    // The falloff marks the lightmap; with the range unchanged the targets stay as they are.
+    EXPECT_EQ(lightmapDirty[0], 1u);
+    EXPECT_EQ(context_.Log().substr(logged), "");
+
+    lightmapDirty[0] = 0;
+    logged = context_.Log().size();
+    window.dialogResults.clear();
+    window.dialogInputs = {FakeWindowState::Scroll(kRangeScrollBar, platform::SB_PAGERIGHT),
+                           FakeWindowState::Button(platform::IDOK)};
+    RunFrames(1, {}, 'P');
+    EXPECT_EQ(window.dialogResults, (std::vector<int64_t>{-1, 1}));
+    EXPECT_EQ(light->range, 160.0f);
+    EXPECT_EQ(context_.Log().substr(logged),
+              "Light range = 160.000000\nBuildLightTargets\nchk1\nlm0 affected\n");
+    EXPECT_EQ(lightmapDirty[0], 1u) << "the targets were built again";
+    EXPECT_EQ(selectedLight, light);
+    EXPECT_EQ(MessagesShown(), 0u);
 }
 
 }  // namespace

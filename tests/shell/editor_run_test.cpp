@@ -353,7 +353,8 @@ TEST_F(EditorRunTest, LightKeysMakeLightsAtTheCamera) {
 TEST_F(EditorRunTest, HelpClosesOnlyWithOk) {
     PressSpaceToStart(system_);
     system_.Then([](FakeWindowSystem& s) {
-        s.state.dialogButtons = {platform::IDCANCEL, platform::IDOK};
+        s.state.dialogInputs = {FakeWindowState::Button(platform::IDCANCEL),
+                                FakeWindowState::Button(platform::IDOK)};
         s.Post(platform::WM_COMMAND, IDM_HELP, 0);
     });
     system_.ThenIdle(1);

@@ -6,14 +6,9 @@
 
 #include "platform/window_messages.h"
 #include "resources/help_dialog_resource.h"
+#include "support/recording_dialog.h"
 
 namespace {
-
-class RecordingDialog : public platform::Dialog {
-public:
-    void End(int64_t result) override { results.push_back(result); }
-    std::vector<int64_t> results;
-};
 
 TEST(HelpDialogProc, OnlyOkEndsTheDialog) {
     RecordingDialog dialog;

@@ -3,6 +3,7 @@
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/window_messages.h"
+#include "support/recording_dialog.h"
 
 FakeWindow::FakeWindow(platform::WindowProcedure procedure, FakeWindowSystem& system)
     : Window(procedure), system_(system), state_(system.state) {}
@@ -31,32 +32,41 @@ void FakeWindow::Present(const platform::Surface& source, const platform::Rect& 
     state_.presents.push_back({destination, source.width(), source.height(), black});
 }
 
-namespace {
+FakeWindowState::DialogInput FakeWindowState::Button(uint32_t id) {
+    return {platform::WM_COMMAND, id, 0};
+}
 
-class FakeDialog : public platform::Dialog {
-public:
-    void End(int64_t result) override {
-        ended = true;
-        this->result = result;
-    }
-    bool ended = false;
-    int64_t result = -1;
-};
-
-}  // namespace
+FakeWindowState::DialogInput FakeWindowState::Scroll(uint32_t scrollBar, uint32_t code,
+                                                     uint32_t thumb) {
+    return {platform::WM_HSCROLL, (static_cast<uint64_t>(thumb) << 16) | code, scrollBar};
+}
 
 int64_t FakeWindow::RunDialog(const platform::DialogTemplate& dialog,
                               platform::DialogProcedure procedure) {
     state_.dialogs.push_back(dialog.caption);
-    FakeDialog shown;
+    RecordingDialog shown;
     procedure(shown, platform::WM_INITDIALOG, 0, 0);
-    for (uint32_t button : state_.dialogButtons) {
-        procedure(shown, platform::WM_COMMAND, button, 0);
-        state_.dialogResults.push_back(shown.ended ? shown.result : -1);
-        if (shown.ended) break;
+    for (const FakeWindowState::DialogInput& input : state_.dialogInputs) {
+        procedure(shown, input.message, input.wParam, input.lParam);
+        state_.dialogResults.push_back(shown.ended() ? shown.results.front() : -1);
+        if (shown.ended()) break;
     }
-    state_.dialogButtons.clear();
-    return shown.result;
+    state_.dialogInputs.clear();
+    return shown.ended() ? shown.results.front() : -1;
+}
+
+int FakeWindow::ChooseColor(platform::ColorChoice& choice) {
+    state_.colorRequests.push_back(
+        {choice.rgbResult,
+         std::vector<uint32_t>(choice.customColors,
+                               choice.customColors + platform::kCustomColorCount),
+         choice.flags});
+    if (state_.colorAnswers.empty()) return 0;
+    const std::optional<uint32_t> answer = state_.colorAnswers.front();
+    state_.colorAnswers.pop_front();
+    if (!answer) return 0;
+    choice.rgbResult = *answer;
+    return 1;
 }
 
 std::unique_ptr<platform::Window> FakeWindowSystem::CreateMainWindow(

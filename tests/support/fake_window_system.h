@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,28 @@ struct FakeWindowState {
     std::vector<uint16_t> fills;
     std::vector<platform::CursorShape> cursors;
     std::vector<std::string> dialogs;  // captions of the dialogs run
-    // Buttons pressed in the next dialog, in order, until its procedure ends it.
-    std::vector<uint32_t> dialogButtons;
-    std::vector<int64_t> dialogResults;  // after each button: the result, or -1 while open
+
+    // A message the user's action sends to a dialog's procedure.
+    struct DialogInput {
+        uint32_t message;
+        uint64_t wParam;
+        int64_t lParam;
+    };
+    static DialogInput Button(uint32_t id);
+    static DialogInput Scroll(uint32_t scrollBar, uint32_t code, uint32_t thumb = 0);
+    // Sent to the next dialog, in order, until its procedure ends it.
+    std::vector<DialogInput> dialogInputs;
+    std::vector<int64_t> dialogResults;  // after each input: the result, or -1 while open
+
+    // What each colour chooser was opened with, and the user's answers to the coming ones:
+    // a colour, or nothing for a cancel. Without an answer the user cancels.
+    struct ColorRequest {
+        uint32_t rgbResult;
+        std::vector<uint32_t> customColors;
+        uint32_t flags;
+    };
+    std::vector<ColorRequest> colorRequests;
+    std::deque<std::optional<uint32_t>> colorAnswers;
 };
 
 class FakeWindowSystem;
@@ -49,6 +69,7 @@ public:
     void SetCursor(platform::CursorShape shape) override { state_.cursors.push_back(shape); }
     int64_t RunDialog(const platform::DialogTemplate& dialog,
                       platform::DialogProcedure procedure) override;
+    int ChooseColor(platform::ColorChoice& choice) override;
 
 protected:
     void Close() override { state_.closed = true; }

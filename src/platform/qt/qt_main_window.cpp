@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -22,6 +23,16 @@ namespace {
 
 // How long showing the window may take to bring it to the foreground.
 constexpr qint64 kActivationWaitMs = 3000;
+
+QColor ColorOfRef(uint32_t ref) {
+    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+                  static_cast<int>((ref >> 16) & 0xFF));
+}
+
+uint32_t RefOfColor(const QColor& color) {
+    return ColorRef(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
+                    static_cast<uint8_t>(color.blue()));
+}
 
 int64_t PackSize(QSize size) {
     return static_cast<int64_t>((static_cast<uint32_t>(size.height() & 0xFFFF) << 16) |
@@ -129,6 +140,25 @@ int64_t QtMainWindow::RunDialog(const DialogTemplate& dialog, DialogProcedure pr
     // The owner of a closed modal dialog is the active window again.
     activateWindow();
     return result;
+}
+
+int QtMainWindow::ChooseColor(ColorChoice& choice) {
+    // Qt keeps one set of custom colours for the whole program: show the caller's, hand back
+    // what the user made of them.
+    for (uint32_t i = 0; i < kCustomColorCount; ++i) {
+        QColorDialog::setCustomColor(static_cast<int>(i), ColorOfRef(choice.customColors[i]));
+    }
+    // Qt's own dialog everywhere: some desktops' native ones have no custom colours.
+    QColorDialog chooser(this);
+    chooser.setOption(QColorDialog::DontUseNativeDialog);
+    if (choice.flags & CC_RGBINIT) chooser.setCurrentColor(ColorOfRef(choice.rgbResult));
+    const bool chosen = chooser.exec() == QDialog::Accepted;
+    for (uint32_t i = 0; i < kCustomColorCount; ++i) {
+        choice.customColors[i] = RefOfColor(QColorDialog::customColor(static_cast<int>(i)));
+    }
+    if (!chosen) return 0;
+    choice.rgbResult = RefOfColor(chooser.selectedColor());
+    return 1;
 }
 
 void QtMainWindow::ClientResized() {

@@ -26,6 +26,7 @@ public:
     void FillClient(uint16_t color) override;
     void SetCursor(CursorShape shape) override;
     int64_t RunDialog(const DialogTemplate& dialog, DialogProcedure procedure) override;
+    int ChooseColor(ColorChoice& choice) override;
 
     // From the client area.
     void ClientResized();

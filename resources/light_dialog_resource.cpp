@@ -1,0 +1,30 @@
+#include "resources/light_dialog_resource.h"
+
+using platform::ControlKind;
+using platform::IDC_STATIC;
+
+const platform::DialogTemplate& LightDialogTemplate() {
+    // No system menu: OK is the only way out.
+    static const platform::DialogTemplate dialog = {
+        "Lumaren",
+        "MS Sans Serif",
+        8,
+        228,
+        193,
+        false,
+        {
+            {ControlKind::GroupBox, IDC_STATIC, 7, 7, 214, 148, "Attributes for selected light"},
+            {ControlKind::PushButton, kPickColorButton, 29, 26, 162, 14, "Pick Color"},
+            {ControlKind::StaticText, IDC_STATIC, 19, 54, 36, 8, "Light range"},
+            {ControlKind::HorizontalScrollBar, kRangeScrollBar, 73, 53, 122, 11, ""},
+            {ControlKind::AutoRadioButtonTextLeft, kNoFalloffRadio, 100, 79, 44, 10, "No falloff"},
+            {ControlKind::AutoRadioButtonTextLeft, kLinearFalloffRadio, 90, 92, 54, 10,
+             "Linear falloff"},
+            {ControlKind::AutoRadioButtonTextLeft, kQuadraticFalloffRadio, 82, 105, 61, 10,
+             "Qadratic falloff"},
+            {ControlKind::AutoCheckBoxTextLeft, kCastShadowsCheckBox, 83, 131, 60, 10,
+             "Cast shadows"},
+            {ControlKind::DefaultPushButton, platform::IDOK, 87, 172, 50, 14, "OK"},
+        }};
+    return dialog;
+}

@@ -1,0 +1,159 @@
+#include "lights/light_dialog.h"
+
+#include <cmath>
+
+#include "graphics/device_context.h"
+#include "lightmap/lightmap.h"
+#include "lights/light_list.h"
+#include "platform/color_choice.h"
+#include "platform/window_messages.h"
+#include "resources/light_dialog_resource.h"
+#include "shell/log.h"
+
+namespace {
+
+constexpr int32_t kMinimumRange = 1;
+constexpr int32_t kMaximumRange = 1000;
+constexpr int32_t kLineStep = 1;
+constexpr int32_t kPageStep = 10;
+
+// The dialog's state while it is open.
+int32_t rangePosition;
+uint32_t rangeChanged;
+
+// The bar position of a range: the range truncated. A range from the light file that no
+// integer holds (huge, or not a number) starts at the nearer end of the bar instead.
+int32_t PositionOfRange(float range) {
+    if (std::isnan(range) || range < static_cast<float>(INT32_MIN)) return kMinimumRange;
+    if (range >= -static_cast<float>(INT32_MIN)) return kMaximumRange;
+    return static_cast<int32_t>(range);
+}
+
+// A dynamic light rebuilds its own lightmaps; a static one dirties the lightmaps it reaches.
+void MarkForRecalculation(Light& light) {
+    if (light.isDynamic) {
+        light.dlmDirty = 1;
+        return;
+    }
+    for (uint32_t i = 0; i < lightmapCount; ++i) {
+        if (light.affectsLightmap[i]) lightmapDirty[i] = 1;
+    }
+}
+
+void ShowFalloff(platform::Dialog& dialog, uint32_t falloff) {
+    const uint32_t radios[] = {kNoFalloffRadio, kLinearFalloffRadio, kQuadraticFalloffRadio};
+    for (uint32_t mode = 0; mode < 3; ++mode) {
+        dialog.SetCheck(radios[mode],
+                        mode == falloff ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+    }
+}
+
+void InitDialog(platform::Dialog& dialog, const Light& light) {
+    rangeChanged = 0;
+    dialog.EnableScrollBar(kRangeScrollBar);
+    dialog.SetScrollRange(kRangeScrollBar, kMinimumRange, kMaximumRange);
+    rangePosition = PositionOfRange(light.range);
+    dialog.SetScrollPos(kRangeScrollBar, rangePosition);
+    ShowFalloff(dialog, light.falloff);
+    dialog.SetCheck(kCastShadowsCheckBox,
+                    light.castShadows ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+}
+
+void PickColor(Light& light) {
+    uint32_t customColors[platform::kCustomColorCount] = {};
+    platform::ColorChoice choice{};
+    choice.rgbResult = platform::ColorRef(light.color[2], light.color[1], light.color[0]);
+    choice.customColors = customColors;
+    choice.flags = platform::CC_RGBINIT | platform::CC_FULLOPEN | platform::CC_ANYCOLOR;
+    if (!deviceContext.window->ChooseColor(choice)) return;
+    light.color[2] = static_cast<uint8_t>(choice.rgbResult);
+    light.color[1] = static_cast<uint8_t>(choice.rgbResult >> 8);
+    light.color[0] = static_cast<uint8_t>(choice.rgbResult >> 16);
+    MarkForRecalculation(light);
+}
+
+void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    // Wide arithmetic: a position far outside the bar must not overflow on its way back in.
+    int64_t position = rangePosition;
+    switch (code) {
+        case platform::SB_LINELEFT:
+            position -= kLineStep;
+            break;
+        case platform::SB_LINERIGHT:
+            position += kLineStep;
+            break;
+        case platform::SB_PAGELEFT:
+            position -= kPageStep;
+            break;
+        case platform::SB_PAGERIGHT:
+            position += kPageStep;
+            break;
+        case platform::SB_THUMBPOSITION:
+            position = thumb;
+            break;
+        default:
+            break;
+    }
+    if (position > kMaximumRange) position = kMaximumRange;
+    if (position < kMinimumRange) position = kMinimumRange;
+    rangePosition = static_cast<int32_t>(position);
+    dialog.SetScrollPos(kRangeScrollBar, rangePosition);
+    const float range = static_cast<float>(rangePosition);
+    if (range != light.range) {
+        light.range = range;
+        light.rangeSquared = static_cast<float>(rangePosition * rangePosition);
+        LogMessage("Light range = %f\n", light.range);
+        rangeChanged = 1;
+    }
+}
+
+// Returns 1 for the commands of the dialog's own controls.
+int64_t Command(platform::Dialog& dialog, Light& light, uint32_t id) {
+    switch (id) {
+        case kPickColorButton:
+            PickColor(light);
+            return 1;
+        case kNoFalloffRadio:
+        case kLinearFalloffRadio:
+        case kQuadraticFalloffRadio:
+            // Clicking the radio already checked still counts as an edit.
+            light.falloff = id - kNoFalloffRadio;
+            ShowFalloff(dialog, light.falloff);
+            MarkForRecalculation(light);
+            return 1;
+        case kCastShadowsCheckBox:
+            light.castShadows = light.castShadows == 0 ? 1 : 0;
+            dialog.SetCheck(kCastShadowsCheckBox, light.castShadows);
+            MarkForRecalculation(light);
+            return 1;
+        case platform::IDOK:
+            dialog.End(rangeChanged);
+            return 1;
+        default:
+            return 0;  // Escape's IDCANCEL among them: only OK closes the dialog
+    }
+}
+
+}  // namespace
+
+int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64_t wParam,
+                              int64_t lParam) {
+    Light& light = *selectedLight;
+    switch (message) {
+        case platform::WM_INITDIALOG:
+            InitDialog(dialog, light);
+            return 1;
+        case platform::WM_COMMAND:
+            return Command(dialog, light, platform::LowWord(wParam));
+        case platform::WM_HSCROLL:
+            if (static_cast<uint32_t>(lParam) != kRangeScrollBar) return 0;
+            ScrollRange(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+int64_t RunLightPropertiesDialog() {
+    return deviceContext.window->RunDialog(LightDialogTemplate(), LightPropertiesDialog);
+}

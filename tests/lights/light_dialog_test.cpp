@@ -1,0 +1,322 @@
+#include "lights/light_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "graphics/device_context.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/lightmap_layout.h"
+#include "lights_fixture.h"
+#include "platform/color_choice.h"
+#include "platform/window_messages.h"
+#include "resources/light_dialog_resource.h"
+#include "support/built_context.h"
+#include "support/lit_level.h"
+#include "support/recording_dialog.h"
+
+namespace {
+
+using platform::BST_CHECKED;
+using platform::BST_UNCHECKED;
+
+// One lightmap quad from (0, 0) to (4, 4) facing up; lights just above it reach its lightmap,
+// lights far away reach nothing. The dialog is driven as the window system would drive it.
+class LightDialogTest : public LightsTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(context_.built());
+        LevelBuilder builder;
+        builder.AddTexture("lm0");
+        builder.AddObject(LightmapQuad(0, 0, 4, 4, 0, 0));
+        level_ = std::make_unique<LoadedLevel>(builder);
+        ASSERT_EQ(BuildLightmapInfo(), 1);
+        LightsTest::SetUp();
+        ASSERT_EQ(LightsInit(), 1);
+    }
+    void TearDown() override {
+        LightsTest::TearDown();  // lights go before the lightmaps they point into
+        level_.reset();
+    }
+
+    // A selected light above the quad (or far from it), with nothing marked yet.
+    Light& Select(uint32_t isDynamic, bool reachesLightmap = true) {
+        const float near[3] = {2, 2, 1}, far[3] = {5000, 5000, 5000};
+        EXPECT_EQ(CreateLightAtCamera(reachesLightmap ? near : far, isDynamic), 1);
+        Light& light = *selectedLight;
+        light.dlmDirty = 0;
+        lightmapDirty[0] = 0;
+        return light;
+    }
+
+    int64_t Open() { return LightPropertiesDialog(dialog_, platform::WM_INITDIALOG, 0, 0); }
+    int64_t Click(uint32_t id) {
+        return LightPropertiesDialog(dialog_, platform::WM_COMMAND, id, 0);
+    }
+    int64_t Scroll(uint32_t code, uint32_t thumb = 0, uint32_t bar = kRangeScrollBar) {
+        return LightPropertiesDialog(dialog_, platform::WM_HSCROLL, (thumb << 16) | code, bar);
+    }
+    int32_t BarPosition() { return dialog_.scrollPositions.at(kRangeScrollBar); }
+    std::string LogSince(size_t size) const { return context_.Log().substr(size); }
+    FakeWindowState& Window() { return context_.system().state; }
+
+    BuiltContext context_;
+    std::unique_ptr<LoadedLevel> level_;
+    RecordingDialog dialog_;
+};
+
+TEST_F(LightDialogTest, OpeningShowsTheLightsRangeFalloffAndShadows) {
+    struct Case {
+        float range;
+        uint32_t falloff;
+        uint32_t castShadows;
+        int32_t position;
+        uint32_t none, linear, quadratic;
+    };
+    const Case cases[] = {
+        {150.0f, FalloffNone, 1, 150, BST_CHECKED, BST_UNCHECKED, BST_UNCHECKED},
+        {150.9f, FalloffLinear, 0, 150, BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED},
+        {2.5f, FalloffQuadratic, 1, 2, BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED},
+        {1000.0f, 7, 0, 1000, BST_UNCHECKED, BST_UNCHECKED, BST_UNCHECKED},
+    };
+    Light& light = Select(0);
+    for (const Case& c : cases) {
+        light.range = c.range;
+        light.falloff = c.falloff;
+        light.castShadows = c.castShadows;
+        dialog_ = RecordingDialog();
+        EXPECT_EQ(Open(), 1);
+        EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>{kRangeScrollBar});
+        EXPECT_EQ(dialog_.scrollRanges.at(kRangeScrollBar), (std::pair<int32_t, int32_t>(1, 1000)));
+        EXPECT_EQ(BarPosition(), c.position) << c.range;
+        EXPECT_EQ(dialog_.checks.at(kNoFalloffRadio), c.none) << c.falloff;
+        EXPECT_EQ(dialog_.checks.at(kLinearFalloffRadio), c.linear) << c.falloff;
+        EXPECT_EQ(dialog_.checks.at(kQuadraticFalloffRadio), c.quadratic) << c.falloff;
+        EXPECT_EQ(dialog_.checks.at(kCastShadowsCheckBox), c.castShadows);
+        EXPECT_FALSE(dialog_.ended());
+    }
+}
+
+TEST_F(LightDialogTest, TwoPageRightsFrom150GiveRange170AndResultOne) {
+    Light& light = Select(0);
+    ASSERT_EQ(light.range, 150.0f);
+    Open();
+    const size_t logged = context_.Log().size();
+    EXPECT_EQ(Scroll(platform::SB_PAGERIGHT), 1);
+    EXPECT_EQ(Scroll(platform::SB_PAGERIGHT), 1);
+    EXPECT_EQ(BarPosition(), 170);
+    EXPECT_EQ(light.range, 170.0f);
+    EXPECT_EQ(light.rangeSquared, 28900.0f);
+    EXPECT_EQ(LogSince(logged), "Light range = 160.000000\nLight range = 170.000000\n");
+    EXPECT_EQ(lightmapDirty[0], 0u) << "the caller's target build marks, not the range edit";
+    EXPECT_EQ(Click(platform::IDOK), 1);
+    EXPECT_EQ(dialog_.results, std::vector<int64_t>{1});
+}
+
+TEST_F(LightDialogTest, EveryScrollCodeStaysWithinOneToThousand) {
+    struct Case {
+        float range;
+        uint32_t code;
+        uint32_t thumb;
+        int32_t position;  // and the new range when it differs from the old
+    };
+    const Case cases[] = {
+        {150, platform::SB_LINELEFT, 0, 149},
+        {150, platform::SB_LINERIGHT, 0, 151},
+        {150, platform::SB_PAGELEFT, 0, 140},
+        {150, platform::SB_THUMBPOSITION, 733, 733},
+        {150, platform::SB_THUMBTRACK, 733, 150},
+        {150, platform::SB_LEFT, 0, 150},
+        {150, platform::SB_RIGHT, 0, 150},
+        {150, 8, 0, 150},  // end of scroll
+        {1, platform::SB_LINELEFT, 0, 1},
+        {5, platform::SB_PAGELEFT, 0, 1},
+        {1000, platform::SB_LINERIGHT, 0, 1000},
+        {995, platform::SB_PAGERIGHT, 0, 1000},
+        {150, platform::SB_THUMBPOSITION, 0, 1},
+        {150, platform::SB_THUMBPOSITION, 65535, 1000},
+        // A fractional range becomes the bar's whole number at the first scroll message.
+        {150.5f, platform::SB_THUMBTRACK, 0, 150},
+        // A range that no position holds starts at the nearer end of the bar.
+        {1e20f, platform::SB_LINERIGHT, 0, 1000},
+        {-1e20f, platform::SB_LINELEFT, 0, 1},
+        {std::numeric_limits<float>::quiet_NaN(), platform::SB_THUMBTRACK, 0, 1},
+    };
+    Light& light = Select(0);
+    for (const Case& c : cases) {
+        light.range = c.range;
+        light.rangeSquared = 12345;
+        dialog_ = RecordingDialog();
+        Open();
+        const size_t logged = context_.Log().size();
+        EXPECT_EQ(Scroll(c.code, c.thumb), 1);
+        EXPECT_EQ(BarPosition(), c.position) << c.range << " code " << c.code;
+        const bool changes = !(static_cast<float>(c.position) == c.range);
+        if (changes) {
+            EXPECT_EQ(light.range, static_cast<float>(c.position)) << c.range << " code " << c.code;
+            EXPECT_EQ(light.rangeSquared, static_cast<float>(c.position * c.position));
+            EXPECT_EQ(LogSince(logged),
+                      "Light range = " + std::to_string(c.position) + ".000000\n");
+        } else {
+            EXPECT_EQ(light.rangeSquared, 12345.0f) << c.range << " code " << c.code;
+            EXPECT_EQ(LogSince(logged), "");
+        }
+        Click(platform::IDOK);
+        EXPECT_EQ(dialog_.results, std::vector<int64_t>{changes ? 1 : 0})
+            << c.range << " code " << c.code;
+    }
+}
+
+TEST_F(LightDialogTest, OnlyOkEndsAndOnlyARangeChangeMakesTheResultOne) {
+    Light& light = Select(0);
+    Open();
+    EXPECT_EQ(Click(platform::IDCANCEL), 0) << "Escape is not handled";
+    EXPECT_EQ(Scroll(platform::SB_LINERIGHT, 0, 1012), 0) << "another bar's scroll";
+    EXPECT_EQ(LightPropertiesDialog(dialog_, platform::WM_KEYDOWN, platform::IDOK, 0), 0);
+    EXPECT_FALSE(dialog_.ended());
+    EXPECT_EQ(light.range, 150.0f);
+    Click(platform::IDOK);
+    EXPECT_EQ(dialog_.results, std::vector<int64_t>{0});
+
+    // Away and back: the range is what it was, but it changed on the way.
+    dialog_ = RecordingDialog();
+    Open();
+    Scroll(platform::SB_LINERIGHT);
+    Scroll(platform::SB_LINELEFT);
+    EXPECT_EQ(light.range, 150.0f);
+    Click(platform::IDOK);
+    EXPECT_EQ(dialog_.results, std::vector<int64_t>{1});
+
+    // Each opening starts over.
+    dialog_ = RecordingDialog();
+    Open();
+    Click(platform::IDOK);
+    EXPECT_EQ(dialog_.results, std::vector<int64_t>{0});
+}
+
+TEST_F(LightDialogTest, FalloffAndShadowEditsMarkTheLightEvenWithoutAChange) {
+    struct Case {
+        uint32_t isDynamic;
+        bool reachesLightmap;
+        uint32_t lightmapMarked, dlmMarked;
+    };
+    for (const Case& c : {Case{0, true, 1, 0}, Case{1, true, 0, 1}, Case{0, false, 0, 0}}) {
+        Light& light = Select(c.isDynamic, c.reachesLightmap);
+        ASSERT_EQ(light.falloff, FalloffQuadratic);
+        Open();
+        // The radio already checked, clicked again.
+        EXPECT_EQ(Click(kQuadraticFalloffRadio), 1);
+        EXPECT_EQ(light.falloff, FalloffQuadratic);
+        EXPECT_EQ(lightmapDirty[0], c.lightmapMarked) << c.isDynamic << c.reachesLightmap;
+        EXPECT_EQ(light.dlmDirty, c.dlmMarked) << c.isDynamic << c.reachesLightmap;
+
+        const uint32_t radios[] = {kNoFalloffRadio, kLinearFalloffRadio, kQuadraticFalloffRadio};
+        for (uint32_t mode = 0; mode < 3; ++mode) {
+            light.dlmDirty = 0;
+            lightmapDirty[0] = 0;
+            Click(radios[mode]);
+            EXPECT_EQ(light.falloff, mode);
+            for (uint32_t other = 0; other < 3; ++other) {
+                EXPECT_EQ(dialog_.checks.at(radios[other]),
+                          other == mode ? BST_CHECKED : BST_UNCHECKED);
+            }
+            EXPECT_EQ(lightmapDirty[0], c.lightmapMarked);
+            EXPECT_EQ(light.dlmDirty, c.dlmMarked);
+        }
+
+        for (uint32_t shadows : {0u, 1u}) {
+            light.dlmDirty = 0;
+            lightmapDirty[0] = 0;
+            EXPECT_EQ(Click(kCastShadowsCheckBox), 1);
+            EXPECT_EQ(light.castShadows, shadows);
+            EXPECT_EQ(dialog_.checks.at(kCastShadowsCheckBox), shadows);
+            EXPECT_EQ(lightmapDirty[0], c.lightmapMarked);
+            EXPECT_EQ(light.dlmDirty, c.dlmMarked);
+        }
+        Click(platform::IDOK);
+        EXPECT_EQ(dialog_.results.back(), 0);
+    }
+}
+
+TEST_F(LightDialogTest, PickColorStartsFromTheLightsColourAndACancelChangesNothing) {
+    Light& light = Select(1);
+    light.color[0] = 10, light.color[1] = 20, light.color[2] = 30;  // blue, green, red
+    FakeWindowState& window = Window();
+    window.colorAnswers = {std::nullopt, platform::ColorRef(0xEF, 0xCD, 0xAB)};
+    Open();
+
+    EXPECT_EQ(Click(kPickColorButton), 1);
+    ASSERT_EQ(window.colorRequests.size(), 1u);
+    EXPECT_EQ(window.colorRequests[0].rgbResult, 0x000A141Eu);
+    EXPECT_EQ(window.colorRequests[0].flags, 0x103u);
+    EXPECT_EQ(window.colorRequests[0].customColors, std::vector<uint32_t>(16, 0));
+    EXPECT_EQ(light.color[0], 10);
+    EXPECT_EQ(light.color[2], 30);
+    EXPECT_EQ(light.dlmDirty, 0u) << "a cancel marks nothing";
+
+    EXPECT_EQ(Click(kPickColorButton), 1);
+    EXPECT_EQ(light.color[0], 0xAB);
+    EXPECT_EQ(light.color[1], 0xCD);
+    EXPECT_EQ(light.color[2], 0xEF);
+    EXPECT_EQ(light.dlmDirty, 1u);
+    EXPECT_EQ(lightmapDirty[0], 0u);
+    Click(platform::IDOK);
+    EXPECT_EQ(dialog_.results, std::vector<int64_t>{0});
+}
+
+TEST_F(LightDialogTest, AColourForAStaticLightMarksItsLightmaps) {
+    Light& light = Select(0);
+    Window().colorAnswers = {platform::ColorRef(1, 2, 3)};
+    Open();
+    Click(kPickColorButton);
+    EXPECT_EQ(light.color[0], 3);
+    EXPECT_EQ(lightmapDirty[0], 1u);
+    EXPECT_EQ(light.dlmDirty, 0u);
+}
+
+TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
+    const platform::DialogTemplate& dialog = LightDialogTemplate();
+    EXPECT_EQ(kLightDialogId, 116u);
+    EXPECT_STREQ(dialog.caption, "Lumaren");
+    EXPECT_STREQ(dialog.fontName, "MS Sans Serif");
+    EXPECT_EQ(dialog.fontPointSize, 8);
+    EXPECT_EQ(dialog.width, 228);
+    EXPECT_EQ(dialog.height, 193);
+    EXPECT_FALSE(dialog.systemMenu);
+    using platform::ControlKind;
+    struct Expected {
+        ControlKind kind;
+        uint32_t id;
+        int x, y, width, height;
+        std::string text;
+    };
+    const Expected expected[] = {
+        {ControlKind::GroupBox, platform::IDC_STATIC, 7, 7, 214, 148,
+         "Attributes for selected light"},
+        {ControlKind::PushButton, 1011, 29, 26, 162, 14, "Pick Color"},
+        {ControlKind::StaticText, platform::IDC_STATIC, 19, 54, 36, 8, "Light range"},
+        {ControlKind::HorizontalScrollBar, 1013, 73, 53, 122, 11, ""},
+        {ControlKind::AutoRadioButtonTextLeft, 1018, 100, 79, 44, 10, "No falloff"},
+        {ControlKind::AutoRadioButtonTextLeft, 1019, 90, 92, 54, 10, "Linear falloff"},
+        {ControlKind::AutoRadioButtonTextLeft, 1020, 82, 105, 61, 10, "Qadratic falloff"},
+        {ControlKind::AutoCheckBoxTextLeft, 1021, 83, 131, 60, 10, "Cast shadows"},
+        {ControlKind::DefaultPushButton, 1, 87, 172, 50, 14, "OK"},
+    };
+    ASSERT_EQ(dialog.controls.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const platform::DialogControl& control = dialog.controls[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(control.kind, e.kind) << i;
+        EXPECT_EQ(control.id, e.id) << i;
+        EXPECT_EQ(control.x, e.x) << i;
+        EXPECT_EQ(control.y, e.y) << i;
+        EXPECT_EQ(control.width, e.width) << i;
+        EXPECT_EQ(control.height, e.height) << i;
+        EXPECT_EQ(control.text, e.text) << i;
+    }
+}
+
+}  // namespace
