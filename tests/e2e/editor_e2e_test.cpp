@@ -15,14 +15,13 @@
 #include <filesystem>
 #include <regex>
 
+#include "editor_steps.h"
 #include "graphics/device_context.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
-#include "platform/qt/qt_window_system.h"
 #include "render/camera.h"
 #include "scripted_input.h"
-#include "shell/entry_point.h"
 #include "shell/key_state.h"
 #include "shell/log.h"
 #include "shell/main_loop.h"
@@ -33,26 +32,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Input-event codes of the keys used.
-constexpr uint32_t kEvdevEscape = 1;
-constexpr uint32_t kEvdevA = 30;
-constexpr uint32_t kEvdevSpace = 57;
-constexpr uint32_t kEvdevF1 = 59;
-constexpr uint32_t kEvdevKeypad8 = 72;
-
-void PressSpace(ScriptedInput& input) {
-    // The start screen waits once the context is built.
-    input.Then([] { return deviceContext.ready && ClientArea(); });
-    input.Do([] {
-        PressKey(Qt::Key_Space, kEvdevSpace, " ");
-        ReleaseKey(Qt::Key_Space, kEvdevSpace);
-    });
-}
-
-void PressEscape(ScriptedInput& input) {
-    input.Do([] { PressKey(Qt::Key_Escape, kEvdevEscape); });
-}
 
 // The whole log of a run that starts, draws a few frames and ends with Escape; <n> stands for
 // the memory figures of this machine.
@@ -211,12 +190,6 @@ constexpr char kWholeRunLog[] =
     }
     if (std::regex_match(log, std::regex(pattern))) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the log was\n" << log;
-}
-
-int RunEditor() {
-    ResetRunState();
-    platform::QtWindowSystem windowSystem;
-    return EditorMain(windowSystem);
 }
 
 class EditorE2eTest : public ::testing::Test {
