@@ -1,0 +1,84 @@
+// lumaren-fuzz-seeds OUTDIR: writes a seed corpus per fuzz target, made by our own writers:
+// OUTDIR/level, OUTDIR/light, OUTDIR/bmp and OUTDIR/raw.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "level/image_writer.h"
+#include "level/level_builder.h"
+#include "level/level_writer.h"
+#include "mkdemo/demo_generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One object of every kind in its own group, on textures the tiny demo has.
+Level EveryKindLevel() {
+    LevelBuilder builder;
+    builder.AddTexture("wall.bmp");
+    builder.AddTexture("lm.bmp");
+    for (uint32_t kind = 0; kind < 5; ++kind) {
+        ObjectSpec shape;
+        shape.group = kind;
+        shape.kind = kind;
+        shape.name = "kind" + std::to_string(kind);
+        shape.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1}};
+        shape.faces = {{{0, 1, 2}}};
+        if (kind == 1 || kind == 2 || kind == 4) shape.lightmapUVs = {{0, 0}, {1, 0}, {0, 1}};
+        shape.lightmapIndex = 1;
+        builder.AddObject(shape);
+    }
+    return builder.Build();
+}
+
+bool Copy(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    return !error;
+}
+
+// The smallest pictures of a folder, up to `limit` bytes each.
+void CopySmall(const fs::path& folder, const char* extension, uintmax_t limit, const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == extension && entry.file_size() <= limit) {
+            Copy(entry.path(), to / entry.path().filename());
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: lumaren-fuzz-seeds OUTDIR\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    const fs::path demo = out / "demo";
+    mkdemo::DemoPlan plan;
+    std::string error;
+    if (!mkdemo::WriteDemo(demo, 0, plan, error)) {
+        fprintf(stderr, "lumaren-fuzz-seeds: %s\n", error.c_str());
+        return 1;
+    }
+    for (const char* corpus : {"level", "light", "bmp", "raw"})
+        fs::create_directories(out / corpus);
+    bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
+              WriteLevelFile(EveryKindLevel(), (out / "level/every_kind.kq").c_str()) &&
+              Copy(demo / "data/demo.lit", out / "light/demo.lit");
+    for (uint32_t side : {1u, 3u, 4u}) {
+        const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
+        const std::string name = "image" + std::to_string(side);
+        ok = ok && WriteBmp24((out / "bmp" / (name + ".bmp")).c_str(), image) &&
+             WriteRawImage((out / "raw" / (name + ".bm")).c_str(), image);
+    }
+    CopySmall(demo / "data", ".bmp", 16 * 1024, out / "bmp");
+    CopySmall(demo / "data", ".bm", 64 * 1024, out / "raw");
+    fs::remove_all(demo);
+    if (!ok) {
+        fprintf(stderr, "lumaren-fuzz-seeds: could not write the seeds\n");
+        return 1;
+    }
+    return 0;
+}
