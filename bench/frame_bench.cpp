@@ -1,13 +1,14 @@
 // Milliseconds per frame as the editor draws it after a build (lightmaps, pulsing dynamic
 // lightmaps, base textures, light markers), for the demo level and a large generated level, at
 // two sizes, from a few fixed cameras, with each view toggle; beside each case the same frame
-// drawn by Mesa's software OpenGL, and at the end a table of medians: ours (all draw threads),
-// ours on one thread, Mesa's, and the ratio of ours to Mesa's.
+// drawn by Mesa's software OpenGL, and at the end a table of medians (and fastest repetitions):
+// ours (all draw threads), ours on one thread, Mesa's, and the ratio of our median to Mesa's.
 // LUMAREN_FRAME_SCALE picks the large level's scale (default 4).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -126,6 +127,9 @@ void Register(const std::string& name, Body body) {
         ->UseRealTime()
         ->MinTime(kMinSeconds)
         ->Repetitions(kRepetitions)
+        ->ComputeStatistics(
+            "min",
+            [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
         ->ReportAggregatesOnly(true);
 }
 
@@ -207,35 +211,45 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            } else if (run.aggregate_name == "min") {
+                minima_[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
     }
 
+    // Medians, with the fastest repetition in brackets: on a machine shared with other work
+    // the fastest shows what a frame costs when it has the cores.
     void PrintTable() const {
-        printf("\n%-44s %9s %9s %9s %9s\n", "median ms per frame", "ours", "1 thread", "mesa",
-               "ours/mesa");
+        printf("\n%-40s %15s %15s %15s %9s\n", "ms per frame: median (fastest)", "ours",
+               "ours 1 thread", "mesa", "ours/mesa");
         for (const auto& [name, ours] : medians_) {
             const bool frame = name.rfind("Ours/", 0) == 0;
             if (!frame && name.rfind("LightMove/", 0) != 0) continue;
             const std::string label = frame ? name.substr(5) : name;
-            const auto one = frame ? medians_.find("OneThread/" + label) : medians_.end();
+            printf("%-40s %15s", label.c_str(), Cell(name).c_str());
+            printf(" %15s", Cell("OneThread/" + label).c_str());
             const auto mesa = frame ? medians_.find("Mesa/" + label) : medians_.end();
-            printf("%-44s %9.2f", label.c_str(), ours);
-            if (one != medians_.end()) {
-                printf(" %9.2f", one->second);
-            } else {
-                printf(" %9s", "-");
-            }
+            printf(" %15s", Cell("Mesa/" + label).c_str());
             if (mesa != medians_.end()) {
-                printf(" %9.2f %9.2f\n", mesa->second, ours / mesa->second);
+                printf(" %9.2f\n", ours / mesa->second);
             } else {
-                printf(" %9s %9s\n", "-", "-");
+                printf(" %9s\n", "-");
             }
         }
     }
 
 private:
+    std::string Cell(const std::string& name) const {
+        const auto median = medians_.find(name);
+        const auto fastest = minima_.find(name);
+        if (median == medians_.end() || fastest == minima_.end()) return "-";
+        char text[32];
+        snprintf(text, sizeof text, "%.2f (%.2f)", median->second, fastest->second);
+        return text;
+    }
+
     std::map<std::string, double> medians_;
+    std::map<std::string, double> minima_;
 };
 
 // Writes the generated level into a fresh folder, loads it as the editor's start does and
