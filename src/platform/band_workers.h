@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// A few threads kept for the life of the device, so that sharing a frame's rows costs one
-// wake-up per frame rather than a thread start.
+// A few threads kept for the life of the device, so that sharing the rows of a frame among
+// them costs one wake-up per frame rather than a thread start.
 class BandWorkers {
 public:
     // `threads` counts the caller, which always does band 0.

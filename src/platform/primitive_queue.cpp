@@ -1,6 +1,14 @@
 #include "platform/primitive_queue.h"
 
+#include <algorithm>
+
 namespace platform::raster {
+
+void PrimitiveQueue::Reset(uint32_t rows) {
+    Clear();
+    rows_ = rows;
+    chunks_.resize((rows + kChunkRows - 1) / kChunkRows);
+}
 
 void PrimitiveQueue::SetState(const PixelState& state, SpanFunction span) {
     states_.push_back({state, span});
@@ -21,9 +29,20 @@ PrimitiveQueue::Primitive& PrimitiveQueue::Add(bool line, bool constantDiffuse, 
     return p;
 }
 
+void PrimitiveQueue::Sort(RowRange rows) {
+    const int first = std::max(rows.first, 0);
+    const int end = std::min(rows.end, static_cast<int>(rows_));
+    if (first >= end) return;
+    const uint32_t index = static_cast<uint32_t>(count_ - 1);
+    for (int chunk = first / kChunkRows; chunk <= (end - 1) / kChunkRows; ++chunk) {
+        chunks_[chunk].push_back(index);
+    }
+}
+
 void PrimitiveQueue::AddTriangle(bool constantDiffuse, uint32_t diffuse, const Gradients& g,
                                  const TriangleEdges& edges, const PixelRect& clip) {
     Add(false, constantDiffuse, diffuse, g, clip).edges = edges;
+    Sort({edges.firstRow, edges.endRow});
 }
 
 void PrimitiveQueue::AddLine(bool constantDiffuse, uint32_t diffuse, const Gradients& g,
@@ -31,14 +50,18 @@ void PrimitiveQueue::AddLine(bool constantDiffuse, uint32_t diffuse, const Gradi
     Primitive& p = Add(true, constantDiffuse, diffuse, g, clip);
     p.ends[0] = a;
     p.ends[1] = b;
+    const RowRange rows = LineRows(a, b);
+    Sort({std::max(rows.first, clip.top), std::min(rows.end, clip.bottom)});
 }
 
-void PrimitiveQueue::Draw(RowBand band) const {
+void PrimitiveQueue::DrawChunk(int chunk) const {
+    const RowRange rows{chunk * kChunkRows,
+                        std::min((chunk + 1) * kChunkRows, static_cast<int>(rows_))};
     PixelState pixels{};
     SpanFunction span = nullptr;
     uint32_t current = UINT32_MAX;
-    for (size_t i = 0; i < count_; ++i) {
-        const Primitive& p = primitives_[i];
+    for (const uint32_t index : chunks_[chunk]) {
+        const Primitive& p = primitives_[index];
         if (p.state != current) {
             current = p.state;
             pixels = states_[current].pixels;
@@ -47,9 +70,9 @@ void PrimitiveQueue::Draw(RowBand band) const {
         pixels.constantDiffuse = p.constantDiffuse;
         pixels.diffuse = p.diffuse;
         if (p.line) {
-            DrawLine(pixels, span, p.g, p.ends[0], p.ends[1], p.clip, band);
+            DrawLine(pixels, span, p.g, p.ends[0], p.ends[1], p.clip, rows);
         } else {
-            FillTriangle(pixels, span, p.g, p.edges, p.clip, band);
+            FillTriangle(pixels, span, p.g, p.edges, p.clip, rows);
         }
     }
 }
@@ -57,6 +80,7 @@ void PrimitiveQueue::Draw(RowBand band) const {
 void PrimitiveQueue::Clear() {
     states_.clear();
     count_ = 0;
+    for (std::vector<uint32_t>& chunk : chunks_) chunk.clear();
 }
 
 }  // namespace platform::raster

@@ -8,11 +8,18 @@
 
 namespace platform::raster {
 
-// The primitives of a scene, set up and waiting to be drawn. Drawing them later, band by band
-// on several threads, gives the pixels drawing each at once would give: every band draws every
-// primitive in the order given, on its own rows only.
+// The primitives of a scene, set up and waiting to be drawn, sorted into chunks of kChunkRows
+// rows of the target. Drawing the chunks later, in any order and on any number of threads,
+// gives the pixels drawing each primitive at once would give: a chunk draws the primitives
+// that reach it in the order they were added, on its own rows only.
 class PrimitiveQueue {
 public:
+    static constexpr int kChunkRows = 16;
+
+    // Rows of the target; forgets every primitive.
+    void Reset(uint32_t rows);
+    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+
     // The pixel state of the primitives added after this call.
     void SetState(const PixelState& state, SpanFunction span);
     // The diffuse fields of the state are the primitive's own.
@@ -21,8 +28,8 @@ public:
     void AddLine(bool constantDiffuse, uint32_t diffuse, const Gradients& g, const ScreenVertex& a,
                  const ScreenVertex& b, const PixelRect& clip);
 
-    bool empty() const { return primitives_.empty(); }
-    void Draw(RowBand band) const;
+    bool empty() const { return count_ == 0; }
+    void DrawChunk(int chunk) const;
     // Forgets the primitives and states; the memory stays for the next scene.
     void Clear();
 
@@ -44,10 +51,14 @@ private:
 
     Primitive& Add(bool line, bool constantDiffuse, uint32_t diffuse, const Gradients& g,
                    const PixelRect& clip);
+    // Lists the primitive just added in the chunks of its rows.
+    void Sort(RowRange rows);
 
     std::vector<State> states_;
     std::vector<Primitive> primitives_;
     size_t count_ = 0;
+    uint32_t rows_ = 0;
+    std::vector<std::vector<uint32_t>> chunks_;
 };
 
 }  // namespace platform::raster

@@ -81,22 +81,22 @@ bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const Scre
 }
 
 void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
-                  const TriangleEdges& edges, const PixelRect& clip, RowBand band) {
+                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows) {
     const ScreenVertex& top = edges.top;
-    for (int y = edges.firstRow; y < edges.endRow; ++y) {
-        if (!BandOwnsRow(band, y)) continue;
+    const int end = std::min(edges.endRow, rows.end);
+    for (int y = std::max(edges.firstRow, rows.first); y < end; ++y) {
         const float fy = static_cast<float>(y);
         const float longX = top.x + (fy - top.y) * edges.longSlope;
         const float shortX = fy < edges.midY ? top.x + (fy - top.y) * edges.upperSlope
                                              : edges.midX + (fy - edges.midY) * edges.lowerSlope;
         const int first = std::max(CeilToInt(std::min(longX, shortX)), clip.left);
-        const int end = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
-        if (first < end) span(state, g, CursorAt(top, g, first, y), end - first);
+        const int last = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
+        if (first < last) span(state, g, CursorAt(top, g, first, y), last - first);
     }
 }
 
 void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
-              const ScreenVertex& b, const PixelRect& clip, RowBand band) {
+              const ScreenVertex& b, const PixelRect& clip, RowRange rows) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
@@ -113,7 +113,7 @@ void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, co
         const int x = alongX ? i : RoundToInt(a.x + t * dx);
         const int y = alongX ? RoundToInt(a.y + t * dy) : i;
         if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
-        if (!BandOwnsRow(band, y)) continue;
+        if (y < rows.first || y >= rows.end) continue;
         const PixelCursor cursor{x,
                                  y,
                                  a.z + t * (b.z - a.z),
@@ -125,6 +125,12 @@ void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, co
                                  a.b + t * (b.b - a.b)};
         span(state, g, cursor, 1);
     }
+}
+
+// Rounding is monotonic and the steps stay between the ends, so every pixel's row lies between
+// the rounded rows of the ends; a row more on each side covers the rounding of the steps.
+RowRange LineRows(const ScreenVertex& a, const ScreenVertex& b) {
+    return {RoundToInt(std::min(a.y, b.y)) - 1, RoundToInt(std::max(a.y, b.y)) + 2};
 }
 
 }  // namespace platform::raster

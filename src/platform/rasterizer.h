@@ -17,19 +17,12 @@ struct PixelRect {
     int left, top, right, bottom;
 };
 
-// The rows one thread draws when a frame is shared: blocks of kBandRows rows are dealt out to
-// the `count` bands in turn, so every band gets parts of the busy middle of the picture. Every
-// row is computed the same whichever band draws it.
-constexpr int kBandRows = 8;
-struct RowBand {
-    int index;
-    int count;
+// The rows drawn by one call, first <= y < end: a frame shared among threads is drawn in
+// chunks of rows, and every row is computed the same whichever chunk it falls in.
+struct RowRange {
+    int first;
+    int end;
 };
-constexpr RowBand kAllRows{0, 1};
-
-inline bool BandOwnsRow(const RowBand& band, int y) {
-    return band.count == 1 || (y / kBandRows) % band.count == band.index;
-}
 
 // The screen-space derivatives of a triangle's values; false when it has no area.
 bool TriangleGradients(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
@@ -51,14 +44,17 @@ struct TriangleEdges {
 bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                         const PixelRect& clip, TriangleEdges& edges);
 
-// Fills the pixels of the band's rows whose centres the triangle covers, with the top-left
+// Fills the pixels of the range's rows whose centres the triangle covers, with the top-left
 // rule: a centre exactly on a left or top edge is inside, on a right or bottom edge outside.
 void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
-                  const TriangleEdges& edges, const PixelRect& clip, RowBand band);
+                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows);
 
-// Draws one pixel per step along the longer axis, both end pixels included, on the band's rows.
+// Draws one pixel per step along the longer axis, both end pixels included, on the range's rows.
 // The gradients serve texture level selection only.
 void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
-              const ScreenVertex& b, const PixelRect& clip, RowBand band);
+              const ScreenVertex& b, const PixelRect& clip, RowRange rows);
+
+// The rows a line's pixels can fall on (before clipping).
+RowRange LineRows(const ScreenVertex& a, const ScreenVertex& b);
 
 }  // namespace platform::raster

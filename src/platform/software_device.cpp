@@ -1,6 +1,7 @@
 #include "platform/software_device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -61,7 +62,9 @@ SoftwareDevice::SoftwareDevice(SurfaceRef target, SurfaceRef depth)
       world_(IdentityMatrix4()),
       view_(IdentityMatrix4()),
       projection_(IdentityMatrix4()),
-      drawThreads_(DefaultDrawThreads()) {}
+      drawThreads_(DefaultDrawThreads()) {
+    queue_.Reset(target_->height());
+}
 
 bool SoftwareDevice::SetViewport(const Viewport& viewport) {
     if (viewport.width == 0 || viewport.height == 0 ||
@@ -244,14 +247,21 @@ bool SoftwareDevice::EndScene() {
 
 void SoftwareDevice::Flush() {
     if (queue_.empty()) return;
+    const int chunks = queue_.chunkCount();
     if (drawThreads_ == 1) {
-        queue_.Draw(raster::kAllRows);
+        for (int chunk = 0; chunk < chunks; ++chunk) queue_.DrawChunk(chunk);
     } else {
         if (!workers_ || workers_->threads() != drawThreads_) {
             workers_ = std::make_unique<BandWorkers>(drawThreads_);
         }
-        const int count = drawThreads_;
-        workers_->Run([this, count](int band) { queue_.Draw({band, count}); });
+        // Each thread takes the next chunk as it finishes one, so a thread that the system
+        // holds back leaves its share to the others.
+        std::atomic<int> next{0};
+        workers_->Run([&](int) {
+            for (int chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+                queue_.DrawChunk(chunk);
+            }
+        });
     }
     queue_.Clear();
 }

@@ -23,8 +23,8 @@ namespace platform {
 // shows its diffuse colour. The other defaults: depth writes on, blending off (ONE, ZERO),
 // solid fill, no dithering, wrap addressing, point filtering without mip levels, colour =
 // texture modulated by diffuse, identity transforms, the viewport covering the target.
-// Draw calls set their primitives up at once; the pixels are written, shared out in bands of
-// rows among the draw threads, by Flush, which EndScene and Clear call.
+// Draw calls set their primitives up at once; Flush, which EndScene and Clear call, writes
+// the pixels in chunks of rows that the draw threads take one after another.
 class SoftwareDevice {
 public:
     // Depth buffers are 16-bit, or 32-bit surfaces holding 24 bits of depth.
