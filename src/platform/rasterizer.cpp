@@ -105,8 +105,20 @@ void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, co
     // Only the steps inside the clip rectangle along the longer axis can give pixels.
     const int endA = RoundToInt(from);
     const int endB = RoundToInt(alongX ? b.x : b.y);
-    const int first = std::max(std::min(endA, endB), alongX ? clip.left : clip.top);
-    const int last = std::min(std::max(endA, endB), (alongX ? clip.right : clip.bottom) - 1);
+    int first = std::max(std::min(endA, endB), alongX ? clip.left : clip.top);
+    int last = std::min(std::max(endA, endB), (alongX ? clip.right : clip.bottom) - 1);
+    // And only the steps that reach the rows asked for: the row of a step moves monotonically
+    // along the line; the window is widened by a row and two steps against rounding.
+    if (!alongX) {
+        first = std::max(first, rows.first);
+        last = std::min(last, rows.end - 1);
+    } else if (dy != 0.0f) {
+        const float stepsPerRow = dx / dy;
+        const float atFirst = from + (static_cast<float>(rows.first - 1) - a.y) * stepsPerRow;
+        const float atEnd = from + (static_cast<float>(rows.end + 1) - a.y) * stepsPerRow;
+        first = std::max(first, FloorToInt(std::min(atFirst, atEnd)) - 2);
+        last = std::min(last, FloorToInt(std::max(atFirst, atEnd)) + 2);
+    }
     for (int i = first; i <= last; ++i) {
         float t = length != 0.0f ? (static_cast<float>(i) - from) / length : 0.0f;
         t = std::max(0.0f, std::min(1.0f, t));
