@@ -124,11 +124,10 @@ float NearSquared(const double box[6]) {
     return static_cast<float>(sum * (1 - 1e-6));
 }
 
-// A face with the cells it lands in.
+// A face with the cells it lands in: rangeCount entries of the grid's list of ranges.
 struct PlacedFace {
     BlockerCandidate candidate;
     uint32_t rangeCount;
-    CellRange ranges[6];
 };
 
 }  // namespace
@@ -154,6 +153,7 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     anywhere_.clear();
     const Level& level = TheLevel();
     std::vector<PlacedFace> placed;
+    std::vector<CellRange> ranges;
     std::vector<uint32_t> counts(kCells);
     for (const FaceReach& reach : faces) {
         const FacePlane& plane = level.objects[1][reach.object].meshes[0].facePlanes[reach.face];
@@ -168,11 +168,12 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
             box[axis] = reach.box[axis] - origin[axis];
             box[axis + 3] = reach.box[axis + 3] - origin[axis];
         }
-        PlacedFace face;
-        face.candidate = {reach.object, reach.face, NearSquared(box)};
-        face.rangeCount = CellRangesOf(box, face.ranges);
+        CellRange faceRanges[6];
+        const PlacedFace face = {{reach.object, reach.face, NearSquared(box)},
+                                 CellRangesOf(box, faceRanges)};
+        ranges.insert(ranges.end(), faceRanges, faceRanges + face.rangeCount);
         for (uint32_t r = 0; r < face.rangeCount; ++r) {
-            const CellRange& range = face.ranges[r];
+            const CellRange& range = faceRanges[r];
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
                     ++counts[CellIndex(range.side, column, row)];
@@ -191,12 +192,12 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     cellStart_[kCells] = total;
     candidates_.reset(new BlockerCandidate[total]);
     // Faces go in in search order, so every cell's list comes out in search order.
+    const CellRange* range = ranges.data();
     for (const PlacedFace& face : placed) {
-        for (uint32_t r = 0; r < face.rangeCount; ++r) {
-            const CellRange& range = face.ranges[r];
-            for (int row = range.firstRow; row <= range.lastRow; ++row) {
-                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    candidates_[counts[CellIndex(range.side, column, row)]++] = face.candidate;
+        for (const CellRange* end = range + face.rangeCount; range != end; ++range) {
+            for (int row = range->firstRow; row <= range->lastRow; ++row) {
+                for (int column = range->firstColumn; column <= range->lastColumn; ++column) {
+                    candidates_[counts[CellIndex(range->side, column, row)]++] = face.candidate;
                 }
             }
         }
