@@ -13,11 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One object of every kind in its own group, on textures the tiny demo has.
-Level EveryKindLevel() {
+// One object of every kind in its own group, on a base texture and a lightmap of the tiny demo.
+Level EveryKindLevel(const mkdemo::DemoPlan& plan) {
     LevelBuilder builder;
-    builder.AddTexture("wall.bmp");
-    builder.AddTexture("lm.bmp");
+    builder.AddTexture(plan.textureNames.front());
+    builder.AddTexture(plan.textureNames.back());
     for (uint32_t kind = 0; kind < 5; ++kind) {
         ObjectSpec shape;
         shape.group = kind;
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     for (const char* corpus : {"level", "light", "bmp", "raw"})
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
-              WriteLevelFile(EveryKindLevel(), (out / "level/every_kind.kq").c_str()) &&
+              WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
               Copy(demo / "data/demo.lit", out / "light/demo.lit");
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
