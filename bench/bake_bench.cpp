@@ -148,7 +148,7 @@ void BM_ShadowRaysOurs(benchmark::State& state) {
     }
     CountRays(state, blocked);
 }
-BENCHMARK(BM_ShadowRaysOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowRaysOurs)->Unit(benchmark::kMillisecond);
 
 // Embree: is anything in the way, on one thread.
 void BM_ShadowRaysEmbree(benchmark::State& state) {
@@ -161,7 +161,7 @@ void BM_ShadowRaysEmbree(benchmark::State& state) {
     for (auto _ : state) blocked = embree.CountOccluded(Segments());
     CountRays(state, blocked);
 }
-BENCHMARK(BM_ShadowRaysEmbree)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShadowRaysEmbree)->Unit(benchmark::kMillisecond);
 
 // Prints as usual and remembers each run's real and process CPU time per iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -187,10 +187,17 @@ public:
         if (plain == times_.end() || one == times_.end() || two == times_.end()) return;
         printf(
             "%-16s reference %8.1f ms | indexed, 1 thread %7.1f ms, %5.1f times faster | "
-            "2 threads %7.1f ms, %5.1f times faster (process CPU %.1f ms)\n",
+            "2 threads %7.1f ms, %5.1f times faster\n",
             name, plain->second.real * 1e3, one->second.real * 1e3,
             plain->second.real / one->second.real, two->second.real * 1e3,
-            plain->second.real / two->second.real, two->second.cpu * 1e3);
+            plain->second.real / two->second.real);
+        // On a busy machine the wall clock also counts other processes; the process CPU time
+        // of the one-thread runs does not.
+        printf(
+            "%-16s CPU: reference %8.1f ms | indexed, 1 thread %7.1f ms, %5.1f times less | "
+            "2 threads %7.1f ms in all\n",
+            "", plain->second.cpu * 1e3, one->second.cpu * 1e3, plain->second.cpu / one->second.cpu,
+            two->second.cpu * 1e3);
     }
 
     void PrintRays() const {
@@ -199,11 +206,12 @@ public:
         if (ours == times_.end() || embree == times_.end() || Segments().empty()) return;
         const double rays = static_cast<double>(Segments().size());
         printf(
-            "shadow rays      %zu segments, one thread: ours %.0f ns per ray (exact first "
+            "shadow rays      %zu segments, one thread, CPU time: ours %.0f ns per ray (exact "
+            "first "
             "blocker, cache, counters), Embree %.0f ns per ray (occlusion only); ours takes "
             "%.2f times as long\n",
-            Segments().size(), ours->second.real * 1e9 / rays, embree->second.real * 1e9 / rays,
-            ours->second.real / embree->second.real);
+            Segments().size(), ours->second.cpu * 1e9 / rays, embree->second.cpu * 1e9 / rays,
+            ours->second.cpu / embree->second.cpu);
     }
 
 private:
