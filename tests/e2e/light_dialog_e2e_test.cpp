@@ -31,11 +31,13 @@
 
 namespace {
 
-// Waits for the light dialog to be open, then keeps it in `dialog`.
+// Waits for the light dialog to be open and in front, where typed keys go, then keeps it in
+// `dialog`.
 void WaitForLightDialog(ScriptedInput& input, QDialog*& dialog) {
     input.Then([&dialog] {
         dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        return dialog && dialog->isVisible() && dialog->windowTitle() == "Lumaren";
+        return dialog && dialog->isVisible() && dialog->windowTitle() == "Lumaren" &&
+               dialog->isActiveWindow();
     });
 }
 
@@ -258,7 +260,7 @@ TEST_F(LightDialogE2eTest, RadiosAndCheckBoxMarkTheLightAndOnlyOkCloses) {
     bool boxChecked = true;
     uint32_t lightsBefore = 0, lightsAfter = 0;
     uint32_t frameOpened = 0, frameLater = 0;
-    bool openAfterEscape = false;
+    bool openAfterEscape = false, typedIntoDialog = false;
     input_.Do([&] {
         lightsBefore = lightCount;
         frameOpened = lastFrameTime;
@@ -280,7 +282,8 @@ TEST_F(LightDialogE2eTest, RadiosAndCheckBoxMarkTheLightAndOnlyOkCloses) {
         SendKey(dialog_, Qt::Key_Escape);
         dialog_->close();
         QWidget* focus = QApplication::focusWidget();
-        SendKey(focus ? focus : dialog_, Qt::Key_1, "1");
+        typedIntoDialog = focus && dialog_->isAncestorOf(focus);
+        if (focus) SendKey(focus, Qt::Key_1, "1");
     });
     input_.WaitMs(150);
     input_.Do([&] {
@@ -302,6 +305,7 @@ TEST_F(LightDialogE2eTest, RadiosAndCheckBoxMarkTheLightAndOnlyOkCloses) {
     EXPECT_EQ(shadows, 0u);
     EXPECT_TRUE(openAfterEscape) << "Escape and the close request leave it open";
     EXPECT_EQ(frameLater, frameOpened) << "no frame ran while it was open";
+    EXPECT_TRUE(typedIntoDialog);
     EXPECT_EQ(lightsAfter, lightsBefore) << "the key typed into the dialog made no light";
 }
 
