@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the core and every unit test program with AddressSanitizer and UBSan in their own build
+# folder and runs them. The Qt end-to-end tests (test_e2e, xvfb_screenshot) are left out: they
+# need the whole editor built a second time and drive a real display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREN_SANITIZE=ON
+targets=()
+for dir in tests/*/; do
+    name=$(basename "$dir")
+    case "$name" in support | e2e) continue ;; esac
+    targets+=("test_$name")
+done
+cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
+# A leak or a finding fails the run; stack traces name our source lines.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" \
+    -E '^(test_e2e_NOT_BUILT|xvfb_screenshot)$'
