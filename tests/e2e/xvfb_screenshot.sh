@@ -7,16 +7,8 @@ set -euo pipefail
 editor=$(realpath "$1")
 mkdemo=$(realpath "$2")
 
-if ! command -v xvfb-run >/dev/null; then
-    echo "SKIPPED: xvfb-run is not installed (apt-get install xvfb xauth)"
-    exit 77
-fi
-for tool in xdotool openbox identify convert; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is not installed (see scripts/install-deps.sh)" >&2
-        exit 1
-    fi
-done
+source "$(dirname "$0")/xvfb_checks.sh"
+require_tools xdotool openbox identify convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -82,31 +74,7 @@ if kill -0 $app 2>/dev/null; then
 fi
 wait $app
 INNER
-chmod +x "$work/drive.sh"
+run_on_display "$work" "$editor"
 
-status=0
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$editor" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "FAIL: the run ended with $status" >&2
-    cat "$work/editor.out" "$work/log.txt" 2>/dev/null | tail -40 >&2
-    exit 1
-fi
-
-if ! tail -2 "$work/log.txt" | grep -q "^DDCleanup$"; then
-    echo "FAIL: the log does not end with the shutdown" >&2
-    tail -20 "$work/log.txt" >&2
-    exit 1
-fi
-size=$(identify -format '%w x %h' "$work/SCR1.bmp")
-if [ "$size" != "800 x 600" ]; then
-    echo "FAIL: the screenshot is $size, not the 800 x 600 client area" >&2
-    exit 1
-fi
-# A rendered room is neither black nor flat: it has brightness and contrast.
-read -r mean deviation < <(convert "$work/SCR1.bmp" -colorspace Gray \
-    -format '%[fx:mean] %[fx:standard_deviation]\n' info:)
-if ! awk -v m="$mean" -v d="$deviation" 'BEGIN { exit !(m > 0.03 && d > 0.02) }'; then
-    echo "FAIL: the screenshot looks black or flat (mean $mean, deviation $deviation)" >&2
-    exit 1
-fi
+check_screenshot "$work/SCR1.bmp"
 echo "OK: screenshot of the rendered level (mean $mean, deviation $deviation)"
