@@ -121,7 +121,6 @@ private:
 
     // Per draw call; kept between calls so drawing allocates only when a mesh is larger than
     // every one before.
-    Matrix4 combined_;
     std::vector<Transformed> transformed_;
     raster::TextureCache textures_;
     raster::PixelState pixels_;
