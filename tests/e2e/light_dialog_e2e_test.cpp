@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,16 +76,6 @@ void SendKey(QWidget* target, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(target, &release);
-}
-
-// A left click at a point of the widget, as the mouse makes it.
-void ClickAt(QWidget* target, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
 }
 
@@ -228,7 +217,8 @@ TEST_F(LightDialogE2eTest, TheBarStopsAtOneAndAThousand) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
         keep();
         // A click in the trough right of the thumb pages right.
-        ClickAt(bar, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+        const QPoint trough(bar->width() * 3 / 4, bar->height() / 2);
+        PressAndRelease(bar, trough, trough);
         keep();
         // The end keys' actions move nothing.
         bar->triggerAction(QAbstractSlider::SliderToMaximum);

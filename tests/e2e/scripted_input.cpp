@@ -80,13 +80,15 @@ void ReleaseKey(int qtKey, uint32_t evdev, Qt::KeyboardModifiers modifiers) {
     SendKey(QEvent::KeyRelease, qtKey, evdev, {}, modifiers, false);
 }
 
-void Drag(QPoint from, QPoint to) {
-    QWidget* target = ClientArea();
-    if (!target) return;
+void PressAndRelease(QWidget* target, QPoint from, QPoint to) {
     QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, to, target->mapToGlobal(to), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+void Drag(QPoint from, QPoint to) {
+    if (QWidget* target = ClientArea()) PressAndRelease(target, from, to);
 }

@@ -40,5 +40,7 @@ void PressKey(int qtKey, uint32_t evdev, const QString& text = {},
               Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
 void ReleaseKey(int qtKey, uint32_t evdev, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// The left button pressed at `from` and let go at `to`, in the widget's coordinates.
+void PressAndRelease(QWidget* target, QPoint from, QPoint to);
 // A left-button drag across the client area, in its coordinates.
 void Drag(QPoint from, QPoint to);
