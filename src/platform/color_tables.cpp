@@ -10,17 +10,11 @@ uint32_t ExpandChannel(uint32_t value, uint32_t bits) {
     return (value * 255 + top / 2) / top;
 }
 
-// Offsets of at most 90/255 of a step keep every expanded value on its own step (the
-// expansion error is below 32/255 of a step for 5 and 6 bits).
-int DitherOffset(uint32_t row) {
-    return row == kNoDither ? 0 : static_cast<int>(row) * 12 - 90;
-}
-
 void FillQuantize(uint8_t (&table)[17][256], uint32_t bits) {
     const int top = (1 << bits) - 1;
     for (uint32_t row = 0; row <= kNoDither; ++row) {
         for (int value = 0; value < 256; ++value) {
-            int step = (value * top + 127 + DitherOffset(row)) / 255;
+            int step = (value * top + QuantizeBias(row)) / 255;
             table[row][value] = static_cast<uint8_t>(step < 0 ? 0 : (step > top ? top : step));
         }
     }

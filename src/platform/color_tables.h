@@ -25,6 +25,14 @@ constexpr uint32_t kNoDither = 16;
 
 const ColorTables& Tables();
 
+// What quantization adds to value x (2^bits - 1) before dividing by 255: half a step for
+// rounding and the dither offset of the row. Offsets of at most 90/255 of a step keep every
+// expanded value on its own step (the expansion error is below 32/255 of a step for 5 and
+// 6 bits).
+constexpr int QuantizeBias(uint32_t ditherRow) {
+    return 127 + (ditherRow == kNoDither ? 0 : static_cast<int>(ditherRow) * 12 - 90);
+}
+
 // The dither rows of the target's pixels, by y and then x, both modulo 4.
 using DitherPattern = uint8_t[4][4];
 inline const DitherPattern& DitherRows() {

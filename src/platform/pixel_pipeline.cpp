@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/color_lanes.h"
 #include "platform/color_tables.h"
+#include "platform/texel_lanes.h"
 
 namespace platform::raster {
 
@@ -233,15 +235,6 @@ LUMAREN_HOT __m128 StepFour(__m128 lanes, __m128 step) {
     return _mm_add_ps(lanes, step);
 }
 
-// FloorToInt on four lanes, with the same clamp (NaN included) and rounding.
-LUMAREN_HOT __m128i FloorToInt4(__m128 x) {
-    const __m128 limit = _mm_set1_ps(kTexelLimit);
-    x = _mm_max_ps(_mm_min_ps(x, limit), _mm_sub_ps(_mm_setzero_ps(), limit));
-    const __m128i i = _mm_cvttps_epi32(x);
-    const __m128 below = _mm_cmplt_ps(x, _mm_cvtepi32_ps(i));
-    return _mm_add_epi32(i, _mm_castps_si128(below));
-}
-
 // DepthValue on four lanes, less the bias (never below 0).
 LUMAREN_HOT __m128i DepthValue4(__m128 z, __m128 scale, __m128i bias) {
     const __m128 clamped = _mm_max_ps(_mm_min_ps(z, _mm_set1_ps(1.0f)), _mm_setzero_ps());
@@ -257,6 +250,91 @@ LUMAREN_HOT __m128i LoadDepth4(const uint16_t* depth) {
 }
 LUMAREN_HOT __m128i LoadDepth4(const uint32_t* depth) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
+}
+
+// Whether a state's colour operation and blend have a four-lane form below.
+template <bool Textured, ColorMode Color, BlendMode Blend>
+constexpr bool kQuadShading =
+    Textured && Color != ColorMode::General && Blend != BlendMode::General;
+
+// SampleTexture for four pixels at once, when they read the same levels; false (and nothing
+// read) when their levels of detail pick different levels or sampling rules.
+template <uint32_t Address, bool Lod>
+LUMAREN_HOT bool SampleTexture4(const PixelState& s, const Gradients& g, __m128 w, __m128 u,
+                                __m128 v, __m128i& texels) {
+    const TextureView& view = *s.texture;
+    if constexpr (!Lod) {
+        texels = SampleLevel4<Address>(view.level[0], s.magLinear, u, v);
+        return true;
+    } else {
+        const __m128 lod = LevelOfDetail4(view, g, w, u, v);
+        const int minified = _mm_movemask_ps(_mm_cmpgt_ps(lod, _mm_setzero_ps()));
+        if (minified == 0) {
+            texels = SampleLevel4<Address>(view.level[0], s.magLinear, u, v);
+            return true;
+        }
+        if (minified != 15) return false;
+        if (!s.mipLinear) {
+            texels = SampleLevel4<Address>(view.level[0], s.minLinear, u, v);
+            return true;
+        }
+        const int last = view.levelCount - 1;
+        const int beyond =
+            _mm_movemask_ps(_mm_cmpge_ps(lod, _mm_set1_ps(static_cast<float>(last))));
+        if (beyond == 15) {
+            texels = SampleLevel4<Address>(view.level[last], s.minLinear, u, v);
+            return true;
+        }
+        if (beyond != 0) return false;
+        const __m128i levels = _mm_cvttps_epi32(lod);
+        const int level = _mm_cvtsi128_si32(levels);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(levels, _mm_set1_epi32(level))) != 0xFFFF) {
+            return false;
+        }
+        const __m128i fraction = _mm_cvttps_epi32(
+            _mm_mul_ps(_mm_sub_ps(lod, _mm_cvtepi32_ps(levels)), _mm_set1_ps(256.0f)));
+        const __m128i near = SampleLevel4<Address>(view.level[level], s.minLinear, u, v);
+        const __m128i far = SampleLevel4<Address>(view.level[level + 1], s.minLinear, u, v);
+        texels = LerpColor4(near, far, fraction);
+        return true;
+    }
+}
+
+// Four 16-bit values into memory where `keep` (32-bit lanes) is clear.
+LUMAREN_HOT void StoreMasked4(uint16_t* to, __m128i values, __m128i keep) {
+    const __m128i before = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to));
+    const __m128i keep16 = _mm_packs_epi32(keep, keep);
+    const __m128i merged =
+        _mm_or_si128(_mm_and_si128(keep16, before), _mm_andnot_si128(keep16, PackLow16(values)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), merged);
+}
+LUMAREN_HOT void StoreMasked4(uint32_t* to, __m128i values, __m128i keep) {
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const __m128i merged =
+        _mm_or_si128(_mm_and_si128(keep, before), _mm_andnot_si128(keep, values));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), merged);
+}
+
+// The colour operation, blend and writes of four pixels from their texels; `failed` marks the
+// lanes that failed the depth test, `quantizeBias` holds each lane's dither.
+template <typename DepthType, ColorMode Color, BlendMode Blend>
+LUMAREN_HOT void ShadeQuad(const PixelState& s, uint16_t* target, DepthType* depth,
+                           __m128i failed, __m128i z, __m128i texels, __m128i quantizeBias) {
+    if (s.depthWrite) StoreMasked4(depth, z, failed);
+    __m128i color = texels;
+    if constexpr (Color == ColorMode::TextureTimesDiffuse) {
+        color = Modulate4(color, _mm_set1_epi32(static_cast<int>(s.diffuse)));
+    }
+    __m128i keep = failed;
+    if constexpr (Blend == BlendMode::Add) {
+        // Adding black leaves the target as it is.
+        keep = _mm_or_si128(keep, _mm_cmpeq_epi32(color, _mm_setzero_si128()));
+        color = AddSaturate4(color, Expand565x4(LoadPixels4(target)));
+    } else if constexpr (Blend == BlendMode::TwiceProduct) {
+        const __m128i product = Modulate4(color, Expand565x4(LoadPixels4(target)));
+        color = AddSaturate4(product, product);
+    }
+    StoreMasked4(target, Quantize565x4(color, quantizeBias), keep);
 }
 
 template <typename DepthType, bool Textured, uint32_t Address, bool Lod, ColorMode Color,
@@ -303,21 +381,39 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
             scaleU = _mm_set1_ps(TexelScale(level.width, s.magLinear));
             scaleV = _mm_set1_ps(TexelScale(level.height, s.magLinear));
         }
+        // Each lane keeps its dither column, as the loop moves four pixels at a time.
+        const __m128i quantizeBias = _mm_setr_epi32(
+            QuantizeBias(dither[c.x & 3]), QuantizeBias(dither[(c.x + 1) & 3]),
+            QuantizeBias(dither[(c.x + 2) & 3]), QuantizeBias(dither[(c.x + 3) & 3]));
         for (; i + 4 <= count; i += 4, c.x += 4) {
             const __m128i zLanes = DepthValue4(z, scale, biasLanes);
-            const int passed = ~_mm_movemask_ps(_mm_castsi128_ps(
-                                   _mm_cmpgt_epi32(zLanes, LoadDepth4(depth + c.x)))) &
-                               15;
-            if (passed) {
+            const __m128i failed = _mm_cmpgt_epi32(zLanes, LoadDepth4(depth + c.x));
+            const int passed = ~_mm_movemask_ps(_mm_castsi128_ps(failed)) & 15;
+            bool quadDone = false;
+            __m128 wLanes = _mm_setzero_ps(), uLanes = wLanes, vLanes = wLanes;
+            if constexpr (Textured) {
+                if (passed) {
+                    wLanes = _mm_div_ps(_mm_set1_ps(1.0f), oow);
+                    uLanes = _mm_mul_ps(uow, wLanes);
+                    vLanes = _mm_mul_ps(vow, wLanes);
+                }
+            }
+            if constexpr (kQuadShading<Textured, Color, Blend>) {
+                __m128i texels;
+                if (passed &&
+                    SampleTexture4<Address, Lod>(s, g, wLanes, uLanes, vLanes, texels)) {
+                    ShadeQuad<DepthType, Color, Blend>(s, target + c.x, depth + c.x, failed,
+                                                       zLanes, texels, quantizeBias);
+                    quadDone = true;
+                }
+            }
+            if (passed && !quadDone) {
                 alignas(16) uint32_t zs[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(zs), zLanes);
                 TexelSpot spots[4];
                 if constexpr (Textured) {
                     alignas(16) float w[4], u[4], v[4], lod[4] = {};
                     alignas(16) int32_t x[4] = {}, y[4] = {};
-                    const __m128 wLanes = _mm_div_ps(_mm_set1_ps(1.0f), oow);
-                    const __m128 uLanes = _mm_mul_ps(uow, wLanes);
-                    const __m128 vLanes = _mm_mul_ps(vow, wLanes);
                     _mm_store_ps(w, wLanes);
                     _mm_store_ps(u, uLanes);
                     _mm_store_ps(v, vLanes);
