@@ -327,8 +327,10 @@ LUMAREN_HOT void ShadeQuad(const PixelState& s, uint16_t* target, DepthType* dep
     }
     __m128i keep = failed;
     if constexpr (Blend == BlendMode::Add) {
-        // Adding black leaves the target as it is.
+        // Adding black leaves the target as it is, which spares most of the work where a
+        // dynamic light does not reach.
         keep = _mm_or_si128(keep, _mm_cmpeq_epi32(color, _mm_setzero_si128()));
+        if (_mm_movemask_epi8(keep) == 0xFFFF) return;
         color = AddSaturate4(color, Expand565x4(LoadPixels4(target)));
     } else if constexpr (Blend == BlendMode::TwiceProduct) {
         const __m128i product = Modulate4(color, Expand565x4(LoadPixels4(target)));
@@ -407,7 +409,9 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                     quadDone = true;
                 }
             }
-            if (passed && !quadDone) {
+            // Without levels of detail every quad has its four-lane form.
+            constexpr bool kQuadAlways = kQuadShading<Textured, Color, Blend> && !Lod;
+            if (!kQuadAlways && passed && !quadDone) {
                 alignas(16) uint32_t zs[4];
                 _mm_store_si128(reinterpret_cast<__m128i*>(zs), zLanes);
                 TexelSpot spots[4];

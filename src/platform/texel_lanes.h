@@ -125,22 +125,30 @@ LUMAREN_HOT __m128i SampleBilinear4(const TextureLevel& level, __m128i fx, __m12
     const __m128i ay = _mm_and_si128(fy, fraction);
     const __m128i ix = _mm_srai_epi32(fx, 8);
     const __m128i iy = _mm_srai_epi32(fy, 8);
-    const __m128i x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
-    const __m128i x1 = AddressLanes<Address>(_mm_add_epi32(ix, one), level.width, level.widthMask);
-    const __m128i y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
-    const __m128i y1 =
-        AddressLanes<Address>(_mm_add_epi32(iy, one), level.height, level.heightMask);
     // ax x ay stays below 2^16, so the 16-bit multiply of the low halves is exact.
     const __m128i w11 = _mm_srli_epi32(_mm_mullo_epi16(ax, ay), 8);
     const __m128i w01 = _mm_sub_epi32(ax, w11);
     const __m128i w10 = _mm_sub_epi32(ay, w11);
     const __m128i w00 =
         _mm_add_epi32(_mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(ax, ay)), w11);
+    const __m128i x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
+    const __m128i y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
     const __m128i top = TexelIndices(level, x0, y0);
+    // Away from the edges and the wrap seam, addressing moves no texel and the right column
+    // and the bottom row follow the left and top ones.
+    const __m128i inside = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi32(x0, ix), _mm_cmpeq_epi32(y0, iy)),
+        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(level.width - 1), x0),
+                      _mm_cmpgt_epi32(_mm_set1_epi32(level.height - 1), y0)));
+    if (_mm_movemask_epi8(inside) == 0xFFFF) {
+        return WeightedSumOfPairs(level, top, _mm_add_epi32(top, _mm_set1_epi32(level.width)),
+                                  w00, w01, w10, w11);
+    }
+    const __m128i x1 = AddressLanes<Address>(_mm_add_epi32(ix, one), level.width, level.widthMask);
+    const __m128i y1 =
+        AddressLanes<Address>(_mm_add_epi32(iy, one), level.height, level.heightMask);
     const __m128i bottom = TexelIndices(level, x0, y1);
-    // Away from the edges and the wrap seam the right column follows the left one.
-    const __m128i neighbours = _mm_cmpeq_epi32(x1, _mm_add_epi32(x0, one));
-    if (_mm_movemask_epi8(neighbours) == 0xFFFF) {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, one))) == 0xFFFF) {
         return WeightedSumOfPairs(level, top, bottom, w00, w01, w10, w11);
     }
     const __m128i right = _mm_sub_epi32(x1, x0);
