@@ -470,11 +470,17 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
 template <bool Textured, uint32_t Address, bool Lod, ColorMode Color, BlendMode Blend>
 void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
     // An additive pass that writes no depth changes nothing where it adds black texels only.
+    // A short span (a line's pixel, a sliver's row) is cheaper to shade than to prove black;
+    // its pixels skip black texels one by one.
     constexpr bool blackAddsNothing =
         Textured && !Lod && Blend == BlendMode::Add &&
         (Color == ColorMode::Texture || Color == ColorMode::TextureTimesDiffuse);
+    constexpr int kShortestBlackCheck = 8;
     if constexpr (blackAddsNothing) {
-        if (!s.depthWrite && SpanReadsOnlyBlack<Address>(s, g, c, count)) return;
+        if (!s.depthWrite && count >= kShortestBlackCheck &&
+            SpanReadsOnlyBlack<Address>(s, g, c, count)) {
+            return;
+        }
     }
     if (s.depth32) {
         ShadeRow<uint32_t, Textured, Address, Lod, Color, Blend>(s, g, c, count);
