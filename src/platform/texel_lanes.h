@@ -85,13 +85,17 @@ LUMAREN_HOT __m128i WeightedSumOfPairs(const TextureLevel& level, __m128i top, _
     alignas(16) int32_t at[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), top);
     _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), bottom);
-    auto pair = [&level](int32_t index) __attribute__((always_inline)) {
-        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(level.texels + index));
+    // Two pixels' pairs in the low and high halves of a register.
+    auto pairs = [&level](int32_t first, int32_t second) __attribute__((always_inline)) {
+        const __m128i low =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(level.texels + first));
+        return _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(low), reinterpret_cast<const double*>(level.texels + second)));
     };
-    const __m128i top01 = _mm_unpacklo_epi64(pair(at[0]), pair(at[1]));
-    const __m128i top23 = _mm_unpacklo_epi64(pair(at[2]), pair(at[3]));
-    const __m128i bottom01 = _mm_unpacklo_epi64(pair(at[4]), pair(at[5]));
-    const __m128i bottom23 = _mm_unpacklo_epi64(pair(at[6]), pair(at[7]));
+    const __m128i top01 = pairs(at[0], at[1]);
+    const __m128i top23 = pairs(at[2], at[3]);
+    const __m128i bottom01 = pairs(at[4], at[5]);
+    const __m128i bottom23 = pairs(at[6], at[7]);
     __m128i topWeights[4], bottomWeights[4];
     SpreadPairWeights(w00, w01, topWeights);
     SpreadPairWeights(w10, w11, bottomWeights);
@@ -131,19 +135,21 @@ LUMAREN_HOT __m128i SampleBilinear4(const TextureLevel& level, __m128i fx, __m12
     const __m128i w10 = _mm_sub_epi32(ay, w11);
     const __m128i w00 =
         _mm_add_epi32(_mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(ax, ay)), w11);
-    const __m128i x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
-    const __m128i y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
-    const __m128i top = TexelIndices(level, x0, y0);
-    // Away from the edges and the wrap seam, addressing moves no texel and the right column
+    // Away from the edges and the wrap seam addressing moves no texel, and the right column
     // and the bottom row follow the left and top ones.
+    const __m128i before = _mm_set1_epi32(-1);
     const __m128i inside = _mm_and_si128(
-        _mm_and_si128(_mm_cmpeq_epi32(x0, ix), _mm_cmpeq_epi32(y0, iy)),
-        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(level.width - 1), x0),
-                      _mm_cmpgt_epi32(_mm_set1_epi32(level.height - 1), y0)));
+        _mm_and_si128(_mm_cmpgt_epi32(ix, before), _mm_cmpgt_epi32(iy, before)),
+        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(level.width - 1), ix),
+                      _mm_cmpgt_epi32(_mm_set1_epi32(level.height - 1), iy)));
     if (_mm_movemask_epi8(inside) == 0xFFFF) {
+        const __m128i top = TexelIndices(level, ix, iy);
         return WeightedSumOfPairs(level, top, _mm_add_epi32(top, _mm_set1_epi32(level.width)),
                                   w00, w01, w10, w11);
     }
+    const __m128i x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
+    const __m128i y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
+    const __m128i top = TexelIndices(level, x0, y0);
     const __m128i x1 = AddressLanes<Address>(_mm_add_epi32(ix, one), level.width, level.widthMask);
     const __m128i y1 =
         AddressLanes<Address>(_mm_add_epi32(iy, one), level.height, level.heightMask);
