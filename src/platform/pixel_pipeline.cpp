@@ -367,9 +367,10 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
     };
 
     int i = 0;
-    // Four pixels at a time: depth, 1/w, the texture coordinates and the texel positions on
-    // SSE2 lanes, the rest per passing pixel. A diffuse colour that changes along the row
-    // takes the pixel-by-pixel loop below.
+    // Four pixels at a time: depth, 1/w and the texture coordinates on SSE2 lanes; then the
+    // whole quad on lanes where the state has a four-lane form (ShadeQuad), otherwise each
+    // passing pixel on its own. A diffuse colour that changes along the row takes the
+    // pixel-by-pixel loop below.
     if (s.constantDiffuse && count >= 4) {
         const __m128 stepZ = _mm_set1_ps(g.z[0]), stepOow = _mm_set1_ps(g.oow[0]);
         const __m128 stepUow = _mm_set1_ps(g.uow[0]), stepVow = _mm_set1_ps(g.vow[0]);
