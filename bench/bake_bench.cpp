@@ -207,8 +207,7 @@ public:
         const double rays = static_cast<double>(Segments().size());
         printf(
             "shadow rays      %zu segments, one thread, CPU time: ours %.0f ns per ray (exact "
-            "first "
-            "blocker, cache, counters), Embree %.0f ns per ray (occlusion only); ours takes "
+            "first blocker, cache, counters), Embree %.0f ns per ray (occlusion only); ours takes "
             "%.2f times as long\n",
             Segments().size(), ours->second.cpu * 1e9 / rays, embree->second.cpu * 1e9 / rays,
             ours->second.cpu / embree->second.cpu);

@@ -245,8 +245,7 @@ LUMAREN_HOT __m128i DepthValue4(__m128 z, __m128 scale, __m128i bias) {
 
 // Depth values hold at most 24 bits, so signed lanes compare them correctly.
 LUMAREN_HOT __m128i LoadDepth4(const uint16_t* depth) {
-    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth)),
-                              _mm_setzero_si128());
+    return LoadPixels4(depth);
 }
 LUMAREN_HOT __m128i LoadDepth4(const uint32_t* depth) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
