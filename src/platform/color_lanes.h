@@ -1,139 +1,138 @@
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
 #include "platform/color_tables.h"
+#include "platform/lane_ops.h"
 #include "platform/texture_sampler.h"
 
 namespace platform::raster {
 
-// Four pixels at a time: 0x00RRGGBB colours in the 32-bit lanes of a register, and the colour
-// operations of the pixel pipeline on them with exactly the roundings of the one-pixel forms
-// (every 16-bit intermediate below stays under 2^16).
+// Several pixels at a time: 0x00RRGGBB colours in the 32-bit lanes of a register (four to a
+// 128-bit block), and the colour operations of the pixel pipeline on them with exactly the
+// roundings of the one-pixel forms (every 16-bit intermediate below stays under 2^16).
 
-// The channels of lanes 0-1 (Low) or 2-3 (High) as 16-bit values: B, G, R, 0 per pixel.
-LUMAREN_HOT __m128i ChannelsLow(__m128i colors) {
-    return _mm_unpacklo_epi8(colors, _mm_setzero_si128());
+// The channels of lanes 0-1 (Low) or 2-3 (High) of each block as 16-bit values: B, G, R, 0
+// per pixel.
+template <typename Ints>
+LUMAREN_HOT Ints ChannelsLow(Ints colors) {
+    return UnpackLow8(colors, Splat32<Ints>(0));
 }
-LUMAREN_HOT __m128i ChannelsHigh(__m128i colors) {
-    return _mm_unpackhi_epi8(colors, _mm_setzero_si128());
+template <typename Ints>
+LUMAREN_HOT Ints ChannelsHigh(Ints colors) {
+    return UnpackHigh8(colors, Splat32<Ints>(0));
 }
 
-// Lanes 0-1 (Low) or 2-3 (High) of four 32-bit values below 2^15, each repeated over the four
-// 16-bit channels of its pixel.
-LUMAREN_HOT __m128i SpreadLow(__m128i values) {
-    const __m128i words = _mm_packs_epi32(values, values);
-    const __m128i pairs = _mm_unpacklo_epi16(words, words);
-    return _mm_unpacklo_epi32(pairs, pairs);
+// Lanes 0-1 (Low) or 2-3 (High) of each block of 32-bit values below 2^15, each repeated over
+// the four 16-bit channels of its pixel.
+template <typename Ints>
+LUMAREN_HOT Ints SpreadLow(Ints values) {
+    const Ints words = PackSigned32(values, values);
+    const Ints pairs = UnpackLow16(words, words);
+    return UnpackLow32(pairs, pairs);
 }
-LUMAREN_HOT __m128i SpreadHigh(__m128i values) {
-    const __m128i words = _mm_packs_epi32(values, values);
-    const __m128i pairs = _mm_unpacklo_epi16(words, words);
-    return _mm_unpackhi_epi32(pairs, pairs);
+template <typename Ints>
+LUMAREN_HOT Ints SpreadHigh(Ints values) {
+    const Ints words = PackSigned32(values, values);
+    const Ints pairs = UnpackLow16(words, words);
+    return UnpackHigh32(pairs, pairs);
 }
 
 // a x b / 255 rounded, per 16-bit channel of 8-bit values.
-LUMAREN_HOT __m128i MulChannels(__m128i a, __m128i b) {
-    const __m128i p = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_epi16(p, 8)), 8);
+template <typename Ints>
+LUMAREN_HOT Ints MulChannels(Ints a, Ints b) {
+    const Ints p = Add16(MulLow16(a, b), Splat16<Ints>(128));
+    return ShiftRight16(Add16(p, ShiftRight16(p, 8)), 8);
 }
 
-LUMAREN_HOT __m128i Modulate4(__m128i a, __m128i b) {
-    return _mm_packus_epi16(MulChannels(ChannelsLow(a), ChannelsLow(b)),
-                            MulChannels(ChannelsHigh(a), ChannelsHigh(b)));
+template <typename Ints>
+LUMAREN_HOT Ints ModulateLanes(Ints a, Ints b) {
+    return PackUnsigned16(MulChannels(ChannelsLow(a), ChannelsLow(b)),
+                          MulChannels(ChannelsHigh(a), ChannelsHigh(b)));
 }
 
 // Per-channel sum saturating at 255.
-LUMAREN_HOT __m128i AddSaturate4(__m128i a, __m128i b) {
-    return _mm_adds_epu8(a, b);
+template <typename Ints>
+LUMAREN_HOT Ints AddSaturateLanes(Ints a, Ints b) {
+    return AddSaturateUnsigned8(a, b);
 }
 
 // Channels times weights summed with rounding and divided by 256, for the 16-bit channels of
-// two pixels; the weights of each pixel sum to 256 at most.
-LUMAREN_HOT __m128i WeightedChannels(__m128i c0, __m128i w0, __m128i c1, __m128i w1, __m128i c2,
-                                     __m128i w2, __m128i c3, __m128i w3) {
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(c0, w0), _mm_set1_epi16(128));
-    sum = _mm_add_epi16(sum, _mm_mullo_epi16(c1, w1));
-    sum = _mm_add_epi16(sum, _mm_mullo_epi16(c2, w2));
-    sum = _mm_add_epi16(sum, _mm_mullo_epi16(c3, w3));
-    return _mm_srli_epi16(sum, 8);
+// two pixels per block; the weights of each pixel sum to 256 at most.
+template <typename Ints>
+LUMAREN_HOT Ints WeightedChannels(Ints c0, Ints w0, Ints c1, Ints w1, Ints c2, Ints w2, Ints c3,
+                                  Ints w3) {
+    Ints sum = Add16(MulLow16(c0, w0), Splat16<Ints>(128));
+    sum = Add16(sum, MulLow16(c1, w1));
+    sum = Add16(sum, MulLow16(c2, w2));
+    sum = Add16(sum, MulLow16(c3, w3));
+    return ShiftRight16(sum, 8);
 }
 
 // WeightedSum per lane: four colours mixed by 8-bit weights (32-bit lanes) that sum to 256.
-LUMAREN_HOT __m128i WeightedSum4(__m128i c00, __m128i c01, __m128i c10, __m128i c11, __m128i w00,
-                                 __m128i w01, __m128i w10, __m128i w11) {
-    const __m128i low = WeightedChannels(ChannelsLow(c00), SpreadLow(w00), ChannelsLow(c01),
-                                         SpreadLow(w01), ChannelsLow(c10), SpreadLow(w10),
-                                         ChannelsLow(c11), SpreadLow(w11));
-    const __m128i high = WeightedChannels(ChannelsHigh(c00), SpreadHigh(w00), ChannelsHigh(c01),
-                                          SpreadHigh(w01), ChannelsHigh(c10), SpreadHigh(w10),
-                                          ChannelsHigh(c11), SpreadHigh(w11));
-    return _mm_packus_epi16(low, high);
+template <typename Ints>
+LUMAREN_HOT Ints WeightedSumLanes(Ints c00, Ints c01, Ints c10, Ints c11, Ints w00, Ints w01,
+                                  Ints w10, Ints w11) {
+    const Ints low = WeightedChannels(ChannelsLow(c00), SpreadLow(w00), ChannelsLow(c01),
+                                      SpreadLow(w01), ChannelsLow(c10), SpreadLow(w10),
+                                      ChannelsLow(c11), SpreadLow(w11));
+    const Ints high = WeightedChannels(ChannelsHigh(c00), SpreadHigh(w00), ChannelsHigh(c01),
+                                       SpreadHigh(w01), ChannelsHigh(c10), SpreadHigh(w10),
+                                       ChannelsHigh(c11), SpreadHigh(w11));
+    return PackUnsigned16(low, high);
 }
 
 // LerpColor per lane: a and b mixed by f / 256 of b (f below 256, 32-bit lanes).
-LUMAREN_HOT __m128i LerpColor4(__m128i a, __m128i b, __m128i f) {
-    const __m128i rest = _mm_sub_epi32(_mm_set1_epi32(256), f);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i low = WeightedChannels(ChannelsLow(a), SpreadLow(rest), ChannelsLow(b),
-                                         SpreadLow(f), zero, zero, zero, zero);
-    const __m128i high = WeightedChannels(ChannelsHigh(a), SpreadHigh(rest), ChannelsHigh(b),
-                                          SpreadHigh(f), zero, zero, zero, zero);
-    return _mm_packus_epi16(low, high);
-}
-
-// The low 16 bits of each 32-bit lane, gathered into the low 64 bits.
-LUMAREN_HOT __m128i PackLow16(__m128i values) {
-    values = _mm_shufflelo_epi16(values, _MM_SHUFFLE(3, 1, 2, 0));
-    values = _mm_shufflehi_epi16(values, _MM_SHUFFLE(3, 1, 2, 0));
-    return _mm_shuffle_epi32(values, _MM_SHUFFLE(3, 1, 2, 0));
-}
-
-// Four 16-bit pixels from memory, one per 32-bit lane.
-LUMAREN_HOT __m128i LoadPixels4(const uint16_t* pixels) {
-    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)),
-                              _mm_setzero_si128());
+template <typename Ints>
+LUMAREN_HOT Ints LerpColorLanes(Ints a, Ints b, Ints f) {
+    const Ints rest = Sub32(Splat32<Ints>(256), f);
+    const Ints zero = Splat32<Ints>(0);
+    const Ints low = WeightedChannels(ChannelsLow(a), SpreadLow(rest), ChannelsLow(b),
+                                      SpreadLow(f), zero, zero, zero, zero);
+    const Ints high = WeightedChannels(ChannelsHigh(a), SpreadHigh(rest), ChannelsHigh(b),
+                                       SpreadHigh(f), zero, zero, zero, zero);
+    return PackUnsigned16(low, high);
 }
 
 // v x multiplier + add, per 32-bit lane whose value and result stay below 2^16.
-LUMAREN_HOT __m128i MulAdd16(__m128i v, int multiplier, int add) {
-    return _mm_add_epi32(_mm_mullo_epi16(v, _mm_set1_epi32(multiplier)), _mm_set1_epi32(add));
+template <typename Ints>
+LUMAREN_HOT Ints MulAdd16(Ints v, int multiplier, int add) {
+    return Add32(MulLow16(v, Splat32<Ints>(multiplier)), Splat32<Ints>(add));
 }
 
 // Expand565 per lane (pixels in the low 16 bits): (i x 255 + 15) / 31 for 5 bits and
 // (i x 255 + 31) / 63 for 6 bits, as multiply-add-shifts that give the same values for every i.
-LUMAREN_HOT __m128i Expand565x4(__m128i pixels) {
-    const __m128i r = _mm_srli_epi32(pixels, 11);
-    const __m128i g = _mm_and_si128(_mm_srli_epi32(pixels, 5), _mm_set1_epi32(63));
-    const __m128i b = _mm_and_si128(pixels, _mm_set1_epi32(31));
-    const __m128i r8 = _mm_srli_epi32(MulAdd16(r, 527, 23), 6);
-    const __m128i g8 = _mm_srli_epi32(MulAdd16(g, 259, 33), 6);
-    const __m128i b8 = _mm_srli_epi32(MulAdd16(b, 527, 23), 6);
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r8, 16), _mm_slli_epi32(g8, 8)), b8);
+template <typename Ints>
+LUMAREN_HOT Ints Expand565Lanes(Ints pixels) {
+    const Ints r = ShiftRight32(pixels, 11);
+    const Ints g = And(ShiftRight32(pixels, 5), Splat32<Ints>(63));
+    const Ints b = And(pixels, Splat32<Ints>(31));
+    const Ints r8 = ShiftRight32(MulAdd16(r, 527, 23), 6);
+    const Ints g8 = ShiftRight32(MulAdd16(g, 259, 33), 6);
+    const Ints b8 = ShiftRight32(MulAdd16(b, 527, 23), 6);
+    return Or(Or(ShiftLeft32(r8, 16), ShiftLeft32(g8, 8)), b8);
 }
 
 // x / 255 rounded down, for x below 65535.
-LUMAREN_HOT __m128i DivideBy255(__m128i x) {
-    const __m128i up = _mm_add_epi32(x, _mm_set1_epi32(1));
-    return _mm_srli_epi32(_mm_add_epi32(up, _mm_srli_epi32(x, 8)), 8);
+template <typename Ints>
+LUMAREN_HOT Ints DivideBy255(Ints x) {
+    const Ints up = Add32(x, Splat32<Ints>(1));
+    return ShiftRight32(Add32(up, ShiftRight32(x, 8)), 8);
 }
 
 // Quantize565 per lane, with each lane's QuantizeBias (the largest sums stay far below 2^16,
 // and never reach past the top step).
-LUMAREN_HOT __m128i Quantize565x4(__m128i colors, __m128i bias) {
-    const __m128i mask = _mm_set1_epi32(255);
-    const __m128i r = _mm_srli_epi32(colors, 16);
-    const __m128i g = _mm_and_si128(_mm_srli_epi32(colors, 8), mask);
-    const __m128i b = _mm_and_si128(colors, mask);
-    auto quantize = [bias](__m128i channel, int top) __attribute__((always_inline)) {
-        return DivideBy255(
-            _mm_add_epi32(_mm_mullo_epi16(channel, _mm_set1_epi32(top)), bias));
+template <typename Ints>
+LUMAREN_HOT Ints Quantize565Lanes(Ints colors, Ints bias) {
+    const Ints mask = Splat32<Ints>(255);
+    const Ints r = ShiftRight32(colors, 16);
+    const Ints g = And(ShiftRight32(colors, 8), mask);
+    const Ints b = And(colors, mask);
+    auto quantize = [bias](Ints channel, int top) __attribute__((always_inline)) {
+        return DivideBy255(Add32(MulLow16(channel, Splat32<Ints>(top)), bias));
     };
-    return _mm_or_si128(
-        _mm_or_si128(_mm_slli_epi32(quantize(r, 31), 11), _mm_slli_epi32(quantize(g, 63), 5)),
-        quantize(b, 31));
+    return Or(Or(ShiftLeft32(quantize(r, 31), 11), ShiftLeft32(quantize(g, 63), 5)),
+              quantize(b, 31));
 }
 
 }  // namespace platform::raster

@@ -1,179 +1,175 @@
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
 #include "platform/color_lanes.h"
+#include "platform/lane_ops.h"
 #include "platform/texture_sampler.h"
 
 namespace platform::raster {
 
-// The samplers of texture_sampler.h for four pixels at a time: positions and weights on SSE2
+// The samplers of texture_sampler.h for several pixels at a time: positions and weights on
 // lanes, one texel load per pixel and corner, the same texels and roundings as one pixel at a
 // time.
 
 // FloorToInt per lane, with the same clamp (NaN included) and rounding.
-LUMAREN_HOT __m128i FloorToInt4(__m128 x) {
-    const __m128 limit = _mm_set1_ps(kTexelLimit);
-    x = _mm_max_ps(_mm_min_ps(x, limit), _mm_sub_ps(_mm_setzero_ps(), limit));
-    const __m128i i = _mm_cvttps_epi32(x);
-    const __m128 below = _mm_cmplt_ps(x, _mm_cvtepi32_ps(i));
-    return _mm_add_epi32(i, _mm_castps_si128(below));
+template <typename Floats>
+LUMAREN_HOT auto FloorToIntLanes(Floats x) {
+    const Floats limit = SplatFloat<Floats>(kTexelLimit);
+    x = Max(Min(x, limit), Sub(SplatFloat<Floats>(0.0f), limit));
+    const auto i = Truncate(x);
+    return Add32(i, Bits(Less(x, ToFloat(i))));
 }
 
 // AddressTexel per lane.
-template <uint32_t Address>
-LUMAREN_HOT __m128i AddressLanes(__m128i i, int size, int mask) {
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
     if constexpr (Address == AddressClamp) {
-        const __m128i top = _mm_set1_epi32(size - 1);
-        i = _mm_and_si128(i, _mm_cmpgt_epi32(i, _mm_setzero_si128()));
-        const __m128i over = _mm_cmpgt_epi32(i, top);
-        return _mm_or_si128(_mm_andnot_si128(over, i), _mm_and_si128(over, top));
+        const Ints top = Splat32<Ints>(size - 1);
+        i = And(i, Greater32(i, Splat32<Ints>(0)));
+        const Ints over = Greater32(i, top);
+        return Or(AndNot(over, i), And(over, top));
     } else {
-        if (mask) return _mm_and_si128(i, _mm_set1_epi32(mask));
-        alignas(16) int32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), i);
+        if (mask) return And(i, Splat32<Ints>(mask));
+        int32_t lanes[kLaneCount<Ints>];
+        Store(lanes, i);
         for (int32_t& lane : lanes) lane = AddressTexel<Address>(lane, size, 0);
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        return LoadInts<Ints>(lanes);
     }
 }
 
 // y x width + x per lane: the index of a texel in its level (sizes stay below 2^16, so the
 // 16-bit multiplies give the whole product).
-LUMAREN_HOT __m128i TexelIndices(const TextureLevel& level, __m128i x, __m128i y) {
-    const __m128i width = _mm_set1_epi32(level.width);
-    const __m128i low = _mm_mullo_epi16(y, width);
-    const __m128i high = _mm_slli_epi32(_mm_mulhi_epu16(y, width), 16);
-    return _mm_add_epi32(_mm_or_si128(low, high), x);
+template <typename Ints>
+LUMAREN_HOT Ints TexelIndices(const TextureLevel& level, Ints x, Ints y) {
+    const Ints width = Splat32<Ints>(level.width);
+    const Ints low = MulLow16(y, width);
+    const Ints high = ShiftLeft32(MulHighUnsigned16(y, width), 16);
+    return Add32(Or(low, high), x);
 }
 
 // The texels at the indices of the lanes.
-LUMAREN_HOT __m128i LoadTexels4(const TextureLevel& level, __m128i indices) {
-    alignas(16) int32_t at[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), indices);
-    const uint32_t* texels = level.texels;
-    return _mm_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
-                          static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]));
+template <typename Ints>
+LUMAREN_HOT Ints LoadTexelLanes(const TextureLevel& level, Ints indices) {
+    constexpr int kLanes = kLaneCount<Ints>;
+    int32_t at[kLanes];
+    Store(at, indices);
+    return LoadTexels<Ints>(level.texels, at);
 }
 
 // SamplePointAt per lane, at floored texel positions.
-template <uint32_t Address>
-LUMAREN_HOT __m128i SamplePoint4(const TextureLevel& level, __m128i tx, __m128i ty) {
-    return LoadTexels4(level,
-                       TexelIndices(level, AddressLanes<Address>(tx, level.width, level.widthMask),
-                                    AddressLanes<Address>(ty, level.height, level.heightMask)));
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints SamplePointLanes(const TextureLevel& level, Ints tx, Ints ty) {
+    return LoadTexelLanes(
+        level, TexelIndices(level, AddressLanes<Address>(tx, level.width, level.widthMask),
+                            AddressLanes<Address>(ty, level.height, level.heightMask)));
 }
 
-// For pixels 0 and 1 ([0], [1]) and 2 and 3 ([2], [3]): a pixel's left weight over its four
-// 16-bit channels, then its right weight over four more.
-LUMAREN_HOT void SpreadPairWeights(__m128i left, __m128i right, __m128i (&out)[4]) {
-    const __m128i words =
-        _mm_packs_epi32(_mm_unpacklo_epi32(left, right), _mm_unpackhi_epi32(left, right));
-    const __m128i low = _mm_unpacklo_epi16(words, words);
-    const __m128i high = _mm_unpackhi_epi16(words, words);
-    out[0] = _mm_unpacklo_epi32(low, low);
-    out[1] = _mm_unpackhi_epi32(low, low);
-    out[2] = _mm_unpacklo_epi32(high, high);
-    out[3] = _mm_unpackhi_epi32(high, high);
+// For pixels 0 and 1 ([0], [1]) and 2 and 3 ([2], [3]) of each block: a pixel's left weight
+// over its four 16-bit channels, then its right weight over four more.
+template <typename Ints>
+LUMAREN_HOT void SpreadPairWeights(Ints left, Ints right, Ints (&out)[4]) {
+    const Ints words = PackSigned32(UnpackLow32(left, right), UnpackHigh32(left, right));
+    const Ints low = UnpackLow16(words, words);
+    const Ints high = UnpackHigh16(words, words);
+    out[0] = UnpackLow32(low, low);
+    out[1] = UnpackHigh32(low, low);
+    out[2] = UnpackLow32(high, high);
+    out[3] = UnpackHigh32(high, high);
 }
 
 // WeightedSum per lane when each pixel's two columns are neighbours in memory: one 64-bit
 // load per pixel and row, at the indices of the left texels of the top and bottom rows.
-LUMAREN_HOT __m128i WeightedSumOfPairs(const TextureLevel& level, __m128i top, __m128i bottom,
-                                       __m128i w00, __m128i w01, __m128i w10, __m128i w11) {
-    alignas(16) int32_t at[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at), top);
-    _mm_store_si128(reinterpret_cast<__m128i*>(at + 4), bottom);
-    // Two pixels' pairs in the low and high halves of a register.
-    auto pairs = [&level](int32_t first, int32_t second) __attribute__((always_inline)) {
-        const __m128i low =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(level.texels + first));
-        return _mm_castpd_si128(_mm_loadh_pd(
-            _mm_castsi128_pd(low), reinterpret_cast<const double*>(level.texels + second)));
-    };
-    const __m128i top01 = pairs(at[0], at[1]);
-    const __m128i top23 = pairs(at[2], at[3]);
-    const __m128i bottom01 = pairs(at[4], at[5]);
-    const __m128i bottom23 = pairs(at[6], at[7]);
-    __m128i topWeights[4], bottomWeights[4];
+template <typename Ints>
+LUMAREN_HOT Ints WeightedSumOfPairs(const TextureLevel& level, Ints top, Ints bottom, Ints w00,
+                                    Ints w01, Ints w10, Ints w11) {
+    constexpr int kLanes = kLaneCount<Ints>;
+    int32_t at[2 * kLanes];
+    Store(at, top);
+    Store(at + kLanes, bottom);
+    // Pixels 0 and 1, and 2 and 3, of each block: their pairs in the low and high halves.
+    const Ints top01 = LoadPairs<Ints>(level.texels, at, 0);
+    const Ints top23 = LoadPairs<Ints>(level.texels, at, 2);
+    const Ints bottom01 = LoadPairs<Ints>(level.texels, at + kLanes, 0);
+    const Ints bottom23 = LoadPairs<Ints>(level.texels, at + kLanes, 2);
+    Ints topWeights[4], bottomWeights[4];
     SpreadPairWeights(w00, w01, topWeights);
     SpreadPairWeights(w10, w11, bottomWeights);
     // Per pixel: the left and right halves of the weighted channels, summed at the end.
-    auto pixel = [&](__m128i topChannels, __m128i bottomChannels, int k)
+    auto pixel = [&](Ints topChannels, Ints bottomChannels, int k)
                      __attribute__((always_inline)) {
-        return _mm_add_epi16(_mm_mullo_epi16(topChannels, topWeights[k]),
-                             _mm_mullo_epi16(bottomChannels, bottomWeights[k]));
+        return Add16(MulLow16(topChannels, topWeights[k]),
+                     MulLow16(bottomChannels, bottomWeights[k]));
     };
-    const __m128i p0 = pixel(ChannelsLow(top01), ChannelsLow(bottom01), 0);
-    const __m128i p1 = pixel(ChannelsHigh(top01), ChannelsHigh(bottom01), 1);
-    const __m128i p2 = pixel(ChannelsLow(top23), ChannelsLow(bottom23), 2);
-    const __m128i p3 = pixel(ChannelsHigh(top23), ChannelsHigh(bottom23), 3);
-    const __m128i rounding = _mm_set1_epi16(128);
-    auto sum = [&rounding](__m128i a, __m128i b) __attribute__((always_inline)) {
-        const __m128i halves = _mm_add_epi16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
-        return _mm_srli_epi16(_mm_add_epi16(halves, rounding), 8);
+    const Ints p0 = pixel(ChannelsLow(top01), ChannelsLow(bottom01), 0);
+    const Ints p1 = pixel(ChannelsHigh(top01), ChannelsHigh(bottom01), 1);
+    const Ints p2 = pixel(ChannelsLow(top23), ChannelsLow(bottom23), 2);
+    const Ints p3 = pixel(ChannelsHigh(top23), ChannelsHigh(bottom23), 3);
+    const Ints rounding = Splat16<Ints>(128);
+    auto sum = [&rounding](Ints a, Ints b) __attribute__((always_inline)) {
+        const Ints halves = Add16(UnpackLow64(a, b), UnpackHigh64(a, b));
+        return ShiftRight16(Add16(halves, rounding), 8);
     };
-    return _mm_packus_epi16(sum(p0, p1), sum(p2, p3));
+    return PackUnsigned16(sum(p0, p1), sum(p2, p3));
 }
 
 // SampleBilinearAt per lane, at floored positions in 1/256 texel.
-template <uint32_t Address>
-LUMAREN_HOT __m128i SampleBilinear4(const TextureLevel& level, __m128i fx, __m128i fy) {
-    const __m128i half = _mm_set1_epi32(128);
-    const __m128i fraction = _mm_set1_epi32(255);
-    const __m128i one = _mm_set1_epi32(1);
-    fx = _mm_sub_epi32(fx, half);
-    fy = _mm_sub_epi32(fy, half);
-    const __m128i ax = _mm_and_si128(fx, fraction);
-    const __m128i ay = _mm_and_si128(fy, fraction);
-    const __m128i ix = _mm_srai_epi32(fx, 8);
-    const __m128i iy = _mm_srai_epi32(fy, 8);
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy) {
+    const Ints half = Splat32<Ints>(128);
+    const Ints fraction = Splat32<Ints>(255);
+    const Ints one = Splat32<Ints>(1);
+    fx = Sub32(fx, half);
+    fy = Sub32(fy, half);
+    const Ints ax = And(fx, fraction);
+    const Ints ay = And(fy, fraction);
+    const Ints ix = ShiftRightSigned32(fx, 8);
+    const Ints iy = ShiftRightSigned32(fy, 8);
     // ax x ay stays below 2^16, so the 16-bit multiply of the low halves is exact.
-    const __m128i w11 = _mm_srli_epi32(_mm_mullo_epi16(ax, ay), 8);
-    const __m128i w01 = _mm_sub_epi32(ax, w11);
-    const __m128i w10 = _mm_sub_epi32(ay, w11);
-    const __m128i w00 =
-        _mm_add_epi32(_mm_sub_epi32(_mm_set1_epi32(256), _mm_add_epi32(ax, ay)), w11);
+    const Ints w11 = ShiftRight32(MulLow16(ax, ay), 8);
+    const Ints w01 = Sub32(ax, w11);
+    const Ints w10 = Sub32(ay, w11);
+    const Ints w00 = Add32(Sub32(Splat32<Ints>(256), Add32(ax, ay)), w11);
     // Away from the edges and the wrap seam addressing moves no texel, and the right column
     // and the bottom row follow the left and top ones.
-    const __m128i before = _mm_set1_epi32(-1);
-    const __m128i inside = _mm_and_si128(
-        _mm_and_si128(_mm_cmpgt_epi32(ix, before), _mm_cmpgt_epi32(iy, before)),
-        _mm_and_si128(_mm_cmpgt_epi32(_mm_set1_epi32(level.width - 1), ix),
-                      _mm_cmpgt_epi32(_mm_set1_epi32(level.height - 1), iy)));
-    if (_mm_movemask_epi8(inside) == 0xFFFF) {
-        const __m128i top = TexelIndices(level, ix, iy);
-        return WeightedSumOfPairs(level, top, _mm_add_epi32(top, _mm_set1_epi32(level.width)),
-                                  w00, w01, w10, w11);
+    const Ints before = Splat32<Ints>(-1);
+    const Ints inside =
+        And(And(Greater32(ix, before), Greater32(iy, before)),
+            And(Greater32(Splat32<Ints>(level.width - 1), ix),
+                Greater32(Splat32<Ints>(level.height - 1), iy)));
+    if (AllSet(inside)) {
+        const Ints top = TexelIndices(level, ix, iy);
+        return WeightedSumOfPairs(level, top, Add32(top, Splat32<Ints>(level.width)), w00, w01,
+                                  w10, w11);
     }
-    const __m128i x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
-    const __m128i y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
-    const __m128i top = TexelIndices(level, x0, y0);
-    const __m128i x1 = AddressLanes<Address>(_mm_add_epi32(ix, one), level.width, level.widthMask);
-    const __m128i y1 =
-        AddressLanes<Address>(_mm_add_epi32(iy, one), level.height, level.heightMask);
-    const __m128i bottom = TexelIndices(level, x0, y1);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, one))) == 0xFFFF) {
+    const Ints x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
+    const Ints y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
+    const Ints top = TexelIndices(level, x0, y0);
+    const Ints x1 = AddressLanes<Address>(Add32(ix, one), level.width, level.widthMask);
+    const Ints y1 = AddressLanes<Address>(Add32(iy, one), level.height, level.heightMask);
+    const Ints bottom = TexelIndices(level, x0, y1);
+    if (AllSet(Equal32(x1, Add32(x0, one)))) {
         return WeightedSumOfPairs(level, top, bottom, w00, w01, w10, w11);
     }
-    const __m128i right = _mm_sub_epi32(x1, x0);
-    return WeightedSum4(LoadTexels4(level, top), LoadTexels4(level, _mm_add_epi32(top, right)),
-                        LoadTexels4(level, bottom),
-                        LoadTexels4(level, _mm_add_epi32(bottom, right)), w00, w01, w10, w11);
+    const Ints right = Sub32(x1, x0);
+    return WeightedSumLanes(LoadTexelLanes(level, top), LoadTexelLanes(level, Add32(top, right)),
+                            LoadTexelLanes(level, bottom),
+                            LoadTexelLanes(level, Add32(bottom, right)), w00, w01, w10, w11);
 }
 
 // The floored sampler position on a level for coordinates u, v: whole texels for point
 // sampling, 1/256 texel for bilinear weights.
-LUMAREN_HOT __m128i TexelPositions4(__m128 coordinates, int size, bool linear) {
-    return FloorToInt4(_mm_mul_ps(coordinates, _mm_set1_ps(TexelScale(size, linear))));
+template <typename Floats>
+LUMAREN_HOT auto TexelPositionLanes(Floats coordinates, int size, bool linear) {
+    return FloorToIntLanes(Mul(coordinates, SplatFloat<Floats>(TexelScale(size, linear))));
 }
 
-template <uint32_t Address>
-LUMAREN_HOT __m128i SampleLevel4(const TextureLevel& level, bool linear, __m128 u, __m128 v) {
-    const __m128i x = TexelPositions4(u, level.width, linear);
-    const __m128i y = TexelPositions4(v, level.height, linear);
-    return linear ? SampleBilinear4<Address>(level, x, y) : SamplePoint4<Address>(level, x, y);
+template <uint32_t Address, typename Floats>
+LUMAREN_HOT auto SampleLevelLanes(const TextureLevel& level, bool linear, Floats u, Floats v) {
+    const auto x = TexelPositionLanes(u, level.width, linear);
+    const auto y = TexelPositionLanes(v, level.height, linear);
+    return linear ? SampleBilinearLanes<Address>(level, x, y)
+                  : SamplePointLanes<Address>(level, x, y);
 }
 
 }  // namespace platform::raster

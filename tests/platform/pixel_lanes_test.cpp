@@ -34,7 +34,7 @@ TEST(ColorLanes, ExpandEvery565Pixel) {
     const ColorTables& t = Tables();
     for (uint32_t first = 0; first < 65536; first += 4) {
         const uint32_t pixels[4] = {first, first + 1, first + 2, first + 3};
-        const __m128i expanded = Expand565x4(FromLanes(pixels));
+        const __m128i expanded = Expand565Lanes(FromLanes(pixels));
         for (int k = 0; k < 4; ++k) {
             ASSERT_EQ(LaneOf(expanded, k), Expand565(static_cast<uint16_t>(pixels[k]), t))
                 << pixels[k];
@@ -52,7 +52,7 @@ TEST(ColorLanes, QuantizeEveryChannelValueWithEveryDitherRow) {
                 const uint32_t c = v + k;
                 colors[k] = (c << 16) | (((c * 7) & 255) << 8) | (255 - c);
             }
-            const __m128i quantized = Quantize565x4(FromLanes(colors), bias);
+            const __m128i quantized = Quantize565Lanes(FromLanes(colors), bias);
             for (int k = 0; k < 4; ++k) {
                 ASSERT_EQ(LaneOf(quantized, k), Quantize565(colors[k], row, t))
                     << "row " << row << " colour " << std::hex << colors[k];
@@ -69,8 +69,8 @@ TEST(ColorLanes, ModulateAndAddEveryPairOfChannelValues) {
                 left[k] = (a << 16) | ((255 - a) << 8) | a;
                 right[k] = ((b + k) << 16) | ((b + k) << 8) | (255 - b - k);
             }
-            const __m128i product = Modulate4(FromLanes(left), FromLanes(right));
-            const __m128i sum = AddSaturate4(FromLanes(left), FromLanes(right));
+            const __m128i product = ModulateLanes(FromLanes(left), FromLanes(right));
+            const __m128i sum = AddSaturateLanes(FromLanes(left), FromLanes(right));
             for (int k = 0; k < 4; ++k) {
                 uint32_t expectedProduct = 0, expectedSum = 0;
                 for (int shift = 0; shift <= 16; shift += 8) {
@@ -94,7 +94,7 @@ TEST(ColorLanes, LerpMatchesTheOnePixelFormForEveryFraction) {
             b[k] = k == 0 ? 0xFFFFFF : (random() & 0xFFFFFF);
         }
         a[1] = 0;
-        const __m128i mixed = LerpColor4(FromLanes(a), FromLanes(b), _mm_set1_epi32(f));
+        const __m128i mixed = LerpColorLanes(FromLanes(a), FromLanes(b), _mm_set1_epi32(f));
         for (int k = 0; k < 4; ++k) ASSERT_EQ(LaneOf(mixed, k), LerpColor(a[k], b[k], f));
     }
 }
@@ -142,7 +142,7 @@ void ExpectSamplesMatch(const Level& texture) {
             for (size_t j = 0; j + 4 <= values.size(); j += 3) {
                 const __m128 u = _mm_loadu_ps(&values[i]);
                 const __m128 v = _mm_loadu_ps(&values[j]);
-                const __m128i lanes = SampleLevel4<Address>(texture.level, linear, u, v);
+                const __m128i lanes = SampleLevelLanes<Address>(texture.level, linear, u, v);
                 for (int k = 0; k < 4; ++k) {
                     ASSERT_EQ(LaneOf(lanes, k), SampleLevel<Address>(texture.level, linear,
                                                                      values[i + k], values[j + k]))
@@ -173,9 +173,9 @@ TEST(TexelLanes, QuadsAcrossTheSeamMatch) {
         for (int k = 0; k < 4; ++k) u[k] = (start * width + static_cast<float>(k) * 0.4f) / width;
         const __m128 v = _mm_set1_ps(0.3f);
         for (bool linear : {false, true}) {
-            const __m128i wrapped = SampleLevel4<AddressWrap>(texture.level, linear,
+            const __m128i wrapped = SampleLevelLanes<AddressWrap>(texture.level, linear,
                                                               _mm_load_ps(u), v);
-            const __m128i clamped = SampleLevel4<AddressClamp>(texture.level, linear,
+            const __m128i clamped = SampleLevelLanes<AddressClamp>(texture.level, linear,
                                                                _mm_load_ps(u), v);
             for (int k = 0; k < 4; ++k) {
                 ASSERT_EQ(LaneOf(wrapped, k),

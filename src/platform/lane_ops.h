@@ -1,0 +1,154 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "platform/texture_sampler.h"
+
+namespace platform::raster {
+
+// The registers the pixel lanes work in and the operations on them, overloaded on the register
+// type so that the colour, texel and span code is written once for every register width.
+// Pixels sit one per 32-bit lane, four to a 128-bit block; a wider register holds several
+// blocks side by side, and every pack, unpack and shuffle works inside its block, so the
+// per-block arithmetic is the same at every width. This file holds the SSE2 forms (one block);
+// lane_ops_avx2.h adds the two-block forms, and must be included before the lane code that
+// should use them.
+
+// The integer register of the same width as a float register.
+__m128i IntsMatching(__m128);
+template <typename Floats>
+using IntsOf = decltype(IntsMatching(Floats{}));
+
+template <typename Lanes>
+constexpr int kLaneCount = static_cast<int>(sizeof(Lanes) / 4);
+
+template <typename Ints>
+Ints Splat32(int value);
+template <>
+LUMAREN_HOT __m128i Splat32<__m128i>(int value) {
+    return _mm_set1_epi32(value);
+}
+template <typename Ints>
+Ints Splat16(int value);
+template <>
+LUMAREN_HOT __m128i Splat16<__m128i>(int value) {
+    return _mm_set1_epi16(static_cast<int16_t>(value));
+}
+template <typename Floats>
+Floats SplatFloat(float value);
+template <>
+LUMAREN_HOT __m128 SplatFloat<__m128>(float value) {
+    return _mm_set1_ps(value);
+}
+
+// Integer lanes.
+LUMAREN_HOT __m128i Add32(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
+LUMAREN_HOT __m128i Sub32(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
+LUMAREN_HOT __m128i Add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+LUMAREN_HOT __m128i MulLow16(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
+LUMAREN_HOT __m128i MulHighUnsigned16(__m128i a, __m128i b) { return _mm_mulhi_epu16(a, b); }
+LUMAREN_HOT __m128i AddSaturateUnsigned8(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
+LUMAREN_HOT __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+LUMAREN_HOT __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+// ~a & b
+LUMAREN_HOT __m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(a, b); }
+LUMAREN_HOT __m128i Greater32(__m128i a, __m128i b) { return _mm_cmpgt_epi32(a, b); }
+LUMAREN_HOT __m128i Equal32(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
+LUMAREN_HOT __m128i ShiftRight32(__m128i a, int n) { return _mm_srli_epi32(a, n); }
+LUMAREN_HOT __m128i ShiftRightSigned32(__m128i a, int n) { return _mm_srai_epi32(a, n); }
+LUMAREN_HOT __m128i ShiftLeft32(__m128i a, int n) { return _mm_slli_epi32(a, n); }
+LUMAREN_HOT __m128i ShiftRight16(__m128i a, int n) { return _mm_srli_epi16(a, n); }
+LUMAREN_HOT __m128i PackSigned32(__m128i a, __m128i b) { return _mm_packs_epi32(a, b); }
+LUMAREN_HOT __m128i PackUnsigned16(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
+LUMAREN_HOT __m128i UnpackLow8(__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }
+LUMAREN_HOT __m128i UnpackHigh8(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
+LUMAREN_HOT __m128i UnpackLow16(__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }
+LUMAREN_HOT __m128i UnpackHigh16(__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); }
+LUMAREN_HOT __m128i UnpackLow32(__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }
+LUMAREN_HOT __m128i UnpackHigh32(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
+LUMAREN_HOT __m128i UnpackLow64(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
+LUMAREN_HOT __m128i UnpackHigh64(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
+// Every byte set (AllSet) or any byte set (AnySet).
+LUMAREN_HOT bool AllSet(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+LUMAREN_HOT bool AnySet(__m128i mask) { return _mm_movemask_epi8(mask) != 0; }
+LUMAREN_HOT int FirstLane(__m128i a) { return _mm_cvtsi128_si32(a); }
+
+// Unaligned loads and stores of whole registers.
+template <typename Ints>
+Ints LoadInts(const void* from);
+template <>
+LUMAREN_HOT __m128i LoadInts<__m128i>(const void* from) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(from));
+}
+LUMAREN_HOT void Store(void* to, __m128i a) { _mm_storeu_si128(static_cast<__m128i*>(to), a); }
+template <typename Floats>
+Floats LoadFloats(const float* from);
+template <>
+LUMAREN_HOT __m128 LoadFloats<__m128>(const float* from) {
+    return _mm_loadu_ps(from);
+}
+LUMAREN_HOT void Store(float* to, __m128 a) { _mm_storeu_ps(to, a); }
+
+// Float lanes.
+LUMAREN_HOT __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
+LUMAREN_HOT __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
+LUMAREN_HOT __m128 Mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
+LUMAREN_HOT __m128 Div(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
+// minps and maxps: the second operand where either is NaN.
+LUMAREN_HOT __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
+LUMAREN_HOT __m128 Max(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
+LUMAREN_HOT __m128 Greater(__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); }
+LUMAREN_HOT __m128 GreaterOrEqual(__m128 a, __m128 b) { return _mm_cmpge_ps(a, b); }
+LUMAREN_HOT __m128 Less(__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); }
+LUMAREN_HOT __m128i Truncate(__m128 a) { return _mm_cvttps_epi32(a); }
+LUMAREN_HOT __m128 ToFloat(__m128i a) { return _mm_cvtepi32_ps(a); }
+LUMAREN_HOT __m128i Bits(__m128 a) { return _mm_castps_si128(a); }
+LUMAREN_HOT __m128 FloatBits(__m128i a) { return _mm_castsi128_ps(a); }
+// One bit per lane, set where the lane's sign bit is.
+LUMAREN_HOT int SignBits(__m128 a) { return _mm_movemask_ps(a); }
+LUMAREN_HOT float FirstLane(__m128 a) { return _mm_cvtss_f32(a); }
+
+// Pixel memory: 16-bit pixels one per 32-bit lane, and 32-bit values.
+template <typename Ints>
+Ints LoadPixels(const uint16_t* pixels);
+template <>
+LUMAREN_HOT __m128i LoadPixels<__m128i>(const uint16_t* pixels) {
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)),
+                              _mm_setzero_si128());
+}
+// Lanes (values below 2^16) into memory where `keep` is clear.
+LUMAREN_HOT void StorePixelsMasked(uint16_t* to, __m128i values, __m128i keep) {
+    // The low 16 bits of each lane gathered into the low 64 bits.
+    auto packLow16 = [](__m128i v) __attribute__((always_inline)) {
+        v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 1, 2, 0));
+        v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 1, 2, 0));
+        return _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    const __m128i before = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(to));
+    const __m128i keep16 = _mm_packs_epi32(keep, keep);
+    const __m128i merged =
+        _mm_or_si128(_mm_and_si128(keep16, before), _mm_andnot_si128(keep16, packLow16(values)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), merged);
+}
+// texels[at[k]] in lane k.
+template <typename Ints>
+Ints LoadTexels(const uint32_t* texels, const int32_t* at);
+template <>
+LUMAREN_HOT __m128i LoadTexels<__m128i>(const uint32_t* texels, const int32_t* at) {
+    return _mm_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
+                          static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]));
+}
+// The 64-bit texel pairs at texels + at[first] and texels + at[first + 1], low and high, in
+// each block (the block of lanes 4b to 4b + 3 reads at[4b + first] and at[4b + first + 1]).
+template <typename Ints>
+Ints LoadPairs(const uint32_t* texels, const int32_t* at, int first);
+template <>
+LUMAREN_HOT __m128i LoadPairs<__m128i>(const uint32_t* texels, const int32_t* at, int first) {
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + at[first]));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low),
+                                          reinterpret_cast<const double*>(texels + at[first + 1])));
+}
+
+}  // namespace platform::raster

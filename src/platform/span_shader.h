@@ -1,0 +1,565 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/color_lanes.h"
+#include "platform/color_tables.h"
+#include "platform/lane_ops.h"
+#include "platform/pixel_pipeline.h"
+#include "platform/texel_lanes.h"
+
+namespace platform::raster {
+
+// The span routines of every pixel state, written once for every register width:
+// pixel_pipeline.cpp builds them on SSE2 registers and pixel_pipeline_avx2.cpp on AVX2 ones.
+// Everything here has internal linkage, so the two files, compiled for different instruction
+// sets, never share a compiled function.
+namespace {
+
+
+// Colour operations and blends with a path of their own; every other state takes the general
+// one.
+enum class ColorMode { Texture, TextureTimesDiffuse, General };
+enum class BlendMode { None, Add, TwiceProduct, General };
+
+// a x b / 255, rounded, for 8-bit channels.
+LUMAREN_HOT uint32_t MulChannel(uint32_t a, uint32_t b) {
+    const uint32_t p = a * b + 128;
+    return (p + (p >> 8)) >> 8;
+}
+
+LUMAREN_HOT uint32_t Channel(uint32_t rgb, int shift) {
+    return (rgb >> shift) & 255;
+}
+
+LUMAREN_HOT uint32_t Modulate(uint32_t a, uint32_t b) {
+    return (MulChannel(Channel(a, 16), Channel(b, 16)) << 16) |
+           (MulChannel(Channel(a, 8), Channel(b, 8)) << 8) |
+           MulChannel(Channel(a, 0), Channel(b, 0));
+}
+
+// Per-channel sum saturating at 255: the carries of 9-bit sums mark the channels to fill.
+LUMAREN_HOT uint32_t AddSaturate(uint32_t a, uint32_t b) {
+    const uint32_t rb = (a & 0xFF00FF) + (b & 0xFF00FF);
+    const uint32_t g = (a & 0xFF00) + (b & 0xFF00);
+    const uint32_t carry = (rb & 0x1000100) | (g & 0x10000);
+    return (rb & 0xFF00FF) | (g & 0xFF00) | (carry - (carry >> 8));
+}
+
+LUMAREN_HOT uint32_t BlendWeight(uint32_t factor, uint32_t src, uint32_t dest) {
+    switch (factor) {
+        case BlendOne:
+            return 255;
+        case BlendSrcColor:
+            return src;
+        case BlendDestColor:
+            return dest;
+        default:
+            return 0;
+    }
+}
+
+// source x srcBlend + target x destBlend, per channel, saturating at 255.
+LUMAREN_HOT uint32_t GeneralBlend(const PixelState& s, uint32_t src, uint32_t dest) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t sc = Channel(src, shift);
+        const uint32_t dc = Channel(dest, shift);
+        const uint32_t sum = MulChannel(sc, BlendWeight(s.srcBlend, sc, dc)) +
+                             MulChannel(dc, BlendWeight(s.destBlend, sc, dc));
+        out |= std::min(sum, 255u) << shift;
+    }
+    return out;
+}
+
+template <BlendMode Blend>
+LUMAREN_HOT uint32_t BlendPixel(const PixelState& s, uint32_t src, uint32_t dest) {
+    if constexpr (Blend == BlendMode::Add) {
+        return AddSaturate(src, dest);
+    } else if constexpr (Blend == BlendMode::TwiceProduct) {
+        const uint32_t product = Modulate(src, dest);
+        return AddSaturate(product, product);
+    } else {
+        return GeneralBlend(s, src, dest);
+    }
+}
+
+LUMAREN_HOT uint32_t ToChannel(float value) {
+    const float clamped = std::max(0.0f, std::min(255.0f, value));
+    return static_cast<uint32_t>(clamped + 0.5f);
+}
+
+LUMAREN_HOT uint32_t DepthValue(float z, float scale) {
+    const float clamped = std::max(0.0f, std::min(1.0f, z));
+    return static_cast<uint32_t>(clamped * scale + 0.5f);
+}
+
+// Where a pixel samples: w and the perspective-correct coordinates, and either the floored
+// texel position on level 0 (when no other level is read) or the level of detail.
+struct TexelSpot {
+    float w, u, v;
+    int x, y;
+    float lod;
+};
+
+// log2 of the texels per pixel, from the exact derivatives of u = (u/w) / (1/w).
+LUMAREN_HOT float LevelOfDetail(const TextureView& view, const Gradients& g, float w, float u,
+                                float v) {
+    const float width = static_cast<float>(view.level[0].width);
+    const float height = static_cast<float>(view.level[0].height);
+    const float dudx = (g.uow[0] - u * g.oow[0]) * w * width;
+    const float dvdx = (g.vow[0] - v * g.oow[0]) * w * height;
+    const float dudy = (g.uow[1] - u * g.oow[1]) * w * width;
+    const float dvdy = (g.vow[1] - v * g.oow[1]) * w * height;
+    const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    return 0.5f * FastLog2(rho2);
+}
+
+// LevelOfDetail on lanes, operation for operation.
+template <typename Floats>
+LUMAREN_HOT Floats LevelOfDetailLanes(const TextureView& view, const Gradients& g, Floats w,
+                                      Floats u, Floats v) {
+    using Ints = IntsOf<Floats>;
+    const Floats width = SplatFloat<Floats>(static_cast<float>(view.level[0].width));
+    const Floats height = SplatFloat<Floats>(static_cast<float>(view.level[0].height));
+    auto derivative = [&](float uvStep, float oowStep, Floats coordinate, Floats size)
+                          __attribute__((always_inline)) {
+        const Floats d =
+            Sub(SplatFloat<Floats>(uvStep), Mul(coordinate, SplatFloat<Floats>(oowStep)));
+        return Mul(Mul(d, w), size);
+    };
+    const Floats dudx = derivative(g.uow[0], g.oow[0], u, width);
+    const Floats dvdx = derivative(g.vow[0], g.oow[0], v, height);
+    const Floats dudy = derivative(g.uow[1], g.oow[1], u, width);
+    const Floats dvdy = derivative(g.vow[1], g.oow[1], v, height);
+    const Floats alongX = Add(Mul(dudx, dudx), Mul(dvdx, dvdx));
+    const Floats alongY = Add(Mul(dudy, dudy), Mul(dvdy, dvdy));
+    // std::max(alongX, alongY) keeps alongX unless alongY is larger, as maxps(alongY, alongX).
+    const Floats rho2 = Max(alongY, alongX);
+    const Ints bits = Sub32(Bits(rho2), Splat32<Ints>(0x3F800000));
+    const Floats log2 = Mul(ToFloat(bits), SplatFloat<Floats>(1.0f / 8388608.0f));
+    return Mul(SplatFloat<Floats>(0.5f), log2);
+}
+
+template <bool Lod>
+LUMAREN_HOT TexelSpot SpotOf(const PixelState& s, const Gradients& g, const PixelCursor& c) {
+    TexelSpot spot{};
+    spot.w = 1.0f / c.oow;
+    spot.u = c.uow * spot.w;
+    spot.v = c.vow * spot.w;
+    if constexpr (!Lod) {
+        const TextureLevel& level = s.texture->level[0];
+        spot.x = FloorToInt(spot.u * TexelScale(level.width, s.magLinear));
+        spot.y = FloorToInt(spot.v * TexelScale(level.height, s.magLinear));
+    } else {
+        spot.lod = LevelOfDetail(*s.texture, g, spot.w, spot.u, spot.v);
+    }
+    return spot;
+}
+
+template <uint32_t Address, bool Lod>
+LUMAREN_HOT uint32_t SampleTexture(const PixelState& s, const TexelSpot& spot) {
+    const TextureView& view = *s.texture;
+    if constexpr (!Lod) {
+        return s.magLinear ? SampleBilinearAt<Address>(view.level[0], spot.x, spot.y)
+                           : SamplePointAt<Address>(view.level[0], spot.x, spot.y);
+    } else {
+        const float u = spot.u, v = spot.v, lod = spot.lod;
+        if (!(lod > 0.0f)) return SampleLevel<Address>(view.level[0], s.magLinear, u, v);
+        if (!s.mipLinear) return SampleLevel<Address>(view.level[0], s.minLinear, u, v);
+        const int last = view.levelCount - 1;
+        if (lod >= static_cast<float>(last)) {
+            return SampleLevel<Address>(view.level[last], s.minLinear, u, v);
+        }
+        const int level = static_cast<int>(lod);
+        const uint32_t fraction = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
+        const uint32_t near = SampleLevel<Address>(view.level[level], s.minLinear, u, v);
+        const uint32_t far = SampleLevel<Address>(view.level[level + 1], s.minLinear, u, v);
+        return LerpColor(near, far, fraction);
+    }
+}
+
+LUMAREN_HOT uint32_t Diffuse(const PixelState& s, const PixelCursor& c) {
+    if (s.constantDiffuse) return s.diffuse;
+    return (ToChannel(c.r) << 16) | (ToChannel(c.g) << 8) | ToChannel(c.b);
+}
+
+template <bool Textured, uint32_t Address, bool Lod, ColorMode Color>
+LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const PixelCursor& c, const TexelSpot& spot) {
+    if constexpr (!Textured) {
+        return Diffuse(s, c);
+    } else if constexpr (Color == ColorMode::Texture) {
+        return SampleTexture<Address, Lod>(s, spot);
+    } else if constexpr (Color == ColorMode::TextureTimesDiffuse) {
+        return Modulate(SampleTexture<Address, Lod>(s, spot), Diffuse(s, c));
+    } else {
+        const uint32_t diffuse = Diffuse(s, c);
+        const uint32_t texel = SampleTexture<Address, Lod>(s, spot);
+        const uint32_t arg1 = s.arg1Texture ? texel : diffuse;
+        if (!s.modulate) return arg1;
+        return Modulate(arg1, s.arg2Texture ? texel : diffuse);
+    }
+}
+
+// True when every texel the span's pixels can read from level 0 is black: the pixels' texel
+// positions run monotonically between the span's ends (1/w stays positive along it), and a
+// margin of two texels covers the bilinear footprint and the rounding of the stepped values.
+template <uint32_t Address>
+bool SpanReadsOnlyBlack(const PixelState& s, const Gradients& g, const PixelCursor& c, int count) {
+    const TextureLevel& level = s.texture->level[0];
+    const float last = static_cast<float>(count - 1);
+    const float oow0 = c.oow;
+    const float oow1 = c.oow + last * g.oow[0];
+    if (!(oow0 > 0.0f) || !(oow1 > 0.0f)) return false;
+    const float u0 = c.uow / oow0, v0 = c.vow / oow0;
+    const float u1 = (c.uow + last * g.uow[0]) / oow1, v1 = (c.vow + last * g.vow[0]) / oow1;
+    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
+    int x0 = FloorToInt(std::min(u0, u1) * w - 0.5f) - 2;
+    int x1 = FloorToInt(std::max(u0, u1) * w - 0.5f) + 3;
+    int y0 = FloorToInt(std::min(v0, v1) * h - 0.5f) - 2;
+    int y1 = FloorToInt(std::max(v0, v1) * h - 0.5f) + 3;
+    if (!(u0 == u0 && u1 == u1 && v0 == v0 && v1 == v1)) return false;
+    if (Address == AddressWrap && (x0 < 0 || y0 < 0 || x1 >= level.width || y1 >= level.height)) {
+        x0 = y0 = 0;
+        x1 = level.width - 1;
+        y1 = level.height - 1;
+    }
+    return LevelZeroBlack(*s.texture, x0, y0, x1, y1);
+}
+
+// Lanes of a value stepped along the row: start, start + step, (start + step) + step, ...
+// Adding the step once per lane to every lane then gives the next pixels with the very
+// roundings of stepping one pixel at a time.
+template <typename Floats>
+LUMAREN_HOT Floats SteppedLanes(float start, float step) {
+    float lanes[kLaneCount<Floats>];
+    lanes[0] = start;
+    for (int k = 1; k < kLaneCount<Floats>; ++k) lanes[k] = lanes[k - 1] + step;
+    return LoadFloats<Floats>(lanes);
+}
+
+template <typename Floats>
+LUMAREN_HOT Floats StepPastLanes(Floats lanes, Floats step) {
+    for (int k = 0; k < kLaneCount<Floats>; ++k) lanes = Add(lanes, step);
+    return lanes;
+}
+
+// DepthValue on lanes, less the bias (never below 0).
+template <typename Floats, typename Ints>
+LUMAREN_HOT Ints DepthValueLanes(Floats z, Floats scale, Ints bias) {
+    const Floats clamped = Max(Min(z, SplatFloat<Floats>(1.0f)), SplatFloat<Floats>(0.0f));
+    const Ints value = Truncate(Add(Mul(clamped, scale), SplatFloat<Floats>(0.5f)));
+    return And(Sub32(value, bias), Greater32(value, bias));
+}
+
+// Depth values hold at most 24 bits, so signed lanes compare them correctly.
+template <typename Ints>
+LUMAREN_HOT Ints LoadDepthLanes(const uint16_t* depth) {
+    return LoadPixels<Ints>(depth);
+}
+template <typename Ints>
+LUMAREN_HOT Ints LoadDepthLanes(const uint32_t* depth) {
+    return LoadInts<Ints>(depth);
+}
+
+// Lanes into memory where `keep` (32-bit lanes) is clear.
+template <typename Ints>
+LUMAREN_HOT void StoreMaskedLanes(uint16_t* to, Ints values, Ints keep) {
+    StorePixelsMasked(to, values, keep);
+}
+template <typename Ints>
+LUMAREN_HOT void StoreMaskedLanes(uint32_t* to, Ints values, Ints keep) {
+    Store(to, Or(And(keep, LoadInts<Ints>(to)), AndNot(keep, values)));
+}
+
+// Whether a state's colour operation and blend have a form on lanes below.
+template <bool Textured, ColorMode Color, BlendMode Blend>
+constexpr bool kLaneShading =
+    Textured && Color != ColorMode::General && Blend != BlendMode::General;
+
+// SampleTexture for a register of pixels at once, when they read the same levels; false (and
+// nothing read) when their levels of detail pick different levels or sampling rules.
+template <uint32_t Address, bool Lod, typename Floats, typename Ints>
+LUMAREN_HOT bool SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w, Floats u,
+                                    Floats v, Ints& texels) {
+    constexpr int kAllLanes = (1 << kLaneCount<Floats>) - 1;
+    const TextureView& view = *s.texture;
+    if constexpr (!Lod) {
+        texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
+        return true;
+    } else {
+        const Floats lod = LevelOfDetailLanes(view, g, w, u, v);
+        const int minified = SignBits(Greater(lod, SplatFloat<Floats>(0.0f)));
+        if (minified == 0) {
+            texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
+            return true;
+        }
+        if (minified != kAllLanes) return false;
+        if (!s.mipLinear) {
+            texels = SampleLevelLanes<Address>(view.level[0], s.minLinear, u, v);
+            return true;
+        }
+        const int last = view.levelCount - 1;
+        const int beyond =
+            SignBits(GreaterOrEqual(lod, SplatFloat<Floats>(static_cast<float>(last))));
+        if (beyond == kAllLanes) {
+            texels = SampleLevelLanes<Address>(view.level[last], s.minLinear, u, v);
+            return true;
+        }
+        if (beyond != 0) return false;
+        const Ints levels = Truncate(lod);
+        const int level = FirstLane(levels);
+        if (!AllSet(Equal32(levels, Splat32<Ints>(level)))) return false;
+        const Ints fraction =
+            Truncate(Mul(Sub(lod, ToFloat(levels)), SplatFloat<Floats>(256.0f)));
+        const Ints near = SampleLevelLanes<Address>(view.level[level], s.minLinear, u, v);
+        const Ints far = SampleLevelLanes<Address>(view.level[level + 1], s.minLinear, u, v);
+        texels = LerpColorLanes(near, far, fraction);
+        return true;
+    }
+}
+
+// The colour operation, blend and writes of a register of pixels from their texels; `failed`
+// marks the lanes that failed the depth test, `quantizeBias` holds each lane's dither.
+template <typename DepthType, ColorMode Color, BlendMode Blend, typename Ints>
+LUMAREN_HOT void ShadeLanes(const PixelState& s, uint16_t* target, DepthType* depth, Ints failed,
+                            Ints z, Ints texels, Ints quantizeBias) {
+    if (s.depthWrite) StoreMaskedLanes(depth, z, failed);
+    Ints color = texels;
+    if constexpr (Color == ColorMode::TextureTimesDiffuse) {
+        color = ModulateLanes(color, Splat32<Ints>(static_cast<int>(s.diffuse)));
+    }
+    Ints keep = failed;
+    if constexpr (Blend == BlendMode::Add) {
+        // Adding black leaves the target as it is, which spares most of the work where a
+        // dynamic light does not reach.
+        keep = Or(keep, Equal32(color, Splat32<Ints>(0)));
+        if (AllSet(keep)) return;
+        color = AddSaturateLanes(color, Expand565Lanes(LoadPixels<Ints>(target)));
+    } else if constexpr (Blend == BlendMode::TwiceProduct) {
+        const Ints product = ModulateLanes(color, Expand565Lanes(LoadPixels<Ints>(target)));
+        color = AddSaturateLanes(product, product);
+    }
+    StorePixelsMasked(target, Quantize565Lanes(color, quantizeBias), keep);
+}
+
+template <typename Floats, typename DepthType, bool Textured, uint32_t Address, bool Lod,
+          ColorMode Color, BlendMode Blend>
+LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
+    using Ints = IntsOf<Floats>;
+    constexpr int kLanes = kLaneCount<Floats>;
+    const ColorTables& t = Tables();
+    uint16_t* target =
+        reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(c.y) * s.targetPitch);
+    DepthType* depth =
+        reinterpret_cast<DepthType*>(s.depth + static_cast<size_t>(c.y) * s.depthPitch);
+    uint8_t dither[4];
+    for (int i = 0; i < 4; ++i) dither[i] = s.dither ? DitherRows()[c.y & 3][i] : kNoDither;
+    const bool depthWrite = s.depthWrite;
+    const uint32_t bias = s.depthBias;
+    // The pixel that passed the depth test at x.
+    auto shade = [&](int x, uint32_t z, const TexelSpot& spot) __attribute__((always_inline)) {
+        if (depthWrite) depth[x] = static_cast<DepthType>(z);
+        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, c, spot);
+        // Adding black leaves the target as it is (a target pixel converts back to itself),
+        // which spares most of the work where a dynamic light does not reach.
+        const bool unchanged = Blend == BlendMode::Add && color == 0;
+        if (!unchanged) {
+            if constexpr (Blend != BlendMode::None) {
+                color = BlendPixel<Blend>(s, color, Expand565(target[x], t));
+            }
+            target[x] = Quantize565(color, dither[x & 3], t);
+        }
+    };
+
+    int i = 0;
+    // A register of pixels at a time: depth, 1/w and the texture coordinates on lanes; then
+    // the colour and writes on lanes too where the state has a form there (ShadeLanes),
+    // otherwise each passing pixel on its own. A diffuse colour that changes along the row
+    // takes the pixel-by-pixel loop below.
+    if (s.constantDiffuse && count >= kLanes) {
+        const Floats stepZ = SplatFloat<Floats>(g.z[0]), stepOow = SplatFloat<Floats>(g.oow[0]);
+        const Floats stepUow = SplatFloat<Floats>(g.uow[0]);
+        const Floats stepVow = SplatFloat<Floats>(g.vow[0]);
+        Floats z = SteppedLanes<Floats>(c.z, g.z[0]);
+        Floats oow = SteppedLanes<Floats>(c.oow, g.oow[0]);
+        Floats uow = SteppedLanes<Floats>(c.uow, g.uow[0]);
+        Floats vow = SteppedLanes<Floats>(c.vow, g.vow[0]);
+        const Floats scale = SplatFloat<Floats>(s.depthScale);
+        const Ints biasLanes = Splat32<Ints>(static_cast<int>(bias));
+        Floats scaleU = SplatFloat<Floats>(0.0f), scaleV = scaleU;
+        if constexpr (Textured && !Lod) {
+            const TextureLevel& level = s.texture->level[0];
+            scaleU = SplatFloat<Floats>(TexelScale(level.width, s.magLinear));
+            scaleV = SplatFloat<Floats>(TexelScale(level.height, s.magLinear));
+        }
+        // Each lane keeps its dither column, as the loop moves a multiple of four pixels.
+        int32_t biases[kLanes];
+        for (int k = 0; k < kLanes; ++k) biases[k] = QuantizeBias(dither[(c.x + k) & 3]);
+        const Ints quantizeBias = LoadInts<Ints>(biases);
+        for (; i + kLanes <= count; i += kLanes, c.x += kLanes) {
+            const Ints zLanes = DepthValueLanes(z, scale, biasLanes);
+            const Ints failed = Greater32(zLanes, LoadDepthLanes<Ints>(depth + c.x));
+            const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
+            bool lanesDone = false;
+            Floats wLanes = SplatFloat<Floats>(0.0f), uLanes = wLanes, vLanes = wLanes;
+            if constexpr (Textured) {
+                if (passed) {
+                    wLanes = Div(SplatFloat<Floats>(1.0f), oow);
+                    uLanes = Mul(uow, wLanes);
+                    vLanes = Mul(vow, wLanes);
+                }
+            }
+            if constexpr (kLaneShading<Textured, Color, Blend>) {
+                Ints texels;
+                if (passed &&
+                    SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes, texels)) {
+                    ShadeLanes<DepthType, Color, Blend>(s, target + c.x, depth + c.x, failed,
+                                                        zLanes, texels, quantizeBias);
+                    lanesDone = true;
+                }
+            }
+            // Without levels of detail every register has its form on lanes.
+            constexpr bool kLanesAlways = kLaneShading<Textured, Color, Blend> && !Lod;
+            if (!kLanesAlways && passed && !lanesDone) {
+                int32_t zs[kLanes];
+                Store(zs, zLanes);
+                TexelSpot spots[kLanes];
+                if constexpr (Textured) {
+                    float w[kLanes], u[kLanes], v[kLanes], lod[kLanes] = {};
+                    int32_t x[kLanes] = {}, y[kLanes] = {};
+                    Store(w, wLanes);
+                    Store(u, uLanes);
+                    Store(v, vLanes);
+                    if constexpr (!Lod) {
+                        Store(x, FloorToIntLanes(Mul(uLanes, scaleU)));
+                        Store(y, FloorToIntLanes(Mul(vLanes, scaleV)));
+                    } else {
+                        Store(lod, LevelOfDetailLanes(*s.texture, g, wLanes, uLanes, vLanes));
+                    }
+                    for (int k = 0; k < kLanes; ++k) {
+                        spots[k] = {w[k], u[k], v[k], x[k], y[k], lod[k]};
+                    }
+                }
+                for (int k = 0; k < kLanes; ++k) {
+                    if (passed & (1 << k)) shade(c.x + k, static_cast<uint32_t>(zs[k]), spots[k]);
+                }
+            }
+            z = StepPastLanes(z, stepZ);
+            oow = StepPastLanes(oow, stepOow);
+            uow = StepPastLanes(uow, stepUow);
+            vow = StepPastLanes(vow, stepVow);
+        }
+        c.z = FirstLane(z);
+        c.oow = FirstLane(oow);
+        c.uow = FirstLane(uow);
+        c.vow = FirstLane(vow);
+    }
+    for (; i < count; ++i, ++c.x) {
+        uint32_t z = DepthValue(c.z, s.depthScale);
+        z = z > bias ? z - bias : 0;
+        if (z <= depth[c.x]) {
+            TexelSpot spot{};
+            if constexpr (Textured) spot = SpotOf<Lod>(s, g, c);
+            shade(c.x, z, spot);
+        }
+        c.z += g.z[0];
+        c.oow += g.oow[0];
+        c.uow += g.uow[0];
+        c.vow += g.vow[0];
+        if (!s.constantDiffuse) {
+            c.r += g.r[0];
+            c.g += g.g[0];
+            c.b += g.b[0];
+        }
+    }
+}
+
+template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color,
+          BlendMode Blend>
+void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count) {
+    // An additive pass that writes no depth changes nothing where it adds black texels only.
+    // A short span (a line's pixel, a sliver's row) is cheaper to shade than to prove black;
+    // its pixels skip black texels one by one.
+    constexpr bool blackAddsNothing =
+        Textured && !Lod && Blend == BlendMode::Add &&
+        (Color == ColorMode::Texture || Color == ColorMode::TextureTimesDiffuse);
+    constexpr int kShortestBlackCheck = 8;
+    if constexpr (blackAddsNothing) {
+        if (!s.depthWrite && count >= kShortestBlackCheck &&
+            SpanReadsOnlyBlack<Address>(s, g, c, count)) {
+            return;
+        }
+    }
+    if (s.depth32) {
+        ShadeRow<Floats, uint32_t, Textured, Address, Lod, Color, Blend>(s, g, c, count);
+    } else {
+        ShadeRow<Floats, uint16_t, Textured, Address, Lod, Color, Blend>(s, g, c, count);
+    }
+}
+
+template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color>
+SpanFunction ForBlend(BlendMode blend) {
+    switch (blend) {
+        case BlendMode::None:
+            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::None>;
+        case BlendMode::Add:
+            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::Add>;
+        case BlendMode::TwiceProduct:
+            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::TwiceProduct>;
+        default:
+            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::General>;
+    }
+}
+
+template <typename Floats, uint32_t Address, bool Lod>
+SpanFunction ForColor(ColorMode color, BlendMode blend) {
+    switch (color) {
+        case ColorMode::Texture:
+            return ForBlend<Floats, true, Address, Lod, ColorMode::Texture>(blend);
+        case ColorMode::TextureTimesDiffuse:
+            return ForBlend<Floats, true, Address, Lod, ColorMode::TextureTimesDiffuse>(blend);
+        default:
+            return ForBlend<Floats, true, Address, Lod, ColorMode::General>(blend);
+    }
+}
+
+BlendMode BlendModeOf(const PixelState& s) {
+    if (!s.blend) return BlendMode::None;
+    if (s.srcBlend == BlendOne && s.destBlend == BlendOne) return BlendMode::Add;
+    if (s.srcBlend == BlendDestColor && s.destBlend == BlendSrcColor) {
+        return BlendMode::TwiceProduct;
+    }
+    return BlendMode::General;
+}
+
+ColorMode ColorModeOf(const PixelState& s) {
+    if (!s.modulate && s.arg1Texture) return ColorMode::Texture;
+    if (s.modulate && s.arg1Texture != s.arg2Texture) return ColorMode::TextureTimesDiffuse;
+    return ColorMode::General;
+}
+
+// The span routine on registers of type Floats specialised for the state's addressing, level
+// selection, colour operation and blend.
+template <typename Floats>
+SpanFunction SelectSpanFunctionOn(const PixelState& state, uint32_t address) {
+    const BlendMode blend = BlendModeOf(state);
+    const TextureView* view = state.texture;
+    if (!view) return ForBlend<Floats, false, AddressWrap, false, ColorMode::General>(blend);
+    // The level of detail matters only when minification samples differently from
+    // magnification or picks among several levels.
+    const bool lod =
+        state.minLinear != state.magLinear || (state.mipLinear && view->levelCount > 1);
+    const ColorMode color = ColorModeOf(state);
+    if (address == AddressClamp) {
+        return lod ? ForColor<Floats, AddressClamp, true>(color, blend)
+                   : ForColor<Floats, AddressClamp, false>(color, blend);
+    }
+    return lod ? ForColor<Floats, AddressWrap, true>(color, blend)
+               : ForColor<Floats, AddressWrap, false>(color, blend);
+}
+
+}  // namespace
+
+}  // namespace platform::raster
