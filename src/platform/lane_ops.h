@@ -16,10 +16,9 @@ namespace platform::raster {
 // lane_ops_avx2.h adds the two-block forms, and must be included before the lane code that
 // should use them.
 
-// The integer register of the same width as a float register.
+// The integer register of the same width as a float register (declared only, for IntsOf in
+// the lane code).
 __m128i IntsMatching(__m128);
-template <typename Floats>
-using IntsOf = decltype(IntsMatching(Floats{}));
 
 template <typename Lanes>
 constexpr int kLaneCount = static_cast<int>(sizeof(Lanes) / 4);

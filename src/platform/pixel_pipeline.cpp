@@ -1,10 +1,22 @@
 #include "platform/pixel_pipeline.h"
 
 #include "platform/span_shader.h"
+#include "platform/span_shader_avx2.h"
 
 namespace platform::raster {
 
+LaneWidth WidestLaneWidth() {
+    static const LaneWidth widest =
+        __builtin_cpu_supports("avx2") ? LaneWidth::Eight : LaneWidth::Four;
+    return widest;
+}
+
 SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address) {
+    return SelectSpanFunction(state, address, WidestLaneWidth());
+}
+
+SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, LaneWidth width) {
+    if (width == LaneWidth::Eight) return SelectSpanFunctionAvx2(state, address);
     return SelectSpanFunctionOn<__m128>(state, address);
 }
 

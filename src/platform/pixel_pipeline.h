@@ -59,8 +59,17 @@ struct PixelCursor {
 // Shades `count` pixels of row cursor.y from cursor.x on, stepping by the x gradients.
 using SpanFunction = void (*)(const PixelState&, const Gradients&, PixelCursor, int count);
 
+// How many pixels the span routines shade at once: four on SSE2 registers, eight on AVX2.
+// Both give the same pixels.
+enum class LaneWidth { Four, Eight };
+
+// The widest width this processor runs.
+LaneWidth WidestLaneWidth();
+
 // The span routine specialised for the state's addressing, level selection, colour operation
-// and blend; the rarer states are decided per pixel.
+// and blend, at the widest width; the rarer states are decided per pixel.
 SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address);
+// The same at a given width, which the processor must run.
+SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, LaneWidth width);
 
 }  // namespace platform::raster

@@ -17,6 +17,10 @@ namespace platform::raster {
 // sets, never share a compiled function.
 namespace {
 
+// The integer register of the same width as Floats.
+template <typename Floats>
+using IntsOf = decltype(IntsMatching(Floats{}));
+
 
 // Colour operations and blends with a path of their own; every other state takes the general
 // one.

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pixel_pipeline.h"
+
+namespace platform::raster {
+
+// SelectSpanFunction's routines on AVX2 registers; only for processors with AVX2.
+SpanFunction SelectSpanFunctionAvx2(const PixelState& state, uint32_t address);
+
+}  // namespace platform::raster
