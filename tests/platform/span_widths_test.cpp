@@ -1,0 +1,196 @@
+// The eight-pixel span routines must shade exactly what the four-pixel ones shade, in every
+// pixel state the pipeline specialises, for spans that start, end and read anywhere.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/pixel_pipeline.h"
+#include "platform/surface.h"
+#include "platform/texture_cache.h"
+
+namespace platform::raster {
+namespace {
+
+constexpr int kWidth = 203;
+constexpr int kRows = 4;
+
+// Random 565 pixels on every level; the left half of the top level is black, so additive
+// spans there can be proven black and skipped.
+SurfaceRef RandomTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t seed) {
+    SurfaceRef top = Surface::Create(width, height, PixelFormat::Rgb565(), levels);
+    std::mt19937 random(seed);
+    for (SurfaceRef level = top; level; level = level->NextMipLevel()) {
+        for (uint32_t y = 0; y < level->height(); ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(level->bits() + y * level->pitch());
+            for (uint32_t x = 0; x < level->width(); ++x) {
+                const bool black = level == top && x < width / 2;
+                row[x] = black || random() % 5 == 0 ? 0 : static_cast<uint16_t>(random());
+            }
+        }
+    }
+    return top;
+}
+
+struct Sampling {
+    const char* name;
+    bool textured, mipmapped, magLinear, minLinear, mipLinear;
+};
+struct ColorOp {
+    const char* name;
+    bool arg1Texture, arg2Texture, modulate;
+};
+struct Blend {
+    const char* name;
+    bool blend;
+    uint32_t src, dest;
+};
+
+const Sampling kSamplings[] = {
+    {"diffuse", false, false, false, false, false},
+    {"point", true, false, false, false, false},
+    {"bilinear", true, false, true, true, false},
+    {"trilinear", true, true, true, true, true},
+    {"point-min-mips", true, true, true, false, false},
+};
+const ColorOp kColorOps[] = {
+    {"texture", true, false, false},
+    {"texture x diffuse", true, false, true},
+    {"diffuse x diffuse", false, false, true},
+};
+const Blend kBlends[] = {
+    {"none", false, BlendOne, BlendZero},
+    {"add", true, BlendOne, BlendOne},
+    {"twice product", true, BlendDestColor, BlendSrcColor},
+    {"general", true, BlendSrcColor, BlendOne},
+};
+
+// One random span: where it starts and its values, with 1/w kept positive and texel steps
+// from strong magnification to strong minification.
+struct Span {
+    Gradients g;
+    PixelCursor c;
+    int count;
+};
+
+Span RandomSpan(std::mt19937& random) {
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    Span span{};
+    span.c.y = static_cast<int>(random() % kRows);
+    span.c.x = static_cast<int>(random() % kWidth);
+    span.count = 1 + static_cast<int>(random() % (kWidth - span.c.x));
+    span.c.z = uniform(-0.1f, 1.1f);
+    span.g.z[0] = uniform(-0.004f, 0.004f);
+    span.c.oow = uniform(0.3f, 2.0f);
+    span.g.oow[0] = uniform(-0.001f, 0.001f);
+    span.g.oow[1] = uniform(-0.001f, 0.001f);
+    const float texelStep = std::pow(2.0f, uniform(-5.0f, 4.0f)) / 64.0f;
+    span.c.uow = uniform(-2.0f, 3.0f) * span.c.oow;
+    span.c.vow = uniform(-2.0f, 3.0f) * span.c.oow;
+    span.g.uow[0] = uniform(-1.0f, 1.0f) * texelStep;
+    span.g.vow[0] = uniform(-1.0f, 1.0f) * texelStep;
+    span.g.uow[1] = uniform(-1.0f, 1.0f) * texelStep;
+    span.g.vow[1] = uniform(-1.0f, 1.0f) * texelStep;
+    span.c.r = uniform(-10.0f, 265.0f);
+    span.c.g = uniform(-10.0f, 265.0f);
+    span.c.b = uniform(-10.0f, 265.0f);
+    span.g.r[0] = uniform(-2.0f, 2.0f);
+    span.g.g[0] = uniform(-2.0f, 2.0f);
+    span.g.b[0] = uniform(-2.0f, 2.0f);
+    return span;
+}
+
+struct Buffers {
+    std::vector<uint8_t> target, depth;
+};
+
+Buffers RandomBuffers(bool depth32, std::mt19937& random) {
+    Buffers buffers;
+    buffers.target.resize(kWidth * kRows * 2);
+    buffers.depth.resize(kWidth * kRows * (depth32 ? 4 : 2));
+    for (uint8_t& byte : buffers.target) byte = static_cast<uint8_t>(random());
+    // Depth values hold at most 24 bits.
+    for (size_t i = 0; i < buffers.depth.size(); i += depth32 ? 4 : 2) {
+        const uint32_t value = random() & (depth32 ? 0xFFFFFF : 0xFFFF);
+        std::memcpy(&buffers.depth[i], &value, depth32 ? 4 : 2);
+    }
+    return buffers;
+}
+
+TEST(SpanWidths, EightLanesShadeAsFourLanes) {
+    if (WidestLaneWidth() != LaneWidth::Eight) GTEST_SKIP() << "this processor lacks AVX2";
+    TextureCache cache;
+    const SurfaceRef powerOfTwo = RandomTexture(64, 32, 7, 1);
+    const SurfaceRef oddSize = RandomTexture(48, 20, 6, 2);
+    std::mt19937 random(5);
+    for (const SurfaceRef& surface : {powerOfTwo, oddSize}) {
+        const TextureView& mipmapped = cache.View(surface);
+        // The same texture without its smaller levels.
+        TextureView topLevel = mipmapped;
+        topLevel.levelCount = 1;
+        for (const Sampling& sampling : kSamplings) {
+            for (const ColorOp& op : kColorOps) {
+                for (const Blend& blend : kBlends) {
+                    for (uint32_t address : {AddressWrap, AddressClamp}) {
+                        for (int flags = 0; flags < 16; ++flags) {
+                            PixelState s{};
+                            s.depth32 = flags & 1;
+                            s.depthWrite = flags & 2;
+                            s.dither = flags & 4;
+                            s.constantDiffuse = !(flags & 8);
+                            s.depthScale = s.depth32 ? 16777215.0f : 65535.0f;
+                            s.depthBias = flags & 4 ? 3 : 0;
+                            s.blend = blend.blend;
+                            s.srcBlend = blend.src;
+                            s.destBlend = blend.dest;
+                            s.texture = !sampling.textured   ? nullptr
+                                        : sampling.mipmapped ? &mipmapped
+                                                             : &topLevel;
+                            s.arg1Texture = op.arg1Texture;
+                            s.arg2Texture = op.arg2Texture;
+                            s.modulate = op.modulate;
+                            s.magLinear = sampling.magLinear;
+                            s.minLinear = sampling.minLinear;
+                            s.mipLinear = sampling.mipLinear;
+                            s.diffuse = random() & 0xFFFFFF;
+                            std::ostringstream what;
+                            what << surface->width() << "x" << surface->height() << " "
+                                 << sampling.name << ", " << op.name << ", blend " << blend.name
+                                 << ", address " << address << ", flags " << flags;
+                            Buffers four = RandomBuffers(s.depth32, random);
+                            Buffers eight = four;
+                            const SpanFunction shadeFour =
+                                SelectSpanFunction(s, address, LaneWidth::Four);
+                            const SpanFunction shadeEight =
+                                SelectSpanFunction(s, address, LaneWidth::Eight);
+                            for (int i = 0; i < 6; ++i) {
+                                const Span span = RandomSpan(random);
+                                for (auto [buffers, shade] :
+                                     {std::pair{&four, shadeFour}, {&eight, shadeEight}}) {
+                                    PixelState state = s;
+                                    state.target = buffers->target.data();
+                                    state.targetPitch = kWidth * 2;
+                                    state.depth = buffers->depth.data();
+                                    state.depthPitch = kWidth * (s.depth32 ? 4 : 2);
+                                    shade(state, span.g, span.c, span.count);
+                                }
+                            }
+                            ASSERT_TRUE(four.target == eight.target) << what.str();
+                            ASSERT_TRUE(four.depth == eight.depth) << what.str();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform::raster
