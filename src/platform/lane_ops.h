@@ -139,15 +139,20 @@ LUMAREN_HOT __m128i LoadTexels<__m128i>(const uint32_t* texels, const int32_t* a
     return _mm_setr_epi32(static_cast<int>(texels[at[0]]), static_cast<int>(texels[at[1]]),
                           static_cast<int>(texels[at[2]]), static_cast<int>(texels[at[3]]));
 }
-// The 64-bit texel pairs at texels + at[first] and texels + at[first + 1], low and high, in
-// each block (the block of lanes 4b to 4b + 3 reads at[4b + first] and at[4b + first + 1]).
-template <typename Ints>
-Ints LoadPairs(const uint32_t* texels, const int32_t* at, int first);
-template <>
-LUMAREN_HOT __m128i LoadPairs<__m128i>(const uint32_t* texels, const int32_t* at, int first) {
-    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + at[first]));
-    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low),
-                                          reinterpret_cast<const double*>(texels + at[first + 1])));
+// The 64-bit texel pairs at texels + indices[k]: those of pixels 0 and 1 of each block (lanes
+// 4b and 4b + 1) in the low and high halves of the block of `first`, and those of pixels 2
+// and 3 in `second`.
+LUMAREN_HOT void LoadPairs(const uint32_t* texels, __m128i indices, __m128i& first,
+                           __m128i& second) {
+    int32_t at[4];
+    Store(at, indices);
+    auto pairs = [texels](int32_t low, int32_t high) __attribute__((always_inline)) {
+        const __m128i lowPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texels + low));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(lowPair),
+                                             reinterpret_cast<const double*>(texels + high)));
+    };
+    first = pairs(at[0], at[1]);
+    second = pairs(at[2], at[3]);
 }
 
 }  // namespace platform::raster

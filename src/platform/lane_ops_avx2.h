@@ -111,10 +111,13 @@ LUMAREN_HOT __m256i LoadTexels<__m256i>(const uint32_t* texels, const int32_t* a
                              static_cast<int>(texels[at[4]]), static_cast<int>(texels[at[5]]),
                              static_cast<int>(texels[at[6]]), static_cast<int>(texels[at[7]]));
 }
-template <>
-LUMAREN_HOT __m256i LoadPairs<__m256i>(const uint32_t* texels, const int32_t* at, int first) {
-    return _mm256_setr_m128i(LoadPairs<__m128i>(texels, at, first),
-                             LoadPairs<__m128i>(texels, at + 4, first));
+LUMAREN_HOT void LoadPairs(const uint32_t* texels, __m256i indices, __m256i& first,
+                           __m256i& second) {
+    __m128i lowFirst, lowSecond, highFirst, highSecond;
+    LoadPairs(texels, _mm256_castsi256_si128(indices), lowFirst, lowSecond);
+    LoadPairs(texels, _mm256_extracti128_si256(indices, 1), highFirst, highSecond);
+    first = _mm256_setr_m128i(lowFirst, highFirst);
+    second = _mm256_setr_m128i(lowSecond, highSecond);
 }
 
 }  // namespace platform::raster

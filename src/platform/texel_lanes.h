@@ -83,15 +83,10 @@ LUMAREN_HOT void SpreadPairWeights(Ints left, Ints right, Ints (&out)[4]) {
 template <typename Ints>
 LUMAREN_HOT Ints WeightedSumOfPairs(const TextureLevel& level, Ints top, Ints bottom, Ints w00,
                                     Ints w01, Ints w10, Ints w11) {
-    constexpr int kLanes = kLaneCount<Ints>;
-    int32_t at[2 * kLanes];
-    Store(at, top);
-    Store(at + kLanes, bottom);
     // Pixels 0 and 1, and 2 and 3, of each block: their pairs in the low and high halves.
-    const Ints top01 = LoadPairs<Ints>(level.texels, at, 0);
-    const Ints top23 = LoadPairs<Ints>(level.texels, at, 2);
-    const Ints bottom01 = LoadPairs<Ints>(level.texels, at + kLanes, 0);
-    const Ints bottom23 = LoadPairs<Ints>(level.texels, at + kLanes, 2);
+    Ints top01, top23, bottom01, bottom23;
+    LoadPairs(level.texels, top, top01, top23);
+    LoadPairs(level.texels, bottom, bottom01, bottom23);
     Ints topWeights[4], bottomWeights[4];
     SpreadPairWeights(w00, w01, topWeights);
     SpreadPairWeights(w10, w11, bottomWeights);
