@@ -249,6 +249,23 @@ LUMAREN_HOT Floats StepPastLanes(Floats lanes, Floats step) {
     return lanes;
 }
 
+// Lane k of the result is lane k - by of `lanes` (0 <= by < lane count); the lower lanes
+// are 0.
+template <typename Ints>
+LUMAREN_HOT Ints ShiftLanesUp(Ints lanes, int by) {
+    int32_t buffer[2 * kLaneCount<Ints>] = {};
+    Store(buffer + by, lanes);
+    return LoadInts<Ints>(buffer);
+}
+
+// All bits set in the lanes below `count`.
+template <typename Ints>
+LUMAREN_HOT Ints LanesBelow(int count) {
+    int32_t lanes[kLaneCount<Ints>];
+    for (int k = 0; k < kLaneCount<Ints>; ++k) lanes[k] = k < count ? -1 : 0;
+    return LoadInts<Ints>(lanes);
+}
+
 // DepthValue on lanes, less the bias (never below 0).
 template <typename Floats, typename Ints>
 LUMAREN_HOT Ints DepthValueLanes(Floats z, Floats scale, Ints bias) {
@@ -377,11 +394,10 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         }
     };
 
-    int i = 0;
     // A register of pixels at a time: depth, 1/w and the texture coordinates on lanes; then
     // the colour and writes on lanes too where the state has a form there (ShadeLanes),
-    // otherwise each passing pixel on its own. A diffuse colour that changes along the row
-    // takes the pixel-by-pixel loop below.
+    // otherwise each passing pixel on its own. A diffuse colour that changes along the row,
+    // and a span shorter than a register, take the pixel-by-pixel loop below.
     if (s.constantDiffuse && count >= kLanes) {
         const Floats stepZ = SplatFloat<Floats>(g.z[0]), stepOow = SplatFloat<Floats>(g.oow[0]);
         const Floats stepUow = SplatFloat<Floats>(g.uow[0]);
@@ -402,33 +418,36 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         int32_t biases[kLanes];
         for (int k = 0; k < kLanes; ++k) biases[k] = QuantizeBias(dither[(c.x + k) & 3]);
         const Ints quantizeBias = LoadInts<Ints>(biases);
-        for (; i + kLanes <= count; i += kLanes, c.x += kLanes) {
-            const Ints zLanes = DepthValueLanes(z, scale, biasLanes);
-            const Ints failed = Greater32(zLanes, LoadDepthLanes<Ints>(depth + c.x));
+        // The register of pixels from x on, with their stepped values; `skip` marks lanes to
+        // leave alone and `dither` holds each lane's QuantizeBias.
+        auto shadeRegister = [&](int x, Floats zs, Floats oows, Floats uows, Floats vows,
+                                 Ints skip, Ints dither) __attribute__((always_inline)) {
+            const Ints zLanes = DepthValueLanes(zs, scale, biasLanes);
+            const Ints failed = Or(skip, Greater32(zLanes, LoadDepthLanes<Ints>(depth + x)));
             const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
             bool lanesDone = false;
             Floats wLanes = SplatFloat<Floats>(0.0f), uLanes = wLanes, vLanes = wLanes;
             if constexpr (Textured) {
                 if (passed) {
-                    wLanes = Div(SplatFloat<Floats>(1.0f), oow);
-                    uLanes = Mul(uow, wLanes);
-                    vLanes = Mul(vow, wLanes);
+                    wLanes = Div(SplatFloat<Floats>(1.0f), oows);
+                    uLanes = Mul(uows, wLanes);
+                    vLanes = Mul(vows, wLanes);
                 }
             }
             if constexpr (kLaneShading<Textured, Color, Blend>) {
                 Ints texels;
                 if (passed &&
                     SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes, texels)) {
-                    ShadeLanes<DepthType, Color, Blend>(s, target + c.x, depth + c.x, failed,
-                                                        zLanes, texels, quantizeBias);
+                    ShadeLanes<DepthType, Color, Blend>(s, target + x, depth + x, failed,
+                                                        zLanes, texels, dither);
                     lanesDone = true;
                 }
             }
             // Without levels of detail every register has its form on lanes.
             constexpr bool kLanesAlways = kLaneShading<Textured, Color, Blend> && !Lod;
             if (!kLanesAlways && passed && !lanesDone) {
-                int32_t zs[kLanes];
-                Store(zs, zLanes);
+                int32_t depths[kLanes];
+                Store(depths, zLanes);
                 TexelSpot spots[kLanes];
                 if constexpr (Textured) {
                     float w[kLanes], u[kLanes], v[kLanes], lod[kLanes] = {};
@@ -447,20 +466,32 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                     }
                 }
                 for (int k = 0; k < kLanes; ++k) {
-                    if (passed & (1 << k)) shade(c.x + k, static_cast<uint32_t>(zs[k]), spots[k]);
+                    if (passed & (1 << k)) shade(x + k, static_cast<uint32_t>(depths[k]), spots[k]);
                 }
             }
+        };
+        const Ints none = Splat32<Ints>(0);
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes, c.x += kLanes) {
+            shadeRegister(c.x, z, oow, uow, vow, none, quantizeBias);
             z = StepPastLanes(z, stepZ);
             oow = StepPastLanes(oow, stepOow);
             uow = StepPastLanes(uow, stepUow);
             vow = StepPastLanes(vow, stepVow);
         }
-        c.z = FirstLane(z);
-        c.oow = FirstLane(oow);
-        c.uow = FirstLane(uow);
-        c.vow = FirstLane(vow);
+        // The last pixels, fewer than a register: the register that ends with the span, its
+        // lanes moved up over the pixels already shaded, which it skips.
+        if (i < count) {
+            const int done = kLanes - (count - i);
+            auto shifted = [done](Floats lanes) __attribute__((always_inline)) {
+                return FloatBits(ShiftLanesUp(Bits(lanes), done));
+            };
+            shadeRegister(c.x - done, shifted(z), shifted(oow), shifted(uow), shifted(vow),
+                          LanesBelow<Ints>(done), ShiftLanesUp(quantizeBias, done));
+        }
+        return;
     }
-    for (; i < count; ++i, ++c.x) {
+    for (int i = 0; i < count; ++i, ++c.x) {
         uint32_t z = DepthValue(c.z, s.depthScale);
         z = z > bias ? z - bias : 0;
         if (z <= depth[c.x]) {

@@ -1,5 +1,6 @@
-// The eight-pixel span routines must shade exactly what the four-pixel ones shade, in every
-// pixel state the pipeline specialises, for spans that start, end and read anywhere.
+// The span routines that shade a register of pixels at once (four or eight) must shade exactly
+// what the pixel-by-pixel loop shades, in every pixel state the pipeline specialises, for spans
+// that start, end and read anywhere.
 
 #include <gtest/gtest.h>
 
@@ -98,12 +99,6 @@ Span RandomSpan(std::mt19937& random) {
     span.g.vow[0] = uniform(-1.0f, 1.0f) * texelStep;
     span.g.uow[1] = uniform(-1.0f, 1.0f) * texelStep;
     span.g.vow[1] = uniform(-1.0f, 1.0f) * texelStep;
-    span.c.r = uniform(-10.0f, 265.0f);
-    span.c.g = uniform(-10.0f, 265.0f);
-    span.c.b = uniform(-10.0f, 265.0f);
-    span.g.r[0] = uniform(-2.0f, 2.0f);
-    span.g.g[0] = uniform(-2.0f, 2.0f);
-    span.g.b[0] = uniform(-2.0f, 2.0f);
     return span;
 }
 
@@ -124,8 +119,17 @@ Buffers RandomBuffers(bool depth32, std::mt19937& random) {
     return buffers;
 }
 
-TEST(SpanWidths, EightLanesShadeAsFourLanes) {
-    if (WidestLaneWidth() != LaneWidth::Eight) GTEST_SKIP() << "this processor lacks AVX2";
+// A diffuse colour that may change along the row sends every pixel through the one-pixel loop;
+// kept flat, it must give what the registers give with the same colour as a constant.
+void FlatDiffuse(uint32_t diffuse, PixelCursor& c, Gradients& g) {
+    c.r = static_cast<float>((diffuse >> 16) & 255);
+    c.g = static_cast<float>((diffuse >> 8) & 255);
+    c.b = static_cast<float>(diffuse & 255);
+    g.r[0] = g.g[0] = g.b[0] = 0.0f;
+}
+
+TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
+    const bool eightLanes = WidestLaneWidth() == LaneWidth::Eight;
     TextureCache cache;
     const SurfaceRef powerOfTwo = RandomTexture(64, 32, 7, 1);
     const SurfaceRef oddSize = RandomTexture(48, 20, 6, 2);
@@ -139,12 +143,12 @@ TEST(SpanWidths, EightLanesShadeAsFourLanes) {
             for (const ColorOp& op : kColorOps) {
                 for (const Blend& blend : kBlends) {
                     for (uint32_t address : {AddressWrap, AddressClamp}) {
-                        for (int flags = 0; flags < 16; ++flags) {
+                        for (int flags = 0; flags < 8; ++flags) {
                             PixelState s{};
                             s.depth32 = flags & 1;
                             s.depthWrite = flags & 2;
                             s.dither = flags & 4;
-                            s.constantDiffuse = !(flags & 8);
+                            s.constantDiffuse = true;
                             s.depthScale = s.depth32 ? 16777215.0f : 65535.0f;
                             s.depthBias = flags & 4 ? 3 : 0;
                             s.blend = blend.blend;
@@ -160,30 +164,46 @@ TEST(SpanWidths, EightLanesShadeAsFourLanes) {
                             s.minLinear = sampling.minLinear;
                             s.mipLinear = sampling.mipLinear;
                             s.diffuse = random() & 0xFFFFFF;
-                            std::ostringstream what;
-                            what << surface->width() << "x" << surface->height() << " "
-                                 << sampling.name << ", " << op.name << ", blend " << blend.name
-                                 << ", address " << address << ", flags " << flags;
-                            Buffers four = RandomBuffers(s.depth32, random);
-                            Buffers eight = four;
-                            const SpanFunction shadeFour =
-                                SelectSpanFunction(s, address, LaneWidth::Four);
-                            const SpanFunction shadeEight =
-                                SelectSpanFunction(s, address, LaneWidth::Eight);
+                            PixelState onePixel = s;
+                            onePixel.constantDiffuse = false;
+                            struct Run {
+                                const char* name;
+                                SpanFunction shade;
+                                const PixelState* state;
+                                Buffers buffers;
+                            };
+                            std::vector<Run> runs = {
+                                {"one pixel", SelectSpanFunction(onePixel, address, LaneWidth::Four),
+                                 &onePixel, RandomBuffers(s.depth32, random)},
+                                {"four", SelectSpanFunction(s, address, LaneWidth::Four), &s, {}}};
+                            if (eightLanes) {
+                                runs.push_back(
+                                    {"eight", SelectSpanFunction(s, address, LaneWidth::Eight), &s, {}});
+                            }
+                            for (Run& run : runs) run.buffers = runs[0].buffers;
                             for (int i = 0; i < 6; ++i) {
-                                const Span span = RandomSpan(random);
-                                for (auto [buffers, shade] :
-                                     {std::pair{&four, shadeFour}, {&eight, shadeEight}}) {
-                                    PixelState state = s;
-                                    state.target = buffers->target.data();
+                                Span span = RandomSpan(random);
+                                FlatDiffuse(s.diffuse, span.c, span.g);
+                                for (Run& run : runs) {
+                                    PixelState state = *run.state;
+                                    state.target = run.buffers.target.data();
                                     state.targetPitch = kWidth * 2;
-                                    state.depth = buffers->depth.data();
+                                    state.depth = run.buffers.depth.data();
                                     state.depthPitch = kWidth * (s.depth32 ? 4 : 2);
-                                    shade(state, span.g, span.c, span.count);
+                                    run.shade(state, span.g, span.c, span.count);
                                 }
                             }
-                            ASSERT_TRUE(four.target == eight.target) << what.str();
-                            ASSERT_TRUE(four.depth == eight.depth) << what.str();
+                            for (const Run& run : runs) {
+                                std::ostringstream what;
+                                what << run.name << " against one pixel, " << surface->width()
+                                     << "x" << surface->height() << " " << sampling.name << ", "
+                                     << op.name << ", blend " << blend.name << ", address "
+                                     << address << ", flags " << flags;
+                                ASSERT_TRUE(run.buffers.target == runs[0].buffers.target)
+                                    << what.str();
+                                ASSERT_TRUE(run.buffers.depth == runs[0].buffers.depth)
+                                    << what.str();
+                            }
                         }
                     }
                 }
