@@ -211,24 +211,34 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
     const float clamped = std::max(0.0f, std::min(1.0f, z));
     const uint32_t depth =
         static_cast<uint32_t>(clamped * (depth32_ ? kDepth24Scale : kDepth16Scale) + 0.5f);
-    for (uint32_t y = viewport_.y; y < viewport_.y + viewport_.height; ++y) {
-        if (flags & kClearTarget) {
-            auto* row = reinterpret_cast<uint16_t*>(target_->bits() +
-                                                    static_cast<size_t>(y) * target_->pitch());
-            std::fill(row + viewport_.x, row + viewport_.x + viewport_.width, pixel);
-        }
-        if (flags & kClearZBuffer) {
-            uint8_t* row = depth_->bits() + static_cast<size_t>(y) * depth_->pitch();
-            if (depth32_) {
-                auto* values = reinterpret_cast<uint32_t*>(row);
-                std::fill(values + viewport_.x, values + viewport_.x + viewport_.width, depth);
-            } else {
-                auto* values = reinterpret_cast<uint16_t*>(row);
-                std::fill(values + viewport_.x, values + viewport_.x + viewport_.width,
-                          static_cast<uint16_t>(depth));
+    auto clearRows = [&](uint32_t first, uint32_t end) {
+        for (uint32_t y = first; y < end; ++y) {
+            if (flags & kClearTarget) {
+                auto* row = reinterpret_cast<uint16_t*>(target_->bits() +
+                                                        static_cast<size_t>(y) * target_->pitch());
+                std::fill(row + viewport_.x, row + viewport_.x + viewport_.width, pixel);
+            }
+            if (flags & kClearZBuffer) {
+                uint8_t* row = depth_->bits() + static_cast<size_t>(y) * depth_->pitch();
+                if (depth32_) {
+                    auto* values = reinterpret_cast<uint32_t*>(row);
+                    std::fill(values + viewport_.x, values + viewport_.x + viewport_.width, depth);
+                } else {
+                    auto* values = reinterpret_cast<uint16_t*>(row);
+                    std::fill(values + viewport_.x, values + viewport_.x + viewport_.width,
+                              static_cast<uint16_t>(depth));
+                }
             }
         }
-    }
+    };
+    // The rows go to the drawing threads in chunks, as a flush's do.
+    constexpr uint32_t kChunkRows = raster::PrimitiveQueue::kChunkRows;
+    const uint32_t end = viewport_.y + viewport_.height;
+    const int chunks = static_cast<int>((viewport_.height + kChunkRows - 1) / kChunkRows);
+    ForEachChunk(chunks, [&](int chunk) {
+        const uint32_t first = viewport_.y + static_cast<uint32_t>(chunk) * kChunkRows;
+        clearRows(first, std::min(first + kChunkRows, end));
+    });
     return true;
 }
 
@@ -247,23 +257,26 @@ bool SoftwareDevice::EndScene() {
 
 void SoftwareDevice::Flush() {
     if (queue_.empty()) return;
-    const int chunks = queue_.chunkCount();
-    if (drawThreads_ == 1) {
-        for (int chunk = 0; chunk < chunks; ++chunk) queue_.DrawChunk(chunk);
-    } else {
-        if (!workers_ || workers_->threads() != drawThreads_) {
-            workers_ = std::make_unique<BandWorkers>(drawThreads_);
-        }
-        // Each thread takes the next chunk as it finishes one, so a thread that the system
-        // holds back leaves its share to the others.
-        std::atomic<int> next{0};
-        workers_->Run([&](int) {
-            for (int chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-                queue_.DrawChunk(chunk);
-            }
-        });
-    }
+    ForEachChunk(queue_.chunkCount(), [this](int chunk) { queue_.DrawChunk(chunk); });
     queue_.Clear();
+}
+
+void SoftwareDevice::ForEachChunk(int chunks, const std::function<void(int chunk)>& job) {
+    if (drawThreads_ == 1) {
+        for (int chunk = 0; chunk < chunks; ++chunk) job(chunk);
+        return;
+    }
+    if (!workers_ || workers_->threads() != drawThreads_) {
+        workers_ = std::make_unique<BandWorkers>(drawThreads_);
+    }
+    // Each thread takes the next chunk as it finishes one, so a thread that the system holds
+    // back leaves its share to the others.
+    std::atomic<int> next{0};
+    workers_->Run([&](int) {
+        for (int chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            job(chunk);
+        }
+    });
 }
 
 void SoftwareDevice::SetDrawThreads(int threads) {

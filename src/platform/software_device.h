@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,8 @@ private:
     // Returns the frustum planes every vertex lies outside of.
     uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount);
     void PreparePixelState();
+    // Runs job(chunk) for every chunk from 0 to chunks - 1, shared among the drawing threads.
+    void ForEachChunk(int chunks, const std::function<void(int chunk)>& job);
     void DrawTriangle(const Transformed& a, const Transformed& b, const Transformed& c);
     void DrawSegment(const Transformed& a, const Transformed& b);
     void RasterizePolygon(const raster::ClipPolygon& polygon);
