@@ -113,26 +113,26 @@ LUMAREN_HOT Ints Expand565Lanes(Ints pixels) {
     return Or(Or(ShiftLeft32(r8, 16), ShiftLeft32(g8, 8)), b8);
 }
 
-// x / 255 rounded down, for x below 65535.
+// x / 255 rounded down, per 16-bit value x below 65280.
 template <typename Ints>
 LUMAREN_HOT Ints DivideBy255(Ints x) {
-    const Ints up = Add32(x, Splat32<Ints>(1));
-    return ShiftRight32(Add32(up, ShiftRight32(x, 8)), 8);
+    const Ints up = Add16(x, Splat16<Ints>(1));
+    return ShiftRight16(Add16(up, ShiftRight16(x, 8)), 8);
 }
 
-// Quantize565 per lane, with each lane's QuantizeBias (the largest sums stay far below 2^16,
-// and never reach past the top step).
+// Quantize565 per lane, with each lane's QuantizeBias: each 16-bit channel times its top
+// step, plus the bias, divided by 255 (the largest sums stay far below 2^16, and never reach
+// past the top step), then the three steps moved to their places and summed.
 template <typename Ints>
 LUMAREN_HOT Ints Quantize565Lanes(Ints colors, Ints bias) {
-    const Ints mask = Splat32<Ints>(255);
-    const Ints r = ShiftRight32(colors, 16);
-    const Ints g = And(ShiftRight32(colors, 8), mask);
-    const Ints b = And(colors, mask);
-    auto quantize = [bias](Ints channel, int top) __attribute__((always_inline)) {
-        return DivideBy255(Add32(MulLow16(channel, Splat32<Ints>(top)), bias));
+    // Per pixel's B, G, R and unused channel.
+    const Ints tops = Splat64<Ints>(31 | (63 << 16) | (int64_t{31} << 32));
+    const Ints places = Splat64<Ints>(1 | (32 << 16) | (int64_t{2048} << 32));
+    auto steps = [&](Ints channels, Ints biases) __attribute__((always_inline)) {
+        return MulAddPairs16(DivideBy255(Add16(MulLow16(channels, tops), biases)), places);
     };
-    return Or(Or(ShiftLeft32(quantize(r, 31), 11), ShiftLeft32(quantize(g, 63), 5)),
-              quantize(b, 31));
+    return AddNeighbours32(steps(ChannelsLow(colors), SpreadLow(bias)),
+                           steps(ChannelsHigh(colors), SpreadHigh(bias)));
 }
 
 }  // namespace platform::raster

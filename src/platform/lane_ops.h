@@ -35,6 +35,13 @@ template <>
 LUMAREN_HOT __m128i Splat16<__m128i>(int value) {
     return _mm_set1_epi16(static_cast<int16_t>(value));
 }
+// The same 64 bits in every 64-bit lane.
+template <typename Ints>
+Ints Splat64(int64_t value);
+template <>
+LUMAREN_HOT __m128i Splat64<__m128i>(int64_t value) {
+    return _mm_set1_epi64x(value);
+}
 template <typename Floats>
 Floats SplatFloat(float value);
 template <>
@@ -48,6 +55,14 @@ LUMAREN_HOT __m128i Sub32(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
 LUMAREN_HOT __m128i Add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
 LUMAREN_HOT __m128i MulLow16(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
 LUMAREN_HOT __m128i MulHighUnsigned16(__m128i a, __m128i b) { return _mm_mulhi_epu16(a, b); }
+// Products of neighbouring signed 16-bit values, summed in pairs into 32-bit lanes.
+LUMAREN_HOT __m128i MulAddPairs16(__m128i a, __m128i b) { return _mm_madd_epi16(a, b); }
+// Sums of neighbouring 32-bit lanes, in each block a's two sums and then b's.
+LUMAREN_HOT __m128i AddNeighbours32(__m128i a, __m128i b) {
+    const __m128 even = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 odd = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm_add_epi32(_mm_castps_si128(even), _mm_castps_si128(odd));
+}
 LUMAREN_HOT __m128i AddSaturateUnsigned8(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
 LUMAREN_HOT __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
 LUMAREN_HOT __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }

@@ -24,6 +24,10 @@ LUMAREN_HOT __m256i Splat16<__m256i>(int value) {
     return _mm256_set1_epi16(static_cast<int16_t>(value));
 }
 template <>
+LUMAREN_HOT __m256i Splat64<__m256i>(int64_t value) {
+    return _mm256_set1_epi64x(value);
+}
+template <>
 LUMAREN_HOT __m256 SplatFloat<__m256>(float value) {
     return _mm256_set1_ps(value);
 }
@@ -34,6 +38,12 @@ LUMAREN_HOT __m256i Sub32(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b);
 LUMAREN_HOT __m256i Add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
 LUMAREN_HOT __m256i MulLow16(__m256i a, __m256i b) { return _mm256_mullo_epi16(a, b); }
 LUMAREN_HOT __m256i MulHighUnsigned16(__m256i a, __m256i b) { return _mm256_mulhi_epu16(a, b); }
+LUMAREN_HOT __m256i MulAddPairs16(__m256i a, __m256i b) { return _mm256_madd_epi16(a, b); }
+LUMAREN_HOT __m256i AddNeighbours32(__m256i a, __m256i b) {
+    const __m256 even = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm256_add_epi32(_mm256_castps_si256(even), _mm256_castps_si256(odd));
+}
 LUMAREN_HOT __m256i AddSaturateUnsigned8(__m256i a, __m256i b) { return _mm256_adds_epu8(a, b); }
 LUMAREN_HOT __m256i And(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
 LUMAREN_HOT __m256i Or(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
