@@ -73,12 +73,12 @@ LUMAREN_HOT Ints WeightedChannels(Ints c0, Ints w0, Ints c1, Ints w1, Ints c2, I
 template <typename Ints>
 LUMAREN_HOT Ints WeightedSumLanes(Ints c00, Ints c01, Ints c10, Ints c11, Ints w00, Ints w01,
                                   Ints w10, Ints w11) {
-    const Ints low = WeightedChannels(ChannelsLow(c00), SpreadLow(w00), ChannelsLow(c01),
-                                      SpreadLow(w01), ChannelsLow(c10), SpreadLow(w10),
-                                      ChannelsLow(c11), SpreadLow(w11));
-    const Ints high = WeightedChannels(ChannelsHigh(c00), SpreadHigh(w00), ChannelsHigh(c01),
-                                       SpreadHigh(w01), ChannelsHigh(c10), SpreadHigh(w10),
-                                       ChannelsHigh(c11), SpreadHigh(w11));
+    const Ints low =
+        WeightedChannels(ChannelsLow(c00), SpreadLow(w00), ChannelsLow(c01), SpreadLow(w01),
+                         ChannelsLow(c10), SpreadLow(w10), ChannelsLow(c11), SpreadLow(w11));
+    const Ints high =
+        WeightedChannels(ChannelsHigh(c00), SpreadHigh(w00), ChannelsHigh(c01), SpreadHigh(w01),
+                         ChannelsHigh(c10), SpreadHigh(w10), ChannelsHigh(c11), SpreadHigh(w11));
     return PackUnsigned16(low, high);
 }
 
@@ -87,8 +87,8 @@ template <typename Ints>
 LUMAREN_HOT Ints LerpColorLanes(Ints a, Ints b, Ints f) {
     const Ints rest = Sub32(Splat32<Ints>(256), f);
     const Ints zero = Splat32<Ints>(0);
-    const Ints low = WeightedChannels(ChannelsLow(a), SpreadLow(rest), ChannelsLow(b),
-                                      SpreadLow(f), zero, zero, zero, zero);
+    const Ints low = WeightedChannels(ChannelsLow(a), SpreadLow(rest), ChannelsLow(b), SpreadLow(f),
+                                      zero, zero, zero, zero);
     const Ints high = WeightedChannels(ChannelsHigh(a), SpreadHigh(rest), ChannelsHigh(b),
                                        SpreadHigh(f), zero, zero, zero, zero);
     return PackUnsigned16(low, high);

@@ -50,44 +50,101 @@ LUMAREN_HOT __m128 SplatFloat<__m128>(float value) {
 }
 
 // Integer lanes.
-LUMAREN_HOT __m128i Add32(__m128i a, __m128i b) { return _mm_add_epi32(a, b); }
-LUMAREN_HOT __m128i Sub32(__m128i a, __m128i b) { return _mm_sub_epi32(a, b); }
-LUMAREN_HOT __m128i Add16(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
-LUMAREN_HOT __m128i MulLow16(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
-LUMAREN_HOT __m128i MulHighUnsigned16(__m128i a, __m128i b) { return _mm_mulhi_epu16(a, b); }
+LUMAREN_HOT __m128i Add32(__m128i a, __m128i b) {
+    return _mm_add_epi32(a, b);
+}
+LUMAREN_HOT __m128i Sub32(__m128i a, __m128i b) {
+    return _mm_sub_epi32(a, b);
+}
+LUMAREN_HOT __m128i Add16(__m128i a, __m128i b) {
+    return _mm_add_epi16(a, b);
+}
+LUMAREN_HOT __m128i MulLow16(__m128i a, __m128i b) {
+    return _mm_mullo_epi16(a, b);
+}
+LUMAREN_HOT __m128i MulHighUnsigned16(__m128i a, __m128i b) {
+    return _mm_mulhi_epu16(a, b);
+}
 // Products of neighbouring signed 16-bit values, summed in pairs into 32-bit lanes.
-LUMAREN_HOT __m128i MulAddPairs16(__m128i a, __m128i b) { return _mm_madd_epi16(a, b); }
+LUMAREN_HOT __m128i MulAddPairs16(__m128i a, __m128i b) {
+    return _mm_madd_epi16(a, b);
+}
 // Sums of neighbouring 32-bit lanes, in each block a's two sums and then b's.
 LUMAREN_HOT __m128i AddNeighbours32(__m128i a, __m128i b) {
-    const __m128 even = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 odd = _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 even =
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 odd =
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return _mm_add_epi32(_mm_castps_si128(even), _mm_castps_si128(odd));
 }
-LUMAREN_HOT __m128i AddSaturateUnsigned8(__m128i a, __m128i b) { return _mm_adds_epu8(a, b); }
-LUMAREN_HOT __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
-LUMAREN_HOT __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+LUMAREN_HOT __m128i AddSaturateUnsigned8(__m128i a, __m128i b) {
+    return _mm_adds_epu8(a, b);
+}
+LUMAREN_HOT __m128i And(__m128i a, __m128i b) {
+    return _mm_and_si128(a, b);
+}
+LUMAREN_HOT __m128i Or(__m128i a, __m128i b) {
+    return _mm_or_si128(a, b);
+}
 // ~a & b
-LUMAREN_HOT __m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(a, b); }
-LUMAREN_HOT __m128i Greater32(__m128i a, __m128i b) { return _mm_cmpgt_epi32(a, b); }
-LUMAREN_HOT __m128i Equal32(__m128i a, __m128i b) { return _mm_cmpeq_epi32(a, b); }
-LUMAREN_HOT __m128i ShiftRight32(__m128i a, int n) { return _mm_srli_epi32(a, n); }
-LUMAREN_HOT __m128i ShiftRightSigned32(__m128i a, int n) { return _mm_srai_epi32(a, n); }
-LUMAREN_HOT __m128i ShiftLeft32(__m128i a, int n) { return _mm_slli_epi32(a, n); }
-LUMAREN_HOT __m128i ShiftRight16(__m128i a, int n) { return _mm_srli_epi16(a, n); }
-LUMAREN_HOT __m128i PackSigned32(__m128i a, __m128i b) { return _mm_packs_epi32(a, b); }
-LUMAREN_HOT __m128i PackUnsigned16(__m128i a, __m128i b) { return _mm_packus_epi16(a, b); }
-LUMAREN_HOT __m128i UnpackLow8(__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); }
-LUMAREN_HOT __m128i UnpackHigh8(__m128i a, __m128i b) { return _mm_unpackhi_epi8(a, b); }
-LUMAREN_HOT __m128i UnpackLow16(__m128i a, __m128i b) { return _mm_unpacklo_epi16(a, b); }
-LUMAREN_HOT __m128i UnpackHigh16(__m128i a, __m128i b) { return _mm_unpackhi_epi16(a, b); }
-LUMAREN_HOT __m128i UnpackLow32(__m128i a, __m128i b) { return _mm_unpacklo_epi32(a, b); }
-LUMAREN_HOT __m128i UnpackHigh32(__m128i a, __m128i b) { return _mm_unpackhi_epi32(a, b); }
-LUMAREN_HOT __m128i UnpackLow64(__m128i a, __m128i b) { return _mm_unpacklo_epi64(a, b); }
-LUMAREN_HOT __m128i UnpackHigh64(__m128i a, __m128i b) { return _mm_unpackhi_epi64(a, b); }
-// Every byte set (AllSet) or any byte set (AnySet).
-LUMAREN_HOT bool AllSet(__m128i mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
-LUMAREN_HOT bool AnySet(__m128i mask) { return _mm_movemask_epi8(mask) != 0; }
-LUMAREN_HOT int FirstLane(__m128i a) { return _mm_cvtsi128_si32(a); }
+LUMAREN_HOT __m128i AndNot(__m128i a, __m128i b) {
+    return _mm_andnot_si128(a, b);
+}
+LUMAREN_HOT __m128i Greater32(__m128i a, __m128i b) {
+    return _mm_cmpgt_epi32(a, b);
+}
+LUMAREN_HOT __m128i Equal32(__m128i a, __m128i b) {
+    return _mm_cmpeq_epi32(a, b);
+}
+LUMAREN_HOT __m128i ShiftRight32(__m128i a, int n) {
+    return _mm_srli_epi32(a, n);
+}
+LUMAREN_HOT __m128i ShiftRightSigned32(__m128i a, int n) {
+    return _mm_srai_epi32(a, n);
+}
+LUMAREN_HOT __m128i ShiftLeft32(__m128i a, int n) {
+    return _mm_slli_epi32(a, n);
+}
+LUMAREN_HOT __m128i ShiftRight16(__m128i a, int n) {
+    return _mm_srli_epi16(a, n);
+}
+LUMAREN_HOT __m128i PackSigned32(__m128i a, __m128i b) {
+    return _mm_packs_epi32(a, b);
+}
+LUMAREN_HOT __m128i PackUnsigned16(__m128i a, __m128i b) {
+    return _mm_packus_epi16(a, b);
+}
+LUMAREN_HOT __m128i UnpackLow8(__m128i a, __m128i b) {
+    return _mm_unpacklo_epi8(a, b);
+}
+LUMAREN_HOT __m128i UnpackHigh8(__m128i a, __m128i b) {
+    return _mm_unpackhi_epi8(a, b);
+}
+LUMAREN_HOT __m128i UnpackLow16(__m128i a, __m128i b) {
+    return _mm_unpacklo_epi16(a, b);
+}
+LUMAREN_HOT __m128i UnpackHigh16(__m128i a, __m128i b) {
+    return _mm_unpackhi_epi16(a, b);
+}
+LUMAREN_HOT __m128i UnpackLow32(__m128i a, __m128i b) {
+    return _mm_unpacklo_epi32(a, b);
+}
+LUMAREN_HOT __m128i UnpackHigh32(__m128i a, __m128i b) {
+    return _mm_unpackhi_epi32(a, b);
+}
+LUMAREN_HOT __m128i UnpackLow64(__m128i a, __m128i b) {
+    return _mm_unpacklo_epi64(a, b);
+}
+LUMAREN_HOT __m128i UnpackHigh64(__m128i a, __m128i b) {
+    return _mm_unpackhi_epi64(a, b);
+}
+// Every byte set.
+LUMAREN_HOT bool AllSet(__m128i mask) {
+    return _mm_movemask_epi8(mask) == 0xFFFF;
+}
+LUMAREN_HOT int FirstLane(__m128i a) {
+    return _mm_cvtsi128_si32(a);
+}
 
 // Unaligned loads and stores of whole registers.
 template <typename Ints>
@@ -96,33 +153,67 @@ template <>
 LUMAREN_HOT __m128i LoadInts<__m128i>(const void* from) {
     return _mm_loadu_si128(static_cast<const __m128i*>(from));
 }
-LUMAREN_HOT void Store(void* to, __m128i a) { _mm_storeu_si128(static_cast<__m128i*>(to), a); }
+LUMAREN_HOT void Store(void* to, __m128i a) {
+    _mm_storeu_si128(static_cast<__m128i*>(to), a);
+}
 template <typename Floats>
 Floats LoadFloats(const float* from);
 template <>
 LUMAREN_HOT __m128 LoadFloats<__m128>(const float* from) {
     return _mm_loadu_ps(from);
 }
-LUMAREN_HOT void Store(float* to, __m128 a) { _mm_storeu_ps(to, a); }
+LUMAREN_HOT void Store(float* to, __m128 a) {
+    _mm_storeu_ps(to, a);
+}
 
 // Float lanes.
-LUMAREN_HOT __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }
-LUMAREN_HOT __m128 Sub(__m128 a, __m128 b) { return _mm_sub_ps(a, b); }
-LUMAREN_HOT __m128 Mul(__m128 a, __m128 b) { return _mm_mul_ps(a, b); }
-LUMAREN_HOT __m128 Div(__m128 a, __m128 b) { return _mm_div_ps(a, b); }
+LUMAREN_HOT __m128 Add(__m128 a, __m128 b) {
+    return _mm_add_ps(a, b);
+}
+LUMAREN_HOT __m128 Sub(__m128 a, __m128 b) {
+    return _mm_sub_ps(a, b);
+}
+LUMAREN_HOT __m128 Mul(__m128 a, __m128 b) {
+    return _mm_mul_ps(a, b);
+}
+LUMAREN_HOT __m128 Div(__m128 a, __m128 b) {
+    return _mm_div_ps(a, b);
+}
 // minps and maxps: the second operand where either is NaN.
-LUMAREN_HOT __m128 Min(__m128 a, __m128 b) { return _mm_min_ps(a, b); }
-LUMAREN_HOT __m128 Max(__m128 a, __m128 b) { return _mm_max_ps(a, b); }
-LUMAREN_HOT __m128 Greater(__m128 a, __m128 b) { return _mm_cmpgt_ps(a, b); }
-LUMAREN_HOT __m128 GreaterOrEqual(__m128 a, __m128 b) { return _mm_cmpge_ps(a, b); }
-LUMAREN_HOT __m128 Less(__m128 a, __m128 b) { return _mm_cmplt_ps(a, b); }
-LUMAREN_HOT __m128i Truncate(__m128 a) { return _mm_cvttps_epi32(a); }
-LUMAREN_HOT __m128 ToFloat(__m128i a) { return _mm_cvtepi32_ps(a); }
-LUMAREN_HOT __m128i Bits(__m128 a) { return _mm_castps_si128(a); }
-LUMAREN_HOT __m128 FloatBits(__m128i a) { return _mm_castsi128_ps(a); }
+LUMAREN_HOT __m128 Min(__m128 a, __m128 b) {
+    return _mm_min_ps(a, b);
+}
+LUMAREN_HOT __m128 Max(__m128 a, __m128 b) {
+    return _mm_max_ps(a, b);
+}
+LUMAREN_HOT __m128 Greater(__m128 a, __m128 b) {
+    return _mm_cmpgt_ps(a, b);
+}
+LUMAREN_HOT __m128 GreaterOrEqual(__m128 a, __m128 b) {
+    return _mm_cmpge_ps(a, b);
+}
+LUMAREN_HOT __m128 Less(__m128 a, __m128 b) {
+    return _mm_cmplt_ps(a, b);
+}
+LUMAREN_HOT __m128i Truncate(__m128 a) {
+    return _mm_cvttps_epi32(a);
+}
+LUMAREN_HOT __m128 ToFloat(__m128i a) {
+    return _mm_cvtepi32_ps(a);
+}
+LUMAREN_HOT __m128i Bits(__m128 a) {
+    return _mm_castps_si128(a);
+}
+LUMAREN_HOT __m128 FloatBits(__m128i a) {
+    return _mm_castsi128_ps(a);
+}
 // One bit per lane, set where the lane's sign bit is.
-LUMAREN_HOT int SignBits(__m128 a) { return _mm_movemask_ps(a); }
-LUMAREN_HOT float FirstLane(__m128 a) { return _mm_cvtss_f32(a); }
+LUMAREN_HOT int SignBits(__m128 a) {
+    return _mm_movemask_ps(a);
+}
+LUMAREN_HOT float FirstLane(__m128 a) {
+    return _mm_cvtss_f32(a);
+}
 
 // Pixel memory: 16-bit pixels one per 32-bit lane, and 32-bit values.
 template <typename Ints>

@@ -33,69 +33,160 @@ LUMAREN_HOT __m256 SplatFloat<__m256>(float value) {
 }
 
 // Integer lanes.
-LUMAREN_HOT __m256i Add32(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
-LUMAREN_HOT __m256i Sub32(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
-LUMAREN_HOT __m256i Add16(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
-LUMAREN_HOT __m256i MulLow16(__m256i a, __m256i b) { return _mm256_mullo_epi16(a, b); }
-LUMAREN_HOT __m256i MulHighUnsigned16(__m256i a, __m256i b) { return _mm256_mulhi_epu16(a, b); }
-LUMAREN_HOT __m256i MulAddPairs16(__m256i a, __m256i b) { return _mm256_madd_epi16(a, b); }
+LUMAREN_HOT __m256i Add32(__m256i a, __m256i b) {
+    return _mm256_add_epi32(a, b);
+}
+LUMAREN_HOT __m256i Sub32(__m256i a, __m256i b) {
+    return _mm256_sub_epi32(a, b);
+}
+LUMAREN_HOT __m256i Add16(__m256i a, __m256i b) {
+    return _mm256_add_epi16(a, b);
+}
+LUMAREN_HOT __m256i MulLow16(__m256i a, __m256i b) {
+    return _mm256_mullo_epi16(a, b);
+}
+LUMAREN_HOT __m256i MulHighUnsigned16(__m256i a, __m256i b) {
+    return _mm256_mulhi_epu16(a, b);
+}
+LUMAREN_HOT __m256i MulAddPairs16(__m256i a, __m256i b) {
+    return _mm256_madd_epi16(a, b);
+}
 LUMAREN_HOT __m256i AddNeighbours32(__m256i a, __m256i b) {
-    const __m256 even = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 odd = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    const __m256 even =
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 odd =
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return _mm256_add_epi32(_mm256_castps_si256(even), _mm256_castps_si256(odd));
 }
-LUMAREN_HOT __m256i AddSaturateUnsigned8(__m256i a, __m256i b) { return _mm256_adds_epu8(a, b); }
-LUMAREN_HOT __m256i And(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
-LUMAREN_HOT __m256i Or(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
+LUMAREN_HOT __m256i AddSaturateUnsigned8(__m256i a, __m256i b) {
+    return _mm256_adds_epu8(a, b);
+}
+LUMAREN_HOT __m256i And(__m256i a, __m256i b) {
+    return _mm256_and_si256(a, b);
+}
+LUMAREN_HOT __m256i Or(__m256i a, __m256i b) {
+    return _mm256_or_si256(a, b);
+}
 // ~a & b
-LUMAREN_HOT __m256i AndNot(__m256i a, __m256i b) { return _mm256_andnot_si256(a, b); }
-LUMAREN_HOT __m256i Greater32(__m256i a, __m256i b) { return _mm256_cmpgt_epi32(a, b); }
-LUMAREN_HOT __m256i Equal32(__m256i a, __m256i b) { return _mm256_cmpeq_epi32(a, b); }
-LUMAREN_HOT __m256i ShiftRight32(__m256i a, int n) { return _mm256_srli_epi32(a, n); }
-LUMAREN_HOT __m256i ShiftRightSigned32(__m256i a, int n) { return _mm256_srai_epi32(a, n); }
-LUMAREN_HOT __m256i ShiftLeft32(__m256i a, int n) { return _mm256_slli_epi32(a, n); }
-LUMAREN_HOT __m256i ShiftRight16(__m256i a, int n) { return _mm256_srli_epi16(a, n); }
-LUMAREN_HOT __m256i PackSigned32(__m256i a, __m256i b) { return _mm256_packs_epi32(a, b); }
-LUMAREN_HOT __m256i PackUnsigned16(__m256i a, __m256i b) { return _mm256_packus_epi16(a, b); }
-LUMAREN_HOT __m256i UnpackLow8(__m256i a, __m256i b) { return _mm256_unpacklo_epi8(a, b); }
-LUMAREN_HOT __m256i UnpackHigh8(__m256i a, __m256i b) { return _mm256_unpackhi_epi8(a, b); }
-LUMAREN_HOT __m256i UnpackLow16(__m256i a, __m256i b) { return _mm256_unpacklo_epi16(a, b); }
-LUMAREN_HOT __m256i UnpackHigh16(__m256i a, __m256i b) { return _mm256_unpackhi_epi16(a, b); }
-LUMAREN_HOT __m256i UnpackLow32(__m256i a, __m256i b) { return _mm256_unpacklo_epi32(a, b); }
-LUMAREN_HOT __m256i UnpackHigh32(__m256i a, __m256i b) { return _mm256_unpackhi_epi32(a, b); }
-LUMAREN_HOT __m256i UnpackLow64(__m256i a, __m256i b) { return _mm256_unpacklo_epi64(a, b); }
-LUMAREN_HOT __m256i UnpackHigh64(__m256i a, __m256i b) { return _mm256_unpackhi_epi64(a, b); }
-LUMAREN_HOT bool AllSet(__m256i mask) { return _mm256_movemask_epi8(mask) == -1; }
-LUMAREN_HOT bool AnySet(__m256i mask) { return _mm256_movemask_epi8(mask) != 0; }
-LUMAREN_HOT int FirstLane(__m256i a) { return _mm_cvtsi128_si32(_mm256_castsi256_si128(a)); }
+LUMAREN_HOT __m256i AndNot(__m256i a, __m256i b) {
+    return _mm256_andnot_si256(a, b);
+}
+LUMAREN_HOT __m256i Greater32(__m256i a, __m256i b) {
+    return _mm256_cmpgt_epi32(a, b);
+}
+LUMAREN_HOT __m256i Equal32(__m256i a, __m256i b) {
+    return _mm256_cmpeq_epi32(a, b);
+}
+LUMAREN_HOT __m256i ShiftRight32(__m256i a, int n) {
+    return _mm256_srli_epi32(a, n);
+}
+LUMAREN_HOT __m256i ShiftRightSigned32(__m256i a, int n) {
+    return _mm256_srai_epi32(a, n);
+}
+LUMAREN_HOT __m256i ShiftLeft32(__m256i a, int n) {
+    return _mm256_slli_epi32(a, n);
+}
+LUMAREN_HOT __m256i ShiftRight16(__m256i a, int n) {
+    return _mm256_srli_epi16(a, n);
+}
+LUMAREN_HOT __m256i PackSigned32(__m256i a, __m256i b) {
+    return _mm256_packs_epi32(a, b);
+}
+LUMAREN_HOT __m256i PackUnsigned16(__m256i a, __m256i b) {
+    return _mm256_packus_epi16(a, b);
+}
+LUMAREN_HOT __m256i UnpackLow8(__m256i a, __m256i b) {
+    return _mm256_unpacklo_epi8(a, b);
+}
+LUMAREN_HOT __m256i UnpackHigh8(__m256i a, __m256i b) {
+    return _mm256_unpackhi_epi8(a, b);
+}
+LUMAREN_HOT __m256i UnpackLow16(__m256i a, __m256i b) {
+    return _mm256_unpacklo_epi16(a, b);
+}
+LUMAREN_HOT __m256i UnpackHigh16(__m256i a, __m256i b) {
+    return _mm256_unpackhi_epi16(a, b);
+}
+LUMAREN_HOT __m256i UnpackLow32(__m256i a, __m256i b) {
+    return _mm256_unpacklo_epi32(a, b);
+}
+LUMAREN_HOT __m256i UnpackHigh32(__m256i a, __m256i b) {
+    return _mm256_unpackhi_epi32(a, b);
+}
+LUMAREN_HOT __m256i UnpackLow64(__m256i a, __m256i b) {
+    return _mm256_unpacklo_epi64(a, b);
+}
+LUMAREN_HOT __m256i UnpackHigh64(__m256i a, __m256i b) {
+    return _mm256_unpackhi_epi64(a, b);
+}
+LUMAREN_HOT bool AllSet(__m256i mask) {
+    return _mm256_movemask_epi8(mask) == -1;
+}
+LUMAREN_HOT int FirstLane(__m256i a) {
+    return _mm_cvtsi128_si32(_mm256_castsi256_si128(a));
+}
 
 template <>
 LUMAREN_HOT __m256i LoadInts<__m256i>(const void* from) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(from));
 }
-LUMAREN_HOT void Store(void* to, __m256i a) { _mm256_storeu_si256(static_cast<__m256i*>(to), a); }
+LUMAREN_HOT void Store(void* to, __m256i a) {
+    _mm256_storeu_si256(static_cast<__m256i*>(to), a);
+}
 template <>
 LUMAREN_HOT __m256 LoadFloats<__m256>(const float* from) {
     return _mm256_loadu_ps(from);
 }
-LUMAREN_HOT void Store(float* to, __m256 a) { _mm256_storeu_ps(to, a); }
+LUMAREN_HOT void Store(float* to, __m256 a) {
+    _mm256_storeu_ps(to, a);
+}
 
 // Float lanes; the comparisons are the ordered ones of SSE (false where either is NaN).
-LUMAREN_HOT __m256 Add(__m256 a, __m256 b) { return _mm256_add_ps(a, b); }
-LUMAREN_HOT __m256 Sub(__m256 a, __m256 b) { return _mm256_sub_ps(a, b); }
-LUMAREN_HOT __m256 Mul(__m256 a, __m256 b) { return _mm256_mul_ps(a, b); }
-LUMAREN_HOT __m256 Div(__m256 a, __m256 b) { return _mm256_div_ps(a, b); }
-LUMAREN_HOT __m256 Min(__m256 a, __m256 b) { return _mm256_min_ps(a, b); }
-LUMAREN_HOT __m256 Max(__m256 a, __m256 b) { return _mm256_max_ps(a, b); }
-LUMAREN_HOT __m256 Greater(__m256 a, __m256 b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
-LUMAREN_HOT __m256 GreaterOrEqual(__m256 a, __m256 b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
-LUMAREN_HOT __m256 Less(__m256 a, __m256 b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
-LUMAREN_HOT __m256i Truncate(__m256 a) { return _mm256_cvttps_epi32(a); }
-LUMAREN_HOT __m256 ToFloat(__m256i a) { return _mm256_cvtepi32_ps(a); }
-LUMAREN_HOT __m256i Bits(__m256 a) { return _mm256_castps_si256(a); }
-LUMAREN_HOT __m256 FloatBits(__m256i a) { return _mm256_castsi256_ps(a); }
-LUMAREN_HOT int SignBits(__m256 a) { return _mm256_movemask_ps(a); }
-LUMAREN_HOT float FirstLane(__m256 a) { return _mm256_cvtss_f32(a); }
+LUMAREN_HOT __m256 Add(__m256 a, __m256 b) {
+    return _mm256_add_ps(a, b);
+}
+LUMAREN_HOT __m256 Sub(__m256 a, __m256 b) {
+    return _mm256_sub_ps(a, b);
+}
+LUMAREN_HOT __m256 Mul(__m256 a, __m256 b) {
+    return _mm256_mul_ps(a, b);
+}
+LUMAREN_HOT __m256 Div(__m256 a, __m256 b) {
+    return _mm256_div_ps(a, b);
+}
+LUMAREN_HOT __m256 Min(__m256 a, __m256 b) {
+    return _mm256_min_ps(a, b);
+}
+LUMAREN_HOT __m256 Max(__m256 a, __m256 b) {
+    return _mm256_max_ps(a, b);
+}
+LUMAREN_HOT __m256 Greater(__m256 a, __m256 b) {
+    return _mm256_cmp_ps(a, b, _CMP_GT_OQ);
+}
+LUMAREN_HOT __m256 GreaterOrEqual(__m256 a, __m256 b) {
+    return _mm256_cmp_ps(a, b, _CMP_GE_OQ);
+}
+LUMAREN_HOT __m256 Less(__m256 a, __m256 b) {
+    return _mm256_cmp_ps(a, b, _CMP_LT_OQ);
+}
+LUMAREN_HOT __m256i Truncate(__m256 a) {
+    return _mm256_cvttps_epi32(a);
+}
+LUMAREN_HOT __m256 ToFloat(__m256i a) {
+    return _mm256_cvtepi32_ps(a);
+}
+LUMAREN_HOT __m256i Bits(__m256 a) {
+    return _mm256_castps_si256(a);
+}
+LUMAREN_HOT __m256 FloatBits(__m256i a) {
+    return _mm256_castsi256_ps(a);
+}
+LUMAREN_HOT int SignBits(__m256 a) {
+    return _mm256_movemask_ps(a);
+}
+LUMAREN_HOT float FirstLane(__m256 a) {
+    return _mm256_cvtss_f32(a);
+}
 
 // Pixel memory.
 template <>

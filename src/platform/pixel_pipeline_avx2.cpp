@@ -3,7 +3,6 @@
 
 // First: the lane code below must see the AVX2 forms of the lane operations.
 #include "platform/lane_ops_avx2.h"
-
 #include "platform/span_shader.h"
 #include "platform/span_shader_avx2.h"
 

@@ -21,7 +21,6 @@ namespace {
 template <typename Floats>
 using IntsOf = decltype(IntsMatching(Floats{}));
 
-
 // Colour operations and blends with a path of their own; every other state takes the general
 // one.
 enum class ColorMode { Texture, TextureTimesDiffuse, General };
@@ -128,7 +127,7 @@ LUMAREN_HOT Floats LevelOfDetailLanes(const TextureView& view, const Gradients& 
     const Floats width = SplatFloat<Floats>(static_cast<float>(view.level[0].width));
     const Floats height = SplatFloat<Floats>(static_cast<float>(view.level[0].height));
     auto derivative = [&](float uvStep, float oowStep, Floats coordinate, Floats size)
-                          __attribute__((always_inline)) {
+        __attribute__((always_inline)) {
         const Floats d =
             Sub(SplatFloat<Floats>(uvStep), Mul(coordinate, SplatFloat<Floats>(oowStep)));
         return Mul(Mul(d, w), size);
@@ -296,15 +295,14 @@ LUMAREN_HOT void StoreMaskedLanes(uint32_t* to, Ints values, Ints keep) {
 
 // Whether a state's colour operation and blend have a form on lanes below.
 template <bool Textured, ColorMode Color, BlendMode Blend>
-constexpr bool kLaneShading =
-    Textured && Color != ColorMode::General && Blend != BlendMode::General;
+constexpr bool kLaneShading = Textured&& Color != ColorMode::General&& Blend != BlendMode::General;
 
 // SampleTexture for a register of pixels at once, when they read the same levels; false (and
 // nothing read) when their levels of detail pick different levels or sampling rules.
 template <uint32_t Address, bool Lod, typename Floats, typename Ints>
 LUMAREN_HOT bool SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w, Floats u,
                                     Floats v, Ints& texels) {
-    constexpr int kAllLanes = (1 << kLaneCount<Floats>) - 1;
+    constexpr int kAllLanes = (1 << kLaneCount<Floats>)-1;
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
         texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
@@ -332,8 +330,7 @@ LUMAREN_HOT bool SampleTextureLanes(const PixelState& s, const Gradients& g, Flo
         const Ints levels = Truncate(lod);
         const int level = FirstLane(levels);
         if (!AllSet(Equal32(levels, Splat32<Ints>(level)))) return false;
-        const Ints fraction =
-            Truncate(Mul(Sub(lod, ToFloat(levels)), SplatFloat<Floats>(256.0f)));
+        const Ints fraction = Truncate(Mul(Sub(lod, ToFloat(levels)), SplatFloat<Floats>(256.0f)));
         const Ints near = SampleLevelLanes<Address>(view.level[level], s.minLinear, u, v);
         const Ints far = SampleLevelLanes<Address>(view.level[level + 1], s.minLinear, u, v);
         texels = LerpColorLanes(near, far, fraction);
@@ -420,8 +417,8 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         const Ints quantizeBias = LoadInts<Ints>(biases);
         // The register of pixels from x on, with their stepped values; `skip` marks lanes to
         // leave alone and `dither` holds each lane's QuantizeBias.
-        auto shadeRegister = [&](int x, Floats zs, Floats oows, Floats uows, Floats vows,
-                                 Ints skip, Ints dither) __attribute__((always_inline)) {
+        auto shadeRegister = [&](int x, Floats zs, Floats oows, Floats uows, Floats vows, Ints skip,
+                                 Ints dither) __attribute__((always_inline)) {
             const Ints zLanes = DepthValueLanes(zs, scale, biasLanes);
             const Ints failed = Or(skip, Greater32(zLanes, LoadDepthLanes<Ints>(depth + x)));
             const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
@@ -438,8 +435,8 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                 Ints texels;
                 if (passed &&
                     SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes, texels)) {
-                    ShadeLanes<DepthType, Color, Blend>(s, target + x, depth + x, failed,
-                                                        zLanes, texels, dither);
+                    ShadeLanes<DepthType, Color, Blend>(s, target + x, depth + x, failed, zLanes,
+                                                        texels, dither);
                     lanesDone = true;
                 }
             }

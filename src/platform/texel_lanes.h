@@ -91,8 +91,7 @@ LUMAREN_HOT Ints WeightedSumOfPairs(const TextureLevel& level, Ints top, Ints bo
     SpreadPairWeights(w00, w01, topWeights);
     SpreadPairWeights(w10, w11, bottomWeights);
     // Per pixel: the left and right halves of the weighted channels, summed at the end.
-    auto pixel = [&](Ints topChannels, Ints bottomChannels, int k)
-                     __attribute__((always_inline)) {
+    auto pixel = [&](Ints topChannels, Ints bottomChannels, int k) __attribute__((always_inline)) {
         return Add16(MulLow16(topChannels, topWeights[k]),
                      MulLow16(bottomChannels, bottomWeights[k]));
     };
@@ -128,14 +127,13 @@ LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy
     // Away from the edges and the wrap seam addressing moves no texel, and the right column
     // and the bottom row follow the left and top ones.
     const Ints before = Splat32<Ints>(-1);
-    const Ints inside =
-        And(And(Greater32(ix, before), Greater32(iy, before)),
-            And(Greater32(Splat32<Ints>(level.width - 1), ix),
-                Greater32(Splat32<Ints>(level.height - 1), iy)));
+    const Ints inside = And(And(Greater32(ix, before), Greater32(iy, before)),
+                            And(Greater32(Splat32<Ints>(level.width - 1), ix),
+                                Greater32(Splat32<Ints>(level.height - 1), iy)));
     if (AllSet(inside)) {
         const Ints top = TexelIndices(level, ix, iy);
-        return WeightedSumOfPairs(level, top, Add32(top, Splat32<Ints>(level.width)), w00, w01,
-                                  w10, w11);
+        return WeightedSumOfPairs(level, top, Add32(top, Splat32<Ints>(level.width)), w00, w01, w10,
+                                  w11);
     }
     const Ints x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
     const Ints y0 = AddressLanes<Address>(iy, level.height, level.heightMask);

@@ -173,10 +173,10 @@ TEST(TexelLanes, QuadsAcrossTheSeamMatch) {
         for (int k = 0; k < 4; ++k) u[k] = (start * width + static_cast<float>(k) * 0.4f) / width;
         const __m128 v = _mm_set1_ps(0.3f);
         for (bool linear : {false, true}) {
-            const __m128i wrapped = SampleLevelLanes<AddressWrap>(texture.level, linear,
-                                                              _mm_load_ps(u), v);
-            const __m128i clamped = SampleLevelLanes<AddressClamp>(texture.level, linear,
-                                                               _mm_load_ps(u), v);
+            const __m128i wrapped =
+                SampleLevelLanes<AddressWrap>(texture.level, linear, _mm_load_ps(u), v);
+            const __m128i clamped =
+                SampleLevelLanes<AddressClamp>(texture.level, linear, _mm_load_ps(u), v);
             for (int k = 0; k < 4; ++k) {
                 ASSERT_EQ(LaneOf(wrapped, k),
                           SampleLevel<AddressWrap>(texture.level, linear, u[k], 0.3f));

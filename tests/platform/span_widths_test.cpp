@@ -53,10 +53,8 @@ struct Blend {
 };
 
 const Sampling kSamplings[] = {
-    {"diffuse", false, false, false, false, false},
-    {"point", true, false, false, false, false},
-    {"bilinear", true, false, true, true, false},
-    {"trilinear", true, true, true, true, true},
+    {"diffuse", false, false, false, false, false},     {"point", true, false, false, false, false},
+    {"bilinear", true, false, true, true, false},       {"trilinear", true, true, true, true, true},
     {"point-min-mips", true, true, true, false, false},
 };
 const ColorOp kColorOps[] = {
@@ -173,12 +171,15 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                                 Buffers buffers;
                             };
                             std::vector<Run> runs = {
-                                {"one pixel", SelectSpanFunction(onePixel, address, LaneWidth::Four),
-                                 &onePixel, RandomBuffers(s.depth32, random)},
+                                {"one pixel",
+                                 SelectSpanFunction(onePixel, address, LaneWidth::Four), &onePixel,
+                                 RandomBuffers(s.depth32, random)},
                                 {"four", SelectSpanFunction(s, address, LaneWidth::Four), &s, {}}};
                             if (eightLanes) {
-                                runs.push_back(
-                                    {"eight", SelectSpanFunction(s, address, LaneWidth::Eight), &s, {}});
+                                runs.push_back({"eight",
+                                                SelectSpanFunction(s, address, LaneWidth::Eight),
+                                                &s,
+                                                {}});
                             }
                             for (Run& run : runs) run.buffers = runs[0].buffers;
                             for (int i = 0; i < 6; ++i) {
