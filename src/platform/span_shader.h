@@ -295,14 +295,16 @@ LUMAREN_HOT void StoreMaskedLanes(uint32_t* to, Ints values, Ints keep) {
 
 // Whether a state's colour operation and blend have a form on lanes below.
 template <bool Textured, ColorMode Color, BlendMode Blend>
-constexpr bool kLaneShading = Textured&& Color != ColorMode::General&& Blend != BlendMode::General;
+constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
+                               Blend != BlendMode::General);
 
 // SampleTexture for a register of pixels at once, when they read the same levels; false (and
 // nothing read) when their levels of detail pick different levels or sampling rules.
 template <uint32_t Address, bool Lod, typename Floats, typename Ints>
 LUMAREN_HOT bool SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w, Floats u,
                                     Floats v, Ints& texels) {
-    constexpr int kAllLanes = (1 << kLaneCount<Floats>)-1;
+    constexpr int kLanes = kLaneCount<Floats>;
+    constexpr int kAllLanes = (1 << kLanes) - 1;
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
         texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
