@@ -450,18 +450,18 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                 TexelSpot spots[kLanes];
                 if constexpr (Textured) {
                     float w[kLanes], u[kLanes], v[kLanes], lod[kLanes] = {};
-                    int32_t x[kLanes] = {}, y[kLanes] = {};
+                    int32_t texelX[kLanes] = {}, texelY[kLanes] = {};
                     Store(w, wLanes);
                     Store(u, uLanes);
                     Store(v, vLanes);
                     if constexpr (!Lod) {
-                        Store(x, FloorToIntLanes(Mul(uLanes, scaleU)));
-                        Store(y, FloorToIntLanes(Mul(vLanes, scaleV)));
+                        Store(texelX, FloorToIntLanes(Mul(uLanes, scaleU)));
+                        Store(texelY, FloorToIntLanes(Mul(vLanes, scaleV)));
                     } else {
                         Store(lod, LevelOfDetailLanes(*s.texture, g, wLanes, uLanes, vLanes));
                     }
                     for (int k = 0; k < kLanes; ++k) {
-                        spots[k] = {w[k], u[k], v[k], x[k], y[k], lod[k]};
+                        spots[k] = {w[k], u[k], v[k], texelX[k], texelY[k], lod[k]};
                     }
                 }
                 for (int k = 0; k < kLanes; ++k) {
