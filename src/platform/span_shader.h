@@ -231,30 +231,37 @@ bool SpanReadsOnlyBlack(const PixelState& s, const Gradients& g, const PixelCurs
     return LevelZeroBlack(*s.texture, x0, y0, x1, y1);
 }
 
-// Lanes of a value stepped along the row: start, start + step, (start + step) + step, ...
-// Adding the step once per lane to every lane then gives the next pixels with the very
-// roundings of stepping one pixel at a time.
+// The values of the span's pixel `index` (0 for its first): its start plus index times the step,
+// one multiply and one add whatever the index, so a pixel's values do not depend on how many
+// pixels were shaded before it or how they were grouped into registers.
+LUMAREN_HOT float ValueAt(float start, float step, int index) {
+    return start + static_cast<float>(index) * step;
+}
+
+LUMAREN_HOT PixelCursor CursorAlongSpan(const PixelCursor& c, const Gradients& g, int index) {
+    return {c.x + index,
+            c.y,
+            ValueAt(c.z, g.z[0], index),
+            ValueAt(c.oow, g.oow[0], index),
+            ValueAt(c.uow, g.uow[0], index),
+            ValueAt(c.vow, g.vow[0], index),
+            ValueAt(c.r, g.r[0], index),
+            ValueAt(c.g, g.g[0], index),
+            ValueAt(c.b, g.b[0], index)};
+}
+
+// ValueAt on lanes, for the pixel indices on `indices`.
 template <typename Floats>
-LUMAREN_HOT Floats SteppedLanes(float start, float step) {
+LUMAREN_HOT Floats ValueLanes(float start, float step, Floats indices) {
+    return Add(SplatFloat<Floats>(start), Mul(indices, SplatFloat<Floats>(step)));
+}
+
+// 0, 1, 2, ... on the lanes.
+template <typename Floats>
+LUMAREN_HOT Floats LaneIndices() {
     float lanes[kLaneCount<Floats>];
-    lanes[0] = start;
-    for (int k = 1; k < kLaneCount<Floats>; ++k) lanes[k] = lanes[k - 1] + step;
+    for (int k = 0; k < kLaneCount<Floats>; ++k) lanes[k] = static_cast<float>(k);
     return LoadFloats<Floats>(lanes);
-}
-
-template <typename Floats>
-LUMAREN_HOT Floats StepPastLanes(Floats lanes, Floats step) {
-    for (int k = 0; k < kLaneCount<Floats>; ++k) lanes = Add(lanes, step);
-    return lanes;
-}
-
-// Lane k of the result is lane k - by of `lanes` (0 <= by < lane count); the lower lanes
-// are 0.
-template <typename Ints>
-LUMAREN_HOT Ints ShiftLanesUp(Ints lanes, int by) {
-    int32_t buffer[2 * kLaneCount<Ints>] = {};
-    Store(buffer + by, lanes);
-    return LoadInts<Ints>(buffer);
 }
 
 // All bits set in the lanes below `count`.
@@ -378,10 +385,12 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
     for (int i = 0; i < 4; ++i) dither[i] = s.dither ? DitherRows()[c.y & 3][i] : kNoDither;
     const bool depthWrite = s.depthWrite;
     const uint32_t bias = s.depthBias;
-    // The pixel that passed the depth test at x.
-    auto shade = [&](int x, uint32_t z, const TexelSpot& spot) __attribute__((always_inline)) {
+    // The pixel `at`, which passed the depth test.
+    auto shade = [&](const PixelCursor& at, uint32_t z, const TexelSpot& spot)
+        __attribute__((always_inline)) {
+        const int x = at.x;
         if (depthWrite) depth[x] = static_cast<DepthType>(z);
-        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, c, spot);
+        uint32_t color = PixelColor<Textured, Address, Lod, Color>(s, at, spot);
         // Adding black leaves the target as it is (a target pixel converts back to itself),
         // which spares most of the work where a dynamic light does not reach.
         const bool unchanged = Blend == BlendMode::Add && color == 0;
@@ -398,13 +407,6 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
     // otherwise each passing pixel on its own. A diffuse colour that changes along the row,
     // and a span shorter than a register, take the pixel-by-pixel loop below.
     if (s.constantDiffuse && count >= kLanes) {
-        const Floats stepZ = SplatFloat<Floats>(g.z[0]), stepOow = SplatFloat<Floats>(g.oow[0]);
-        const Floats stepUow = SplatFloat<Floats>(g.uow[0]);
-        const Floats stepVow = SplatFloat<Floats>(g.vow[0]);
-        Floats z = SteppedLanes<Floats>(c.z, g.z[0]);
-        Floats oow = SteppedLanes<Floats>(c.oow, g.oow[0]);
-        Floats uow = SteppedLanes<Floats>(c.uow, g.uow[0]);
-        Floats vow = SteppedLanes<Floats>(c.vow, g.vow[0]);
         const Floats scale = SplatFloat<Floats>(s.depthScale);
         const Ints biasLanes = Splat32<Ints>(static_cast<int>(bias));
         Floats scaleU = SplatFloat<Floats>(0.0f), scaleV = scaleU;
@@ -413,14 +415,20 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
             scaleU = SplatFloat<Floats>(TexelScale(level.width, s.magLinear));
             scaleV = SplatFloat<Floats>(TexelScale(level.height, s.magLinear));
         }
-        // Each lane keeps its dither column, as the loop moves a multiple of four pixels.
-        int32_t biases[kLanes];
-        for (int k = 0; k < kLanes; ++k) biases[k] = QuantizeBias(dither[(c.x + k) & 3]);
-        const Ints quantizeBias = LoadInts<Ints>(biases);
-        // The register of pixels from x on, with their stepped values; `skip` marks lanes to
-        // leave alone and `dither` holds each lane's QuantizeBias.
-        auto shadeRegister = [&](int x, Floats zs, Floats oows, Floats uows, Floats vows, Ints skip,
-                                 Ints dither) __attribute__((always_inline)) {
+        // The dither of every lane for a register from any x on: its QuantizeBias row read
+        // from column x & 3.
+        int32_t biases[kLanes + 3];
+        for (int k = 0; k < kLanes + 3; ++k) biases[k] = QuantizeBias(dither[k & 3]);
+        // The register of pixels from span index i on; `skip` marks lanes to leave alone.
+        auto shadeRegister = [&](int i, Ints skip) __attribute__((always_inline)) {
+            const int x = c.x + i;
+            const Floats indices =
+                Add(LaneIndices<Floats>(), SplatFloat<Floats>(static_cast<float>(i)));
+            const Floats zs = ValueLanes(c.z, g.z[0], indices);
+            const Floats oows = ValueLanes(c.oow, g.oow[0], indices);
+            const Floats uows = ValueLanes(c.uow, g.uow[0], indices);
+            const Floats vows = ValueLanes(c.vow, g.vow[0], indices);
+            const Ints dither = LoadInts<Ints>(biases + (x & 3));
             const Ints zLanes = DepthValueLanes(zs, scale, biasLanes);
             const Ints failed = Or(skip, Greater32(zLanes, LoadDepthLanes<Ints>(depth + x)));
             const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
@@ -465,47 +473,31 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                     }
                 }
                 for (int k = 0; k < kLanes; ++k) {
-                    if (passed & (1 << k)) shade(x + k, static_cast<uint32_t>(depths[k]), spots[k]);
+                    if (passed & (1 << k)) {
+                        shade(CursorAlongSpan(c, g, i + k), static_cast<uint32_t>(depths[k]),
+                              spots[k]);
+                    }
                 }
             }
         };
-        const Ints none = Splat32<Ints>(0);
         int i = 0;
-        for (; i + kLanes <= count; i += kLanes, c.x += kLanes) {
-            shadeRegister(c.x, z, oow, uow, vow, none, quantizeBias);
-            z = StepPastLanes(z, stepZ);
-            oow = StepPastLanes(oow, stepOow);
-            uow = StepPastLanes(uow, stepUow);
-            vow = StepPastLanes(vow, stepVow);
-        }
-        // The last pixels, fewer than a register: the register that ends with the span, its
-        // lanes moved up over the pixels already shaded, which it skips.
+        for (; i + kLanes <= count; i += kLanes) shadeRegister(i, Splat32<Ints>(0));
+        // The last pixels, fewer than a register: the register that ends with the span, which
+        // skips the pixels already shaded.
         if (i < count) {
             const int done = kLanes - (count - i);
-            auto shifted = [done](Floats lanes) __attribute__((always_inline)) {
-                return FloatBits(ShiftLanesUp(Bits(lanes), done));
-            };
-            shadeRegister(c.x - done, shifted(z), shifted(oow), shifted(uow), shifted(vow),
-                          LanesBelow<Ints>(done), ShiftLanesUp(quantizeBias, done));
+            shadeRegister(count - kLanes, LanesBelow<Ints>(done));
         }
         return;
     }
-    for (int i = 0; i < count; ++i, ++c.x) {
-        uint32_t z = DepthValue(c.z, s.depthScale);
+    for (int i = 0; i < count; ++i) {
+        const PixelCursor at = CursorAlongSpan(c, g, i);
+        uint32_t z = DepthValue(at.z, s.depthScale);
         z = z > bias ? z - bias : 0;
-        if (z <= depth[c.x]) {
+        if (z <= depth[at.x]) {
             TexelSpot spot{};
-            if constexpr (Textured) spot = SpotOf<Lod>(s, g, c);
-            shade(c.x, z, spot);
-        }
-        c.z += g.z[0];
-        c.oow += g.oow[0];
-        c.uow += g.uow[0];
-        c.vow += g.vow[0];
-        if (!s.constantDiffuse) {
-            c.r += g.r[0];
-            c.g += g.g[0];
-            c.b += g.b[0];
+            if constexpr (Textured) spot = SpotOf<Lod>(s, g, at);
+            shade(at, z, spot);
         }
     }
 }

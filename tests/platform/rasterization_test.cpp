@@ -134,6 +134,27 @@ TEST(Rasterization, DepthTestPassesLessOrEqual) {
     }
 }
 
+TEST(Rasterization, DepthAlongAWideRowStaysOnThePlane) {
+    // A row a thousand pixels long, its depth rising from 0.1 to 0.9 by a step that floats do
+    // not hold exactly: every pixel's depth value is the plane's to within rounding, however far
+    // it lies from the row's start.
+    const uint32_t width = 1000;
+    DeviceFixture f(width, 2, 24);
+    const float left = f.X(-0.5f), right = f.X(width - 0.5f), top = f.Y(-0.5f),
+                bottom = f.Y(1.5f);
+    DrawColor(f, {{left, top, 0.1f, 0xFFFFFF},
+                  {right, top, 0.9f, 0xFFFFFF},
+                  {right, bottom, 0.9f, 0xFFFFFF},
+                  {left, top, 0.1f, 0xFFFFFF},
+                  {right, bottom, 0.9f, 0xFFFFFF},
+                  {left, bottom, 0.1f, 0xFFFFFF}});
+    const double scale = 16777215.0;
+    for (uint32_t x = 0; x < width; ++x) {
+        const double z = 0.1 + 0.8 * (x + 0.5) / width;
+        ASSERT_NEAR(f.Depth(x, 0), z * scale, 3.0) << x;
+    }
+}
+
 TEST(Rasterization, ZBiasLetsAPassWinOverSlightlyNearerDepth) {
     DeviceFixture f(16, 16);
     DrawColor(f, ColorQuad(f, 0, 0, 16, 16, 0.5f, 0xFFFFFF));
