@@ -260,5 +260,23 @@ LUMAREN_HOT void LoadPairs(const uint32_t* texels, __m128i indices, __m128i& fir
     first = pairs(at[0], at[1]);
     second = pairs(at[2], at[3]);
 }
+// LoadPairs at the indices and, into the `below` registers, at the indices plus `rowOffset`:
+// each index leaves the register once for both rows.
+LUMAREN_HOT void LoadPairRows(const uint32_t* texels, __m128i indices, int rowOffset,
+                              __m128i& first, __m128i& second, __m128i& firstBelow,
+                              __m128i& secondBelow) {
+    int32_t at[4];
+    Store(at, indices);
+    const uint32_t* below = texels + rowOffset;
+    auto pairs = [](const uint32_t* row, int32_t low, int32_t high) __attribute__((always_inline)) {
+        const __m128i lowPair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + low));
+        return _mm_castpd_si128(
+            _mm_loadh_pd(_mm_castsi128_pd(lowPair), reinterpret_cast<const double*>(row + high)));
+    };
+    first = pairs(texels, at[0], at[1]);
+    second = pairs(texels, at[2], at[3]);
+    firstBelow = pairs(below, at[0], at[1]);
+    secondBelow = pairs(below, at[2], at[3]);
+}
 
 }  // namespace platform::raster

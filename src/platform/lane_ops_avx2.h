@@ -220,5 +220,18 @@ LUMAREN_HOT void LoadPairs(const uint32_t* texels, __m256i indices, __m256i& fir
     first = _mm256_setr_m128i(lowFirst, highFirst);
     second = _mm256_setr_m128i(lowSecond, highSecond);
 }
+LUMAREN_HOT void LoadPairRows(const uint32_t* texels, __m256i indices, int rowOffset,
+                              __m256i& first, __m256i& second, __m256i& firstBelow,
+                              __m256i& secondBelow) {
+    __m128i low[4], high[4];
+    LoadPairRows(texels, _mm256_castsi256_si128(indices), rowOffset, low[0], low[1], low[2],
+                 low[3]);
+    LoadPairRows(texels, _mm256_extracti128_si256(indices, 1), rowOffset, high[0], high[1], high[2],
+                 high[3]);
+    first = _mm256_setr_m128i(low[0], high[0]);
+    second = _mm256_setr_m128i(low[1], high[1]);
+    firstBelow = _mm256_setr_m128i(low[2], high[2]);
+    secondBelow = _mm256_setr_m128i(low[3], high[3]);
+}
 
 }  // namespace platform::raster

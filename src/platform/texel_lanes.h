@@ -78,15 +78,12 @@ LUMAREN_HOT void SpreadPairWeights(Ints left, Ints right, Ints (&out)[4]) {
     out[3] = UnpackHigh32(high, high);
 }
 
-// WeightedSum per lane when each pixel's two columns are neighbours in memory: one 64-bit
-// load per pixel and row, at the indices of the left texels of the top and bottom rows.
+// WeightedSum per lane when each pixel's two columns are neighbours in memory, from the texel
+// pairs (left and right) of the top and bottom rows as LoadPairs gives them: pixels 0 and 1,
+// and 2 and 3, of each block in the low and high halves.
 template <typename Ints>
-LUMAREN_HOT Ints WeightedSumOfPairs(const TextureLevel& level, Ints top, Ints bottom, Ints w00,
+LUMAREN_HOT Ints WeightedSumOfPairs(Ints top01, Ints top23, Ints bottom01, Ints bottom23, Ints w00,
                                     Ints w01, Ints w10, Ints w11) {
-    // Pixels 0 and 1, and 2 and 3, of each block: their pairs in the low and high halves.
-    Ints top01, top23, bottom01, bottom23;
-    LoadPairs(level.texels, top, top01, top23);
-    LoadPairs(level.texels, bottom, bottom01, bottom23);
     Ints topWeights[4], bottomWeights[4];
     SpreadPairWeights(w00, w01, topWeights);
     SpreadPairWeights(w10, w11, bottomWeights);
@@ -130,10 +127,11 @@ LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy
     const Ints inside = And(And(Greater32(ix, before), Greater32(iy, before)),
                             And(Greater32(Splat32<Ints>(level.width - 1), ix),
                                 Greater32(Splat32<Ints>(level.height - 1), iy)));
+    Ints top01, top23, bottom01, bottom23;
     if (AllSet(inside)) {
-        const Ints top = TexelIndices(level, ix, iy);
-        return WeightedSumOfPairs(level, top, Add32(top, Splat32<Ints>(level.width)), w00, w01, w10,
-                                  w11);
+        LoadPairRows(level.texels, TexelIndices(level, ix, iy), level.width, top01, top23, bottom01,
+                     bottom23);
+        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, w00, w01, w10, w11);
     }
     const Ints x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
     const Ints y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
@@ -142,7 +140,9 @@ LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy
     const Ints y1 = AddressLanes<Address>(Add32(iy, one), level.height, level.heightMask);
     const Ints bottom = TexelIndices(level, x0, y1);
     if (AllSet(Equal32(x1, Add32(x0, one)))) {
-        return WeightedSumOfPairs(level, top, bottom, w00, w01, w10, w11);
+        LoadPairs(level.texels, top, top01, top23);
+        LoadPairs(level.texels, bottom, bottom01, bottom23);
+        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, w00, w01, w10, w11);
     }
     const Ints right = Sub32(x1, x0);
     return WeightedSumLanes(LoadTexelLanes(level, top), LoadTexelLanes(level, Add32(top, right)),
