@@ -305,45 +305,64 @@ template <bool Textured, ColorMode Color, BlendMode Blend>
 constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
                                Blend != BlendMode::General);
 
-// SampleTexture for a register of pixels at once, when they read the same levels; false (and
-// nothing read) when their levels of detail pick different levels or sampling rules.
-template <uint32_t Address, bool Lod, typename Floats, typename Ints>
-LUMAREN_HOT bool SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w, Floats u,
-                                    Floats v, Ints& texels) {
-    constexpr int kLanes = kLaneCount<Floats>;
-    constexpr int kAllLanes = (1 << kLanes) - 1;
+// Lanes set where `mask` is set taken from `a`, the others from `b`.
+template <typename Ints>
+LUMAREN_HOT Ints SelectLanes(Ints mask, Ints a, Ints b) {
+    return Or(And(mask, a), AndNot(mask, b));
+}
+
+// SampleTexture for a register of pixels. Each pixel's level of detail picks how it samples:
+// magnified from level 0, minified from one level, or blended between two. The register samples
+// once for every way its pixels pick, each time for all lanes, and keeps each lane's own.
+template <uint32_t Address, bool Lod, typename Floats>
+LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w,
+                                              Floats u, Floats v) {
+    using Ints = IntsOf<Floats>;
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
-        texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
-        return true;
+        return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
     } else {
+        constexpr int kLanes = kLaneCount<Floats>;
         const Floats lod = LevelOfDetailLanes(view, g, w, u, v);
-        const int minified = SignBits(Greater(lod, SplatFloat<Floats>(0.0f)));
-        if (minified == 0) {
-            texels = SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
-            return true;
-        }
-        if (minified != kAllLanes) return false;
-        if (!s.mipLinear) {
-            texels = SampleLevelLanes<Address>(view.level[0], s.minLinear, u, v);
-            return true;
-        }
         const int last = view.levelCount - 1;
-        const int beyond =
-            SignBits(GreaterOrEqual(lod, SplatFloat<Floats>(static_cast<float>(last))));
-        if (beyond == kAllLanes) {
-            texels = SampleLevelLanes<Address>(view.level[last], s.minLinear, u, v);
-            return true;
+        // Each lane's way of sampling: kMagnified (level 0, also for a NaN level of detail),
+        // or a level: blended with the next one below `last`, alone at `last` and beyond, and
+        // level 0 alone without blending between levels.
+        constexpr int kMagnified = -1;
+        const Ints minified = Bits(Greater(lod, SplatFloat<Floats>(0.0f)));
+        Ints levels = Splat32<Ints>(0);
+        Ints fraction = levels;
+        if (s.mipLinear) {
+            const Ints beyond =
+                Bits(GreaterOrEqual(lod, SplatFloat<Floats>(static_cast<float>(last))));
+            const Ints whole = Truncate(lod);
+            fraction = Truncate(Mul(Sub(lod, ToFloat(whole)), SplatFloat<Floats>(256.0f)));
+            levels = SelectLanes(beyond, Splat32<Ints>(last), whole);
         }
-        if (beyond != 0) return false;
-        const Ints levels = Truncate(lod);
-        const int level = FirstLane(levels);
-        if (!AllSet(Equal32(levels, Splat32<Ints>(level)))) return false;
-        const Ints fraction = Truncate(Mul(Sub(lod, ToFloat(levels)), SplatFloat<Floats>(256.0f)));
-        const Ints near = SampleLevelLanes<Address>(view.level[level], s.minLinear, u, v);
-        const Ints far = SampleLevelLanes<Address>(view.level[level + 1], s.minLinear, u, v);
-        texels = LerpColorLanes(near, far, fraction);
-        return true;
+        const Ints ways = SelectLanes(minified, levels, Splat32<Ints>(kMagnified));
+        auto sample = [&](int way) __attribute__((always_inline)) {
+            if (way == kMagnified)
+                return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
+            const Ints near = SampleLevelLanes<Address>(view.level[way], s.minLinear, u, v);
+            if (!s.mipLinear || way == last) return near;
+            const Ints far = SampleLevelLanes<Address>(view.level[way + 1], s.minLinear, u, v);
+            return LerpColorLanes(near, far, fraction);
+        };
+        // Mostly every lane picks alike; where a level boundary crosses the register, each
+        // further way is sampled in turn.
+        Ints texels = Splat32<Ints>(0);
+        int left = (1 << kLanes) - 1;
+        int way = FirstLane(ways);
+        for (;;) {
+            const Ints same = Equal32(ways, Splat32<Ints>(way));
+            texels = SelectLanes(same, sample(way), texels);
+            left &= ~SignBits(FloatBits(same));
+            if (!left) break;
+            int32_t wayOfLane[kLanes];
+            Store(wayOfLane, ways);
+            way = wayOfLane[__builtin_ctz(static_cast<unsigned>(left))];
+        }
+        return texels;
     }
 }
 
@@ -432,7 +451,6 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
             const Ints zLanes = DepthValueLanes(zs, scale, biasLanes);
             const Ints failed = Or(skip, Greater32(zLanes, LoadDepthLanes<Ints>(depth + x)));
             const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
-            bool lanesDone = false;
             Floats wLanes = SplatFloat<Floats>(0.0f), uLanes = wLanes, vLanes = wLanes;
             if constexpr (Textured) {
                 if (passed) {
@@ -442,17 +460,12 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
                 }
             }
             if constexpr (kLaneShading<Textured, Color, Blend>) {
-                Ints texels;
-                if (passed &&
-                    SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes, texels)) {
-                    ShadeLanes<DepthType, Color, Blend>(s, target + x, depth + x, failed, zLanes,
-                                                        texels, dither);
-                    lanesDone = true;
+                if (passed) {
+                    ShadeLanes<DepthType, Color, Blend>(
+                        s, target + x, depth + x, failed, zLanes,
+                        SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes), dither);
                 }
-            }
-            // Without levels of detail every register has its form on lanes.
-            constexpr bool kLanesAlways = kLaneShading<Textured, Color, Blend> && !Lod;
-            if (!kLanesAlways && passed && !lanesDone) {
+            } else if (passed) {
                 int32_t depths[kLanes];
                 Store(depths, zLanes);
                 TexelSpot spots[kLanes];
