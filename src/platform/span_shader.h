@@ -423,9 +423,12 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
 
     // A register of pixels at a time: depth, 1/w and the texture coordinates on lanes; then
     // the colour and writes on lanes too where the state has a form there (ShadeLanes),
-    // otherwise each passing pixel on its own. A diffuse colour that changes along the row,
-    // and a span shorter than a register, take the pixel-by-pixel loop below.
-    if (s.constantDiffuse && count >= kLanes) {
+    // otherwise each passing pixel on its own. A span shorter than a register takes the
+    // register that ends with it, reaching back over pixels of the row that it skips, unless
+    // the row's start is too near; that span, the shortest spans, and a diffuse colour that
+    // changes along the row take the pixel-by-pixel loop below.
+    constexpr int kShortestRegisterSpan = 4;
+    if (s.constantDiffuse && count >= kShortestRegisterSpan && c.x + count >= kLanes) {
         const Floats scale = SplatFloat<Floats>(s.depthScale);
         const Ints biasLanes = Splat32<Ints>(static_cast<int>(bias));
         Floats scaleU = SplatFloat<Floats>(0.0f), scaleV = scaleU;
@@ -496,7 +499,7 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         int i = 0;
         for (; i + kLanes <= count; i += kLanes) shadeRegister(i, Splat32<Ints>(0));
         // The last pixels, fewer than a register: the register that ends with the span, which
-        // skips the pixels already shaded.
+        // skips the pixels before them.
         if (i < count) {
             const int done = kLanes - (count - i);
             shadeRegister(count - kLanes, LanesBelow<Ints>(done));
