@@ -207,6 +207,11 @@ LUMAREN_HOT __m128i Bits(__m128 a) {
 LUMAREN_HOT __m128 FloatBits(__m128i a) {
     return _mm_castsi128_ps(a);
 }
+// Each lane rounded down to an integer (lanes within the range of 32-bit integers).
+LUMAREN_HOT __m128i FloorToInts(__m128 a) {
+    const __m128i truncated = Truncate(a);
+    return Add32(truncated, Bits(Less(a, ToFloat(truncated))));
+}
 // One bit per lane, set where the lane's sign bit is.
 LUMAREN_HOT int SignBits(__m128 a) {
     return _mm_movemask_ps(a);

@@ -172,6 +172,9 @@ LUMAREN_HOT __m256 Less(__m256 a, __m256 b) {
 LUMAREN_HOT __m256i Truncate(__m256 a) {
     return _mm256_cvttps_epi32(a);
 }
+LUMAREN_HOT __m256i FloorToInts(__m256 a) {
+    return _mm256_cvttps_epi32(_mm256_floor_ps(a));
+}
 LUMAREN_HOT __m256 ToFloat(__m256i a) {
     return _mm256_cvtepi32_ps(a);
 }

@@ -16,9 +16,7 @@ namespace platform::raster {
 template <typename Floats>
 LUMAREN_HOT auto FloorToIntLanes(Floats x) {
     const Floats limit = SplatFloat<Floats>(kTexelLimit);
-    x = Max(Min(x, limit), Sub(SplatFloat<Floats>(0.0f), limit));
-    const auto i = Truncate(x);
-    return Add32(i, Bits(Less(x, ToFloat(i))));
+    return FloorToInts(Max(Min(x, limit), Sub(SplatFloat<Floats>(0.0f), limit)));
 }
 
 // AddressTexel per lane.
