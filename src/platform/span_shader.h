@@ -305,12 +305,6 @@ template <bool Textured, ColorMode Color, BlendMode Blend>
 constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
                                Blend != BlendMode::General);
 
-// Lanes set where `mask` is set taken from `a`, the others from `b`.
-template <typename Ints>
-LUMAREN_HOT Ints SelectLanes(Ints mask, Ints a, Ints b) {
-    return Or(And(mask, a), AndNot(mask, b));
-}
-
 // SampleTexture for a register of pixels. Each pixel's level of detail picks how it samples:
 // magnified from level 0, minified from one level, or blended between two. The register samples
 // once for every way its pixels pick, each time for all lanes, and keeps each lane's own.

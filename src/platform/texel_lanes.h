@@ -12,6 +12,12 @@ namespace platform::raster {
 // lanes, one texel load per pixel and corner, the same texels and roundings as one pixel at a
 // time.
 
+// Lanes set where `mask` is set taken from `a`, the others from `b`.
+template <typename Ints>
+LUMAREN_HOT Ints SelectLanes(Ints mask, Ints a, Ints b) {
+    return Or(And(mask, a), AndNot(mask, b));
+}
+
 // FloorToInt per lane, with the same clamp (NaN included) and rounding.
 template <typename Floats>
 LUMAREN_HOT auto FloorToIntLanes(Floats x) {
@@ -25,8 +31,7 @@ LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
     if constexpr (Address == AddressClamp) {
         const Ints top = Splat32<Ints>(size - 1);
         i = And(i, Greater32(i, Splat32<Ints>(0)));
-        const Ints over = Greater32(i, top);
-        return Or(AndNot(over, i), And(over, top));
+        return SelectLanes(Greater32(i, top), top, i);
     } else {
         if (mask) return And(i, Splat32<Ints>(mask));
         int32_t lanes[kLaneCount<Ints>];
