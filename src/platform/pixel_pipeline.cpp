@@ -2,12 +2,18 @@
 
 #include "platform/span_shader.h"
 #include "platform/span_shader_avx2.h"
+#include "platform/span_shader_avx512.h"
 
 namespace platform::raster {
 
 LaneWidth WidestLaneWidth() {
-    static const LaneWidth widest =
-        __builtin_cpu_supports("avx2") ? LaneWidth::Eight : LaneWidth::Four;
+    static const LaneWidth widest = [] {
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
+            return LaneWidth::Sixteen;
+        }
+        return __builtin_cpu_supports("avx2") ? LaneWidth::Eight : LaneWidth::Four;
+    }();
     return widest;
 }
 
@@ -16,6 +22,7 @@ SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address) {
 }
 
 SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, LaneWidth width) {
+    if (width == LaneWidth::Sixteen) return SelectSpanFunctionAvx512(state, address);
     if (width == LaneWidth::Eight) return SelectSpanFunctionAvx2(state, address);
     return SelectSpanFunctionOn<__m128>(state, address);
 }

@@ -59,9 +59,9 @@ struct PixelCursor {
 // Shades `count` pixels of row cursor.y from cursor.x on, stepping by the x gradients.
 using SpanFunction = void (*)(const PixelState&, const Gradients&, PixelCursor, int count);
 
-// How many pixels the span routines shade at once: four on SSE2 registers, eight on AVX2.
-// Both give the same pixels.
-enum class LaneWidth { Four, Eight };
+// How many pixels the span routines shade at once: four on SSE2 registers, eight on AVX2,
+// sixteen on AVX-512. All give the same pixels.
+enum class LaneWidth { Four, Eight, Sixteen };
 
 // The widest width this processor runs.
 LaneWidth WidestLaneWidth();

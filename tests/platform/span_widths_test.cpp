@@ -127,7 +127,7 @@ void FlatDiffuse(uint32_t diffuse, PixelCursor& c, Gradients& g) {
 }
 
 TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
-    const bool eightLanes = WidestLaneWidth() == LaneWidth::Eight;
+    const LaneWidth widest = WidestLaneWidth();
     TextureCache cache;
     const SurfaceRef powerOfTwo = RandomTexture(64, 32, 7, 1);
     const SurfaceRef oddSize = RandomTexture(48, 20, 6, 2);
@@ -175,9 +175,15 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                                  SelectSpanFunction(onePixel, address, LaneWidth::Four), &onePixel,
                                  RandomBuffers(s.depth32, random)},
                                 {"four", SelectSpanFunction(s, address, LaneWidth::Four), &s, {}}};
-                            if (eightLanes) {
+                            if (widest != LaneWidth::Four) {
                                 runs.push_back({"eight",
                                                 SelectSpanFunction(s, address, LaneWidth::Eight),
+                                                &s,
+                                                {}});
+                            }
+                            if (widest == LaneWidth::Sixteen) {
+                                runs.push_back({"sixteen",
+                                                SelectSpanFunction(s, address, LaneWidth::Sixteen),
                                                 &s,
                                                 {}});
                             }
