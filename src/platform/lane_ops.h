@@ -13,8 +13,8 @@ namespace platform::raster {
 // Pixels sit one per 32-bit lane, four to a 128-bit block; a wider register holds several
 // blocks side by side, and every pack, unpack and shuffle works inside its block, so the
 // per-block arithmetic is the same at every width. This file holds the SSE2 forms (one block);
-// lane_ops_avx2.h adds the two-block forms, and must be included before the lane code that
-// should use them.
+// lane_ops_avx2.h adds the two-block forms and lane_ops_avx512.h the four-block ones, and each
+// must be included before the lane code that should use them.
 
 // The integer register of the same width as a float register (declared only, for IntsOf in
 // the lane code).
