@@ -28,6 +28,16 @@ T ReadAt(const StridedSource& source, uint32_t index) {
     return value;
 }
 
+// Sets `count` 16-bit values; a memset where both bytes are alike (black, the far depth), which
+// is many times faster than the element loop.
+void FillValues(uint16_t* values, size_t count, uint16_t value) {
+    if ((value >> 8) == (value & 0xFF)) {
+        memset(values, value & 0xFF, count * sizeof(uint16_t));
+    } else {
+        std::fill(values, values + count, value);
+    }
+}
+
 struct Float3 {
     float x, y, z;
 };
@@ -216,7 +226,7 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
             if (flags & kClearTarget) {
                 auto* row = reinterpret_cast<uint16_t*>(target_->bits() +
                                                         static_cast<size_t>(y) * target_->pitch());
-                std::fill(row + viewport_.x, row + viewport_.x + viewport_.width, pixel);
+                FillValues(row + viewport_.x, viewport_.width, pixel);
             }
             if (flags & kClearZBuffer) {
                 uint8_t* row = depth_->bits() + static_cast<size_t>(y) * depth_->pitch();
@@ -225,8 +235,7 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
                     std::fill(values + viewport_.x, values + viewport_.x + viewport_.width, depth);
                 } else {
                     auto* values = reinterpret_cast<uint16_t*>(row);
-                    std::fill(values + viewport_.x, values + viewport_.x + viewport_.width,
-                              static_cast<uint16_t>(depth));
+                    FillValues(values + viewport_.x, viewport_.width, static_cast<uint16_t>(depth));
                 }
             }
         }

@@ -140,8 +140,7 @@ TEST(Rasterization, DepthAlongAWideRowStaysOnThePlane) {
     // it lies from the row's start.
     const uint32_t width = 1000;
     DeviceFixture f(width, 2, 24);
-    const float left = f.X(-0.5f), right = f.X(width - 0.5f), top = f.Y(-0.5f),
-                bottom = f.Y(1.5f);
+    const float left = f.X(-0.5f), right = f.X(width - 0.5f), top = f.Y(-0.5f), bottom = f.Y(1.5f);
     DrawColor(f, {{left, top, 0.1f, 0xFFFFFF},
                   {right, top, 0.9f, 0xFFFFFF},
                   {right, bottom, 0.9f, 0xFFFFFF},
@@ -174,15 +173,29 @@ TEST(Rasterization, ZBiasLetsAPassWinOverSlightlyNearerDepth) {
 }
 
 TEST(Rasterization, ClearCoversTheViewportOnly) {
-    DeviceFixture f(16, 16);
-    ASSERT_TRUE(f.device->SetViewport({4, 2, 8, 10, 0.0f, 1.0f}));
-    f.device->Clear(kClearTarget | kClearZBuffer, 0x00FF00, 0.25f);
-    EXPECT_EQ(f.CountNot(0), 80u);
-    EXPECT_EQ(f.Pixel(4, 2), DeviceFixture::Rgb565(0, 63, 0));
-    EXPECT_EQ(f.Pixel(3, 2), 0);
-    EXPECT_EQ(f.Depth(11, 11), static_cast<uint32_t>(0.25f * 65535.0f + 0.5f));
-    EXPECT_EQ(f.Depth(12, 11), 65535u);
-    EXPECT_FALSE(f.device->SetViewport({10, 0, 8, 8, 0.0f, 1.0f}));
+    // Values whose two bytes differ, and ones whose bytes are alike (white, the nearest depth).
+    const struct {
+        uint32_t color;
+        float z;
+        uint16_t pixel;
+        uint32_t depth;
+    } kCases[] = {{0x00FF00, 0.25f, DeviceFixture::Rgb565(0, 63, 0), 16384},
+                  {0xFFFFFF, 0.0f, 0xFFFF, 0}};
+    for (const auto& c : kCases) {
+        DeviceFixture f(16, 16);
+        ASSERT_TRUE(f.device->SetViewport({4, 2, 8, 10, 0.0f, 1.0f}));
+        f.device->Clear(kClearTarget | kClearZBuffer, c.color, c.z);
+        EXPECT_EQ(f.CountNot(0), 80u);
+        EXPECT_EQ(f.Pixel(4, 2), c.pixel);
+        EXPECT_EQ(f.Pixel(11, 11), c.pixel);
+        EXPECT_EQ(f.Pixel(3, 2), 0);
+        EXPECT_EQ(f.Pixel(12, 11), 0);
+        EXPECT_EQ(f.Depth(4, 2), c.depth);
+        EXPECT_EQ(f.Depth(11, 11), c.depth);
+        EXPECT_EQ(f.Depth(12, 11), 65535u);
+        EXPECT_EQ(f.Depth(4, 1), 65535u);
+        EXPECT_FALSE(f.device->SetViewport({10, 0, 8, 8, 0.0f, 1.0f}));
+    }
 }
 
 TEST(Rasterization, TheViewportPlacesAndLimitsTheDrawing) {
