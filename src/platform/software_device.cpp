@@ -473,9 +473,10 @@ void SoftwareDevice::DrawTriangle(const Transformed& a, const Transformed& b,
     RasterizePolygon(polygon);
 }
 
-// In an additive pass without depth writes, a polygon whose texels are all black adds black
-// to every pixel it covers, which changes none (a target pixel converts back to itself).
-bool SoftwareDevice::AddsOnlyBlack(const raster::ClipPolygon& polygon) const {
+// In an additive pass without depth writes, a polygon or line whose texels are all black adds
+// black to every pixel it covers, which changes none (a target pixel converts back to itself).
+// Its pixels' texture coordinates lie between those of its vertices.
+bool SoftwareDevice::AddsOnlyBlack(const raster::ClipVertex* const* vertices, int count) const {
     const raster::PixelState& s = pixels_;
     if (!s.blend || s.srcBlend != BlendOne || s.destBlend != BlendOne || s.depthWrite ||
         !s.texture || s.texture->levelCount != 1) {
@@ -483,12 +484,12 @@ bool SoftwareDevice::AddsOnlyBlack(const raster::ClipPolygon& polygon) const {
     }
     const bool blackTexelGivesBlack = s.arg1Texture || (s.modulate && s.arg2Texture);
     if (!blackTexelGivesBlack) return false;
-    float uMin = polygon.vertex[0].u, uMax = uMin, vMin = polygon.vertex[0].v, vMax = vMin;
-    for (int i = 1; i < polygon.count; ++i) {
-        uMin = std::min(uMin, polygon.vertex[i].u);
-        uMax = std::max(uMax, polygon.vertex[i].u);
-        vMin = std::min(vMin, polygon.vertex[i].v);
-        vMax = std::max(vMax, polygon.vertex[i].v);
+    float uMin = vertices[0]->u, uMax = uMin, vMin = vertices[0]->v, vMax = vMin;
+    for (int i = 1; i < count; ++i) {
+        uMin = std::min(uMin, vertices[i]->u);
+        uMax = std::max(uMax, vertices[i]->u);
+        vMin = std::min(vMin, vertices[i]->v);
+        vMax = std::max(vMax, vertices[i]->v);
     }
     // Every texel a pixel may read, with a texel to spare for rounding on each side.
     const raster::TextureLevel& level = s.texture->level[0];
@@ -504,7 +505,10 @@ bool SoftwareDevice::AddsOnlyBlack(const raster::ClipPolygon& polygon) const {
 }
 
 void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
-    if (polygon.count < 3 || AddsOnlyBlack(polygon)) return;
+    if (polygon.count < 3) return;
+    const raster::ClipVertex* corners[raster::kMaxClipVertices];
+    for (int i = 0; i < polygon.count; ++i) corners[i] = &polygon.vertex[i];
+    if (AddsOnlyBlack(corners, polygon.count)) return;
     raster::ScreenVertex screen[raster::kMaxClipVertices];
     const raster::ScreenVertex* pointers[raster::kMaxClipVertices];
     for (int i = 0; i < polygon.count; ++i) {
@@ -529,9 +533,11 @@ void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
         if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g)) break;
     }
     for (int i = 0; i < polygon.count; ++i) {
-        if (polygon.edge[i]) {
-            queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, g, screen[i],
-                           screen[(i + 1) % polygon.count], clip_);
+        const int next = (i + 1) % polygon.count;
+        const raster::ClipVertex* ends[2] = {corners[i], corners[next]};
+        if (polygon.edge[i] && !AddsOnlyBlack(ends, 2)) {
+            queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, g, screen[i], screen[next],
+                           clip_);
         }
     }
 }

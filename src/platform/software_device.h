@@ -92,7 +92,9 @@ private:
     void DrawTriangle(const Transformed& a, const Transformed& b, const Transformed& c);
     void DrawSegment(const Transformed& a, const Transformed& b);
     void RasterizePolygon(const raster::ClipPolygon& polygon);
-    bool AddsOnlyBlack(const raster::ClipPolygon& polygon) const;
+    // True when drawing between the vertices (a polygon's, or a line's two) in the current
+    // state would add black texels only, which changes no pixel.
+    bool AddsOnlyBlack(const raster::ClipVertex* const* vertices, int count) const;
     bool Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const;
     void SetDiffuse(const raster::ScreenVertex* const* vertices, int count);
 

@@ -297,7 +297,9 @@ namespace {
 
 TEST(Blending, AdditivePassesReachEveryLitTexel) {
     // Only the last texel is lit; adding the texture must show it wherever a pixel reads it,
-    // also through clamping or a bilinear neighbour at the edge of the coordinates.
+    // also through clamping or a bilinear neighbour at the edge of the coordinates. Filled, the
+    // quad's row 1 shows it; in wireframe, its top edge along row 0, whose pixels read the same
+    // coordinates.
     struct Case {
         const char* what;
         uint32_t address;
@@ -311,21 +313,26 @@ TEST(Blending, AdditivePassesReachEveryLitTexel) {
         {"the first texel's wrapped neighbour", AddressWrap, 1.0f, 1.55f, true, false},
         {"wrapped onto the lit texel", AddressWrap, 1.76f, 1.9f, true, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DeviceFixture f(8, 4);
-        f.device->Clear(kClearTarget, 0x404040, 1.0f);
-        const uint16_t before = f.Pixel(7, 1);
-        f.device->SetTexture(0, MakeTexture(4, 1, {0, 0, 0, kWhite}));
-        UseLinearFilters(*f.device);
-        f.device->SetTextureStageState(0, TextureStageState::Address, c.address);
-        f.device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-        f.device->SetRenderState(RenderState::SrcBlend, BlendOne);
-        f.device->SetRenderState(RenderState::DestBlend, BlendOne);
-        f.device->SetRenderState(RenderState::ZWriteEnable, 0);
-        DrawTex(f, TexQuad(f, -0.5f, 0, 7.5f, 4, 0.5f, c.u0, 0, c.u1, 1));
-        EXPECT_EQ(f.Pixel(0, 1) != before, c.firstLit);
-        EXPECT_EQ(f.Pixel(7, 1) != before, c.lastLit);
+    for (const uint32_t fill : {FillSolid, FillWireframe}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(fill == FillSolid ? "filled" : "wireframe");
+            const int row = fill == FillSolid ? 1 : 0;
+            DeviceFixture f(8, 4);
+            f.device->SetRenderState(RenderState::FillMode, fill);
+            f.device->Clear(kClearTarget, 0x404040, 1.0f);
+            const uint16_t before = f.Pixel(7, row);
+            f.device->SetTexture(0, MakeTexture(4, 1, {0, 0, 0, kWhite}));
+            UseLinearFilters(*f.device);
+            f.device->SetTextureStageState(0, TextureStageState::Address, c.address);
+            f.device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+            f.device->SetRenderState(RenderState::SrcBlend, BlendOne);
+            f.device->SetRenderState(RenderState::DestBlend, BlendOne);
+            f.device->SetRenderState(RenderState::ZWriteEnable, 0);
+            DrawTex(f, TexQuad(f, -0.5f, 0, 7.5f, 4, 0.5f, c.u0, 0, c.u1, 1));
+            EXPECT_EQ(f.Pixel(0, row) != before, c.firstLit);
+            EXPECT_EQ(f.Pixel(7, row) != before, c.lastLit);
+        }
     }
 }
 
