@@ -216,13 +216,13 @@ LUMAREN_HOT void StorePixelsMasked(uint16_t* to, __m512i values, __m512i keep) {
     const __mmask16 write = static_cast<__mmask16>(~_mm512_movepi32_mask(keep));
     _mm512_mask_cvtepi32_storeu_epi16(to, write, values);
 }
-template <>
-LUMAREN_HOT __m512i LoadTexels<__m512i>(const uint32_t* texels, const int32_t* at) {
-    return _mm512_inserti64x4(_mm512_castsi256_si512(LoadTexels<__m256i>(texels, at)),
-                              LoadTexels<__m256i>(texels, at + 8), 1);
-}
+// The texel loads: those of lane_ops_avx2.h for each half, joined.
 LUMAREN_HOT __m512i JoinHalves(__m256i low, __m256i high) {
     return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+template <>
+LUMAREN_HOT __m512i LoadTexels<__m512i>(const uint32_t* texels, const int32_t* at) {
+    return JoinHalves(LoadTexels<__m256i>(texels, at), LoadTexels<__m256i>(texels, at + 8));
 }
 LUMAREN_HOT void LoadPairs(const uint32_t* texels, __m512i indices, __m512i& first,
                            __m512i& second) {
