@@ -17,14 +17,14 @@ LaneWidth WidestLaneWidth() {
     return widest;
 }
 
-SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address) {
-    return SelectSpanFunction(state, address, WidestLaneWidth());
+PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address) {
+    return SelectPixelRoutines(state, address, WidestLaneWidth());
 }
 
-SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, LaneWidth width) {
-    if (width == LaneWidth::Sixteen) return SelectSpanFunctionAvx512(state, address);
-    if (width == LaneWidth::Eight) return SelectSpanFunctionAvx2(state, address);
-    return SelectSpanFunctionOn<__m128>(state, address);
+PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address, LaneWidth width) {
+    if (width == LaneWidth::Sixteen) return SelectPixelRoutinesAvx512(state, address);
+    if (width == LaneWidth::Eight) return SelectPixelRoutinesAvx2(state, address);
+    return SelectPixelRoutinesOn<__m128>(state, address);
 }
 
 }  // namespace platform::raster

@@ -59,6 +59,42 @@ struct PixelCursor {
 // Shades `count` pixels of row cursor.y from cursor.x on, stepping by the x gradients.
 using SpanFunction = void (*)(const PixelState&, const Gradients&, PixelCursor, int count);
 
+// A vertex after the division by w and the viewport mapping: pixel position (pixel centres at
+// whole numbers), depth, and the values interpolated linearly across the screen.
+struct ScreenVertex {
+    float x, y, z;
+    float oow, uow, vow;
+    float r, g, b;
+};
+
+// The pixels that may be written: left <= x < right, top <= y < bottom.
+struct PixelRect {
+    int left, top, right, bottom;
+};
+
+// The pixels of a line from a to b: one per step i, first <= i <= last, along its longer axis
+// (x when alongX). Step i lies at t = (i - from) / length of the way from a to b, clamped to
+// [0, 1], where from is a's coordinate on that axis and length the ends' difference on it (t is
+// 0 when that is 0); its other coordinate is rounded to the nearest pixel, and its values are
+// a's plus t times the ends' difference. Pixels outside `bounds` are left alone. The steps give
+// different pixels, so they may be shaded in any order.
+struct LineSteps {
+    ScreenVertex a, b;
+    bool alongX;
+    int first, last;
+    PixelRect bounds;
+};
+
+// Shades the pixels of a line's steps, all in the state's constant diffuse colour.
+using LineFunction = void (*)(const PixelState&, const Gradients&, const LineSteps&);
+
+// The routines of one pixel state: spans of triangles, and lines in the states that shade on
+// registers (null in the others, whose lines are shaded a one-pixel span at a time).
+struct PixelRoutines {
+    SpanFunction span;
+    LineFunction line;
+};
+
 // How many pixels the span routines shade at once: four on SSE2 registers, eight on AVX2,
 // sixteen on AVX-512. All give the same pixels.
 enum class LaneWidth { Four, Eight, Sixteen };
@@ -66,10 +102,10 @@ enum class LaneWidth { Four, Eight, Sixteen };
 // The widest width this processor runs.
 LaneWidth WidestLaneWidth();
 
-// The span routine specialised for the state's addressing, level selection, colour operation
-// and blend, at the widest width; the rarer states are decided per pixel.
-SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address);
+// The routines specialised for the state's addressing, level selection, colour operation and
+// blend, at the widest width; the rarer states are decided per pixel.
+PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address);
 // The same at a given width, which the processor must run.
-SpanFunction SelectSpanFunction(const PixelState& state, uint32_t address, LaneWidth width);
+PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address, LaneWidth width);
 
 }  // namespace platform::raster

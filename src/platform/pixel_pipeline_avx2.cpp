@@ -8,8 +8,8 @@
 
 namespace platform::raster {
 
-SpanFunction SelectSpanFunctionAvx2(const PixelState& state, uint32_t address) {
-    return SelectSpanFunctionOn<__m256>(state, address);
+PixelRoutines SelectPixelRoutinesAvx2(const PixelState& state, uint32_t address) {
+    return SelectPixelRoutinesOn<__m256>(state, address);
 }
 
 }  // namespace platform::raster

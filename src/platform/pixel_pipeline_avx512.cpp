@@ -9,8 +9,8 @@
 
 namespace platform::raster {
 
-SpanFunction SelectSpanFunctionAvx512(const PixelState& state, uint32_t address) {
-    return SelectSpanFunctionOn<__m512>(state, address);
+PixelRoutines SelectPixelRoutinesAvx512(const PixelState& state, uint32_t address) {
+    return SelectPixelRoutinesOn<__m512>(state, address);
 }
 
 }  // namespace platform::raster

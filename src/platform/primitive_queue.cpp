@@ -10,8 +10,8 @@ void PrimitiveQueue::Reset(uint32_t rows) {
     chunks_.resize((rows + kChunkRows - 1) / kChunkRows);
 }
 
-void PrimitiveQueue::SetState(const PixelState& state, SpanFunction span) {
-    states_.push_back({state, span});
+void PrimitiveQueue::SetState(const PixelState& state, PixelRoutines routines) {
+    states_.push_back({state, routines});
 }
 
 PrimitiveQueue::Primitive& PrimitiveQueue::Add(bool line, bool constantDiffuse, uint32_t diffuse,
@@ -58,21 +58,21 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
     const RowRange rows{chunk * kChunkRows,
                         std::min((chunk + 1) * kChunkRows, static_cast<int>(rows_))};
     PixelState pixels{};
-    SpanFunction span = nullptr;
+    PixelRoutines routines{};
     uint32_t current = UINT32_MAX;
     for (const uint32_t index : chunks_[chunk]) {
         const Primitive& p = primitives_[index];
         if (p.state != current) {
             current = p.state;
             pixels = states_[current].pixels;
-            span = states_[current].span;
+            routines = states_[current].routines;
         }
         pixels.constantDiffuse = p.constantDiffuse;
         pixels.diffuse = p.diffuse;
         if (p.line) {
-            DrawLine(pixels, span, p.g, p.ends[0], p.ends[1], p.clip, rows);
+            DrawLine(pixels, routines, p.g, p.ends[0], p.ends[1], p.clip, rows);
         } else {
-            FillTriangle(pixels, span, p.g, p.edges, p.clip, rows);
+            FillTriangle(pixels, routines.span, p.g, p.edges, p.clip, rows);
         }
     }
 }

@@ -21,7 +21,7 @@ public:
     int chunkCount() const { return static_cast<int>(chunks_.size()); }
 
     // The pixel state of the primitives added after this call.
-    void SetState(const PixelState& state, SpanFunction span);
+    void SetState(const PixelState& state, PixelRoutines routines);
     // The diffuse fields of the state are the primitive's own.
     void AddTriangle(bool constantDiffuse, uint32_t diffuse, const Gradients& g,
                      const TriangleEdges& edges, const PixelRect& clip);
@@ -36,7 +36,7 @@ public:
 private:
     struct State {
         PixelState pixels;
-        SpanFunction span;
+        PixelRoutines routines;
     };
     struct Primitive {
         bool line;

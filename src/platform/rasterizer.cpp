@@ -29,6 +29,24 @@ PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g, int x, int 
             origin.b + dx * g.b[0] + dy * g.b[1]};
 }
 
+float Lerp(float a, float b, float t) {
+    return a + t * (b - a);
+}
+
+// The pixel of a line's step and its values, as LineSteps defines them.
+PixelCursor LineCursor(const LineSteps& line, int step) {
+    const ScreenVertex& a = line.a;
+    const ScreenVertex& b = line.b;
+    const float from = line.alongX ? a.x : a.y;
+    const float length = line.alongX ? b.x - a.x : b.y - a.y;
+    float t = length != 0.0f ? (static_cast<float>(step) - from) / length : 0.0f;
+    t = std::max(0.0f, std::min(1.0f, t));
+    const int across = RoundToInt(line.alongX ? Lerp(a.y, b.y, t) : Lerp(a.x, b.x, t));
+    return {line.alongX ? step : across, line.alongX ? across : step, Lerp(a.z, b.z, t),
+            Lerp(a.oow, b.oow, t),       Lerp(a.uow, b.uow, t),       Lerp(a.vow, b.vow, t),
+            Lerp(a.r, b.r, t),           Lerp(a.g, b.g, t),           Lerp(a.b, b.b, t)};
+}
+
 void PlaneGradient(float a, float b, float c, float e1x, float e1y, float e2x, float e2y,
                    float inverseArea, float (&out)[2]) {
     const float d1 = b - a;
@@ -95,13 +113,12 @@ void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g
     }
 }
 
-void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
-              const ScreenVertex& b, const PixelRect& clip, RowRange rows) {
+void DrawLine(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
+              const ScreenVertex& a, const ScreenVertex& b, const PixelRect& clip, RowRange rows) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const bool alongX = std::fabs(dx) >= std::fabs(dy);
     const float from = alongX ? a.x : a.y;
-    const float length = alongX ? dx : dy;
     // Only the steps inside the clip rectangle along the longer axis can give pixels.
     const int endA = RoundToInt(from);
     const int endB = RoundToInt(alongX ? b.x : b.y);
@@ -119,23 +136,21 @@ void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, co
         first = std::max(first, FloorToInt(std::min(atFirst, atEnd)) - 2);
         last = std::min(last, FloorToInt(std::max(atFirst, atEnd)) + 2);
     }
+    if (first > last) return;
+    const PixelRect bounds{clip.left, std::max(clip.top, rows.first), clip.right,
+                           std::min(clip.bottom, rows.end)};
+    const LineSteps line{a, b, alongX, first, last, bounds};
+    if (routines.line && state.constantDiffuse) {
+        routines.line(state, g, line);
+        return;
+    }
     for (int i = first; i <= last; ++i) {
-        float t = length != 0.0f ? (static_cast<float>(i) - from) / length : 0.0f;
-        t = std::max(0.0f, std::min(1.0f, t));
-        const int x = alongX ? i : RoundToInt(a.x + t * dx);
-        const int y = alongX ? RoundToInt(a.y + t * dy) : i;
-        if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
-        if (y < rows.first || y >= rows.end) continue;
-        const PixelCursor cursor{x,
-                                 y,
-                                 a.z + t * (b.z - a.z),
-                                 a.oow + t * (b.oow - a.oow),
-                                 a.uow + t * (b.uow - a.uow),
-                                 a.vow + t * (b.vow - a.vow),
-                                 a.r + t * (b.r - a.r),
-                                 a.g + t * (b.g - a.g),
-                                 a.b + t * (b.b - a.b)};
-        span(state, g, cursor, 1);
+        const PixelCursor cursor = LineCursor(line, i);
+        if (cursor.x < bounds.left || cursor.x >= bounds.right || cursor.y < bounds.top ||
+            cursor.y >= bounds.bottom) {
+            continue;
+        }
+        routines.span(state, g, cursor, 1);
     }
 }
 

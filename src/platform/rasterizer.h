@@ -4,19 +4,6 @@
 
 namespace platform::raster {
 
-// A vertex after the division by w and the viewport mapping: pixel position (pixel centres at
-// whole numbers), depth, and the values interpolated linearly across the screen.
-struct ScreenVertex {
-    float x, y, z;
-    float oow, uow, vow;
-    float r, g, b;
-};
-
-// The pixels that may be written: left <= x < right, top <= y < bottom.
-struct PixelRect {
-    int left, top, right, bottom;
-};
-
 // The rows drawn by one call, first <= y < end: a frame shared among threads is drawn in
 // chunks of rows, and every row is computed the same whichever chunk it falls in.
 struct RowRange {
@@ -51,8 +38,8 @@ void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g
 
 // Draws one pixel per step along the longer axis, both end pixels included, on the range's rows.
 // The gradients serve texture level selection only.
-void DrawLine(const PixelState& state, SpanFunction span, const Gradients& g, const ScreenVertex& a,
-              const ScreenVertex& b, const PixelRect& clip, RowRange rows);
+void DrawLine(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
+              const ScreenVertex& a, const ScreenVertex& b, const PixelRect& clip, RowRange rows);
 
 // The rows a line's pixels can fall on (before clipping).
 RowRange LineRows(const ScreenVertex& a, const ScreenVertex& b);

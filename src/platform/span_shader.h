@@ -11,10 +11,10 @@
 
 namespace platform::raster {
 
-// The span routines of every pixel state, written once for every register width:
-// pixel_pipeline.cpp builds them on SSE2 registers and pixel_pipeline_avx2.cpp on AVX2 ones.
-// Everything here has internal linkage, so the two files, compiled for different instruction
-// sets, never share a compiled function.
+// The span and line routines of every pixel state, written once for every register width:
+// pixel_pipeline.cpp builds them on SSE2 registers, pixel_pipeline_avx2.cpp on AVX2 ones and
+// pixel_pipeline_avx512.cpp on AVX-512 ones. Everything here has internal linkage, so the files,
+// compiled for different instruction sets, never share a compiled function.
 namespace {
 
 // The integer register of the same width as Floats.
@@ -360,26 +360,45 @@ LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, const Gradien
     }
 }
 
+// The colour operation on a register's texels.
+template <ColorMode Color, typename Ints>
+LUMAREN_HOT Ints ColorOfTexels(const PixelState& s, Ints texels) {
+    if constexpr (Color == ColorMode::TextureTimesDiffuse) {
+        return ModulateLanes(texels, Splat32<Ints>(static_cast<int>(s.diffuse)));
+    } else {
+        return texels;
+    }
+}
+
+// A register's colours blended with the target's pixels under them (565 values on the lanes).
+template <BlendMode Blend, typename Ints>
+LUMAREN_HOT Ints BlendLanes(Ints color, Ints targetPixels) {
+    if constexpr (Blend == BlendMode::Add) {
+        return AddSaturateLanes(color, Expand565Lanes(targetPixels));
+    } else if constexpr (Blend == BlendMode::TwiceProduct) {
+        const Ints product = ModulateLanes(color, Expand565Lanes(targetPixels));
+        return AddSaturateLanes(product, product);
+    } else {
+        return color;
+    }
+}
+
 // The colour operation, blend and writes of a register of pixels from their texels; `failed`
 // marks the lanes that failed the depth test, `quantizeBias` holds each lane's dither.
 template <typename DepthType, ColorMode Color, BlendMode Blend, typename Ints>
 LUMAREN_HOT void ShadeLanes(const PixelState& s, uint16_t* target, DepthType* depth, Ints failed,
                             Ints z, Ints texels, Ints quantizeBias) {
     if (s.depthWrite) StoreMaskedLanes(depth, z, failed);
-    Ints color = texels;
-    if constexpr (Color == ColorMode::TextureTimesDiffuse) {
-        color = ModulateLanes(color, Splat32<Ints>(static_cast<int>(s.diffuse)));
-    }
+    Ints color = ColorOfTexels<Color>(s, texels);
     Ints keep = failed;
     if constexpr (Blend == BlendMode::Add) {
         // Adding black leaves the target as it is, which spares most of the work where a
         // dynamic light does not reach.
         keep = Or(keep, Equal32(color, Splat32<Ints>(0)));
         if (AllSet(keep)) return;
-        color = AddSaturateLanes(color, Expand565Lanes(LoadPixels<Ints>(target)));
-    } else if constexpr (Blend == BlendMode::TwiceProduct) {
-        const Ints product = ModulateLanes(color, Expand565Lanes(LoadPixels<Ints>(target)));
-        color = AddSaturateLanes(product, product);
+    }
+    if constexpr (Blend != BlendMode::None) {
+        color = BlendLanes<Blend>(color, LoadPixels<Ints>(target));
     }
     StorePixelsMasked(target, Quantize565Lanes(color, quantizeBias), keep);
 }
@@ -535,22 +554,140 @@ void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count
     }
 }
 
+// The value a fraction t of the way from a to b, as lines interpolate their ends' values
+// (see LineSteps), on lanes.
+template <typename Floats>
+LUMAREN_HOT Floats LerpLanes(float a, float b, Floats t) {
+    return Add(SplatFloat<Floats>(a), Mul(t, SplatFloat<Floats>(b - a)));
+}
+
+// A line's steps a register at a time: where they lie, their depth values and texels, and the
+// colour and blend on lanes. Its pixels lie anywhere in the target, so each lane reads and
+// writes its depth and target pixel on its own; the steps' pixels all differ, so a register may
+// read all of its pixels before it writes any.
+template <typename Floats, uint32_t Address, bool Lod, ColorMode Color, BlendMode Blend>
+void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
+    using Ints = IntsOf<Floats>;
+    constexpr int kLanes = kLaneCount<Floats>;
+    constexpr int kAllLanes = (1 << kLanes) - 1;
+    const ScreenVertex& a = line.a;
+    const ScreenVertex& b = line.b;
+    const float from = line.alongX ? a.x : a.y;
+    const float length = line.alongX ? b.x - a.x : b.y - a.y;
+    const float acrossFrom = line.alongX ? a.y : a.x;
+    const float acrossTo = line.alongX ? b.y : b.x;
+    const PixelRect& bounds = line.bounds;
+    const Floats zero = SplatFloat<Floats>(0.0f);
+    const Floats one = SplatFloat<Floats>(1.0f);
+    const Floats scale = SplatFloat<Floats>(s.depthScale);
+    const Ints biasLanes = Splat32<Ints>(static_cast<int>(s.depthBias));
+    int32_t quantizeBias[4][4];
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            quantizeBias[y][x] = QuantizeBias(s.dither ? DitherRows()[y][x] : kNoDither);
+        }
+    }
+    // The lanes of a mask, lowest first.
+    auto forLanes = [](int mask, auto&& visit) __attribute__((always_inline)) {
+        for (; mask; mask &= mask - 1) visit(__builtin_ctz(static_cast<unsigned>(mask)));
+    };
+    auto depthRow = [&](int y) __attribute__((always_inline)) {
+        return s.depth + static_cast<size_t>(y) * s.depthPitch;
+    };
+    auto targetAt = [&](int x, int y) __attribute__((always_inline)) {
+        return reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch) + x;
+    };
+    for (int i = line.first; i <= line.last; i += kLanes) {
+        const Floats steps = Add(LaneIndices<Floats>(), SplatFloat<Floats>(static_cast<float>(i)));
+        Floats t = zero;
+        if (length != 0.0f) {
+            t = Div(Sub(steps, SplatFloat<Floats>(from)), SplatFloat<Floats>(length));
+        }
+        t = Max(Min(t, one), zero);
+        const Ints along = Truncate(steps);
+        const Ints across =
+            FloorToIntLanes(Add(LerpLanes(acrossFrom, acrossTo, t), SplatFloat<Floats>(0.5f)));
+        const Ints xs = line.alongX ? along : across;
+        const Ints ys = line.alongX ? across : along;
+        const Ints outside = Or(Or(Greater32(along, Splat32<Ints>(line.last)),
+                                   Or(Greater32(Splat32<Ints>(bounds.left), xs),
+                                      Greater32(xs, Splat32<Ints>(bounds.right - 1)))),
+                                Or(Greater32(Splat32<Ints>(bounds.top), ys),
+                                   Greater32(ys, Splat32<Ints>(bounds.bottom - 1))));
+        const int inside = ~SignBits(FloatBits(outside)) & kAllLanes;
+        if (!inside) continue;
+        int32_t x[kLanes], y[kLanes], z[kLanes];
+        Store(x, xs);
+        Store(y, ys);
+        Store(z, DepthValueLanes(LerpLanes(a.z, b.z, t), scale, biasLanes));
+        int passed = 0;
+        forLanes(inside, [&](int k) {
+            const uint8_t* row = depthRow(y[k]);
+            const uint32_t now = s.depth32 ? reinterpret_cast<const uint32_t*>(row)[x[k]]
+                                           : reinterpret_cast<const uint16_t*>(row)[x[k]];
+            if (static_cast<uint32_t>(z[k]) <= now) passed |= 1 << k;
+        });
+        if (!passed) continue;
+        if (s.depthWrite) {
+            forLanes(passed, [&](int k) {
+                uint8_t* row = depthRow(y[k]);
+                if (s.depth32) {
+                    reinterpret_cast<uint32_t*>(row)[x[k]] = static_cast<uint32_t>(z[k]);
+                } else {
+                    reinterpret_cast<uint16_t*>(row)[x[k]] = static_cast<uint16_t>(z[k]);
+                }
+            });
+        }
+        const Floats w = Div(one, LerpLanes(a.oow, b.oow, t));
+        const Floats u = Mul(LerpLanes(a.uow, b.uow, t), w);
+        const Floats v = Mul(LerpLanes(a.vow, b.vow, t), w);
+        Ints color = ColorOfTexels<Color>(s, SampleTextureLanes<Address, Lod>(s, g, w, u, v));
+        int written = passed;
+        if constexpr (Blend == BlendMode::Add) {
+            // Adding black leaves the target as it is.
+            written &= ~SignBits(FloatBits(Equal32(color, Splat32<Ints>(0))));
+            if (!written) continue;
+        }
+        int32_t under[kLanes] = {}, dither[kLanes] = {}, pixels[kLanes];
+        forLanes(written, [&](int k) {
+            if constexpr (Blend != BlendMode::None) under[k] = *targetAt(x[k], y[k]);
+            dither[k] = quantizeBias[y[k] & 3][x[k] & 3];
+        });
+        if constexpr (Blend != BlendMode::None) {
+            color = BlendLanes<Blend>(color, LoadInts<Ints>(under));
+        }
+        Store(pixels, Quantize565Lanes(color, LoadInts<Ints>(dither)));
+        forLanes(written, [&](int k) { *targetAt(x[k], y[k]) = static_cast<uint16_t>(pixels[k]); });
+    }
+}
+
+template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color,
+          BlendMode Blend>
+PixelRoutines RoutinesOf() {
+    if constexpr (kLaneShading<Textured, Color, Blend>) {
+        return {&ShadeSpan<Floats, Textured, Address, Lod, Color, Blend>,
+                &ShadeLine<Floats, Address, Lod, Color, Blend>};
+    } else {
+        return {&ShadeSpan<Floats, Textured, Address, Lod, Color, Blend>, nullptr};
+    }
+}
+
 template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color>
-SpanFunction ForBlend(BlendMode blend) {
+PixelRoutines ForBlend(BlendMode blend) {
     switch (blend) {
         case BlendMode::None:
-            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::None>;
+            return RoutinesOf<Floats, Textured, Address, Lod, Color, BlendMode::None>();
         case BlendMode::Add:
-            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::Add>;
+            return RoutinesOf<Floats, Textured, Address, Lod, Color, BlendMode::Add>();
         case BlendMode::TwiceProduct:
-            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::TwiceProduct>;
+            return RoutinesOf<Floats, Textured, Address, Lod, Color, BlendMode::TwiceProduct>();
         default:
-            return &ShadeSpan<Floats, Textured, Address, Lod, Color, BlendMode::General>;
+            return RoutinesOf<Floats, Textured, Address, Lod, Color, BlendMode::General>();
     }
 }
 
 template <typename Floats, uint32_t Address, bool Lod>
-SpanFunction ForColor(ColorMode color, BlendMode blend) {
+PixelRoutines ForColor(ColorMode color, BlendMode blend) {
     switch (color) {
         case ColorMode::Texture:
             return ForBlend<Floats, true, Address, Lod, ColorMode::Texture>(blend);
@@ -576,10 +713,10 @@ ColorMode ColorModeOf(const PixelState& s) {
     return ColorMode::General;
 }
 
-// The span routine on registers of type Floats specialised for the state's addressing, level
+// The routines on registers of type Floats specialised for the state's addressing, level
 // selection, colour operation and blend.
 template <typename Floats>
-SpanFunction SelectSpanFunctionOn(const PixelState& state, uint32_t address) {
+PixelRoutines SelectPixelRoutinesOn(const PixelState& state, uint32_t address) {
     const BlendMode blend = BlendModeOf(state);
     const TextureView* view = state.texture;
     if (!view) return ForBlend<Floats, false, AddressWrap, false, ColorMode::General>(blend);

@@ -6,7 +6,7 @@
 
 namespace platform::raster {
 
-// SelectSpanFunction's routines on AVX2 registers; only for processors with AVX2.
-SpanFunction SelectSpanFunctionAvx2(const PixelState& state, uint32_t address);
+// SelectPixelRoutines' routines on AVX2 registers; only for processors with AVX2.
+PixelRoutines SelectPixelRoutinesAvx2(const PixelState& state, uint32_t address);
 
 }  // namespace platform::raster

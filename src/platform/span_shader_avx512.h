@@ -6,8 +6,8 @@
 
 namespace platform::raster {
 
-// SelectSpanFunction's routines on AVX-512 registers; only for processors with AVX-512 F, BW,
+// SelectPixelRoutines' routines on AVX-512 registers; only for processors with AVX-512 F, BW,
 // DQ and VL.
-SpanFunction SelectSpanFunctionAvx512(const PixelState& state, uint32_t address);
+PixelRoutines SelectPixelRoutinesAvx512(const PixelState& state, uint32_t address);
 
 }  // namespace platform::raster

@@ -1,6 +1,6 @@
-// The span routines that shade a register of pixels at once (four or eight) must shade exactly
-// what the pixel-by-pixel loop shades, in every pixel state the pipeline specialises, for spans
-// that start, end and read anywhere.
+// The routines that shade a register of pixels at once (four, eight or sixteen) must shade
+// exactly what the pixel-by-pixel loop shades, in every pixel state the pipeline specialises,
+// for spans that start, end and read anywhere, and for lines in every direction, clipped or not.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/pixel_pipeline.h"
+#include "platform/rasterizer.h"
 #include "platform/surface.h"
 #include "platform/texture_cache.h"
 
@@ -19,7 +20,7 @@ namespace platform::raster {
 namespace {
 
 constexpr int kWidth = 203;
-constexpr int kRows = 4;
+constexpr int kRows = 24;
 
 // Random 565 pixels on every level; the left half of the top level is black, so additive
 // spans there can be proven black and skipped.
@@ -100,6 +101,36 @@ Span RandomSpan(std::mt19937& random) {
     return span;
 }
 
+// One random line: ends on and off the target, in every direction, with a clip rectangle inside
+// the target and some of its rows.
+struct Line {
+    ScreenVertex a, b;
+    PixelRect clip;
+    RowRange rows;
+};
+
+Line RandomLine(std::mt19937& random, const Span& values) {
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    Line line{};
+    for (ScreenVertex* end : {&line.a, &line.b}) {
+        end->x = uniform(-20.0f, kWidth + 20.0f);
+        end->y = uniform(-5.0f, kRows + 5.0f);
+        end->z = uniform(-0.1f, 1.1f);
+        end->oow = values.c.oow * uniform(0.5f, 1.5f);
+        end->uow = values.c.uow + uniform(-100.0f, 100.0f) * values.g.uow[0];
+        end->vow = values.c.vow + uniform(-100.0f, 100.0f) * values.g.vow[0];
+    }
+    if (random() % 4 == 0) line.b.y = line.a.y;  // level
+    if (random() % 4 == 0) line.b.x = line.a.x;  // upright
+    line.clip = {static_cast<int>(random() % 8), static_cast<int>(random() % 4),
+                 kWidth - static_cast<int>(random() % 8), kRows - static_cast<int>(random() % 4)};
+    line.rows.first = static_cast<int>(random() % kRows);
+    line.rows.end = line.rows.first + 1 + static_cast<int>(random() % kRows);
+    return line;
+}
+
 struct Buffers {
     std::vector<uint8_t> target, depth;
 };
@@ -117,12 +148,17 @@ Buffers RandomBuffers(bool depth32, std::mt19937& random) {
     return buffers;
 }
 
-// A diffuse colour that may change along the row sends every pixel through the one-pixel loop;
-// kept flat, it must give what the registers give with the same colour as a constant.
+// A diffuse colour that may change along the row or line sends every pixel through the
+// one-pixel loop; kept flat, it must give what the registers give with the same colour as a
+// constant.
+template <typename Values>
+void FlatDiffuse(uint32_t diffuse, Values& values) {
+    values.r = static_cast<float>((diffuse >> 16) & 255);
+    values.g = static_cast<float>((diffuse >> 8) & 255);
+    values.b = static_cast<float>(diffuse & 255);
+}
 void FlatDiffuse(uint32_t diffuse, PixelCursor& c, Gradients& g) {
-    c.r = static_cast<float>((diffuse >> 16) & 255);
-    c.g = static_cast<float>((diffuse >> 8) & 255);
-    c.b = static_cast<float>(diffuse & 255);
+    FlatDiffuse(diffuse, c);
     g.r[0] = g.g[0] = g.b[0] = 0.0f;
 }
 
@@ -166,24 +202,24 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                             onePixel.constantDiffuse = false;
                             struct Run {
                                 const char* name;
-                                SpanFunction shade;
+                                PixelRoutines shade;
                                 const PixelState* state;
                                 Buffers buffers;
                             };
                             std::vector<Run> runs = {
                                 {"one pixel",
-                                 SelectSpanFunction(onePixel, address, LaneWidth::Four), &onePixel,
+                                 SelectPixelRoutines(onePixel, address, LaneWidth::Four), &onePixel,
                                  RandomBuffers(s.depth32, random)},
-                                {"four", SelectSpanFunction(s, address, LaneWidth::Four), &s, {}}};
+                                {"four", SelectPixelRoutines(s, address, LaneWidth::Four), &s, {}}};
                             if (widest != LaneWidth::Four) {
                                 runs.push_back({"eight",
-                                                SelectSpanFunction(s, address, LaneWidth::Eight),
+                                                SelectPixelRoutines(s, address, LaneWidth::Eight),
                                                 &s,
                                                 {}});
                             }
                             if (widest == LaneWidth::Sixteen) {
                                 runs.push_back({"sixteen",
-                                                SelectSpanFunction(s, address, LaneWidth::Sixteen),
+                                                SelectPixelRoutines(s, address, LaneWidth::Sixteen),
                                                 &s,
                                                 {}});
                             }
@@ -191,13 +227,18 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                             for (int i = 0; i < 6; ++i) {
                                 Span span = RandomSpan(random);
                                 FlatDiffuse(s.diffuse, span.c, span.g);
+                                Line line = RandomLine(random, span);
+                                FlatDiffuse(s.diffuse, line.a);
+                                FlatDiffuse(s.diffuse, line.b);
                                 for (Run& run : runs) {
                                     PixelState state = *run.state;
                                     state.target = run.buffers.target.data();
                                     state.targetPitch = kWidth * 2;
                                     state.depth = run.buffers.depth.data();
                                     state.depthPitch = kWidth * (s.depth32 ? 4 : 2);
-                                    run.shade(state, span.g, span.c, span.count);
+                                    run.shade.span(state, span.g, span.c, span.count);
+                                    DrawLine(state, run.shade, span.g, line.a, line.b, line.clip,
+                                             line.rows);
                                 }
                             }
                             for (const Run& run : runs) {
