@@ -413,11 +413,10 @@ void SoftwareDevice::PreparePixelState() {
     s.mipLinear = mipFilter_ == FilterLinear;
     s.constantDiffuse = true;
     s.diffuse = 0xFFFFFF;
-    routines_ = raster::SelectPixelRoutines(s, address_);
     clip_ = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
              static_cast<int>(viewport_.x + viewport_.width),
              static_cast<int>(viewport_.y + viewport_.height)};
-    queue_.SetState(s, routines_);
+    queue_.SetState(s, raster::SelectPixelRoutines(s, address_));
 }
 
 bool SoftwareDevice::Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const {

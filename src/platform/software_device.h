@@ -129,7 +129,6 @@ private:
     std::vector<Transformed> transformed_;
     raster::TextureCache textures_;
     raster::PixelState pixels_;
-    raster::PixelRoutines routines_;
     raster::PixelRect clip_;
     raster::PrimitiveQueue queue_;
     int drawThreads_;
