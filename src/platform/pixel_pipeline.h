@@ -88,11 +88,18 @@ struct LineSteps {
 // Shades the pixels of a line's steps, all in the state's constant diffuse colour.
 using LineFunction = void (*)(const PixelState&, const Gradients&, const LineSteps&);
 
+// True when shading the pixels of a rectangle would change nothing, given the values at its
+// four corners (top left, top right, bottom left, bottom right): an additive state that writes
+// no depth adds black wherever its texels are all black.
+using AreaCheck = bool (*)(const PixelState&, const PixelCursor (&corners)[4]);
+
 // The routines of one pixel state: spans of triangles, and lines in the states that shade on
-// registers (null in the others, whose lines are shaded a one-pixel span at a time).
+// registers (null in the others, whose lines are shaded a one-pixel span at a time); and the
+// area check in the states where adding black can leave pixels alone (null in the others).
 struct PixelRoutines {
     SpanFunction span;
     LineFunction line;
+    AreaCheck changesNothing;
 };
 
 // How many pixels the span routines shade at once: four on SSE2 registers, eight on AVX2,

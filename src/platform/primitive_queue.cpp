@@ -72,7 +72,7 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
         if (p.line) {
             DrawLine(pixels, routines, p.g, p.ends[0], p.ends[1], p.clip, rows);
         } else {
-            FillTriangle(pixels, routines.span, p.g, p.edges, p.clip, rows);
+            FillTriangle(pixels, routines, p.g, p.edges, p.clip, rows);
         }
     }
 }

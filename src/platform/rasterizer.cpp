@@ -15,7 +15,7 @@ int RoundToInt(float x) {
     return FloorToInt(x + 0.5f);
 }
 
-PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g, int x, int y) {
+LUMAREN_HOT PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g, int x, int y) {
     const float dx = static_cast<float>(x) - origin.x;
     const float dy = static_cast<float>(y) - origin.y;
     return {x,
@@ -98,18 +98,48 @@ bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const Scre
     return true;
 }
 
-void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
+void FillTriangle(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
                   const TriangleEdges& edges, const PixelRect& clip, RowRange rows) {
     const ScreenVertex& top = edges.top;
     const int end = std::min(edges.endRow, rows.end);
-    for (int y = std::max(edges.firstRow, rows.first); y < end; ++y) {
-        const float fy = static_cast<float>(y);
-        const float longX = top.x + (fy - top.y) * edges.longSlope;
-        const float shortX = fy < edges.midY ? top.x + (fy - top.y) * edges.upperSlope
-                                             : edges.midX + (fy - edges.midY) * edges.lowerSlope;
-        const int first = std::max(CeilToInt(std::min(longX, shortX)), clip.left);
-        const int last = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
-        if (first < last) span(state, g, CursorAt(top, g, first, y), last - first);
+    // A block of rows at a time: their spans first, so that the state's area check can spare
+    // the block's pixels all at once.
+    constexpr int kBlockRows = 16;
+    struct RowSpan {
+        int first, last;
+    };
+    for (int blockStart = std::max(edges.firstRow, rows.first); blockStart < end;
+         blockStart += kBlockRows) {
+        const int blockEnd = std::min(blockStart + kBlockRows, end);
+        RowSpan spans[kBlockRows];
+        int left = clip.right, right = clip.left;
+        for (int y = blockStart; y < blockEnd; ++y) {
+            const float fy = static_cast<float>(y);
+            const float longX = top.x + (fy - top.y) * edges.longSlope;
+            const float shortX = fy < edges.midY
+                                     ? top.x + (fy - top.y) * edges.upperSlope
+                                     : edges.midX + (fy - edges.midY) * edges.lowerSlope;
+            const int first = std::max(CeilToInt(std::min(longX, shortX)), clip.left);
+            const int last = std::min(CeilToInt(std::max(longX, shortX)), clip.right);
+            spans[y - blockStart] = {first, last};
+            if (first < last) {
+                left = std::min(left, first);
+                right = std::max(right, last);
+            }
+        }
+        if (left >= right) continue;
+        if (routines.changesNothing && blockEnd - blockStart > 1) {
+            const PixelCursor corners[4] = {
+                CursorAt(top, g, left, blockStart), CursorAt(top, g, right - 1, blockStart),
+                CursorAt(top, g, left, blockEnd - 1), CursorAt(top, g, right - 1, blockEnd - 1)};
+            if (routines.changesNothing(state, corners)) continue;
+        }
+        for (int y = blockStart; y < blockEnd; ++y) {
+            const RowSpan& span = spans[y - blockStart];
+            if (span.first < span.last) {
+                routines.span(state, g, CursorAt(top, g, span.first, y), span.last - span.first);
+            }
+        }
     }
 }
 

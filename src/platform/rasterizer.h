@@ -33,7 +33,8 @@ bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const Scre
 
 // Fills the pixels of the range's rows whose centres the triangle covers, with the top-left
 // rule: a centre exactly on a left or top edge is inside, on a right or bottom edge outside.
-void FillTriangle(const PixelState& state, SpanFunction span, const Gradients& g,
+// Blocks of rows where the routines' area check holds are left alone.
+void FillTriangle(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
                   const TriangleEdges& edges, const PixelRect& clip, RowRange rows);
 
 // Draws one pixel per step along the longer axis, both end pixels included, on the range's rows.

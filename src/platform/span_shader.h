@@ -205,30 +205,48 @@ LUMAREN_HOT uint32_t PixelColor(const PixelState& s, const PixelCursor& c, const
     }
 }
 
-// True when every texel the span's pixels can read from level 0 is black: the pixels' texel
-// positions run monotonically between the span's ends (1/w stays positive along it), and a
-// margin of two texels covers the bilinear footprint and the rounding of the stepped values.
-template <uint32_t Address>
-bool SpanReadsOnlyBlack(const PixelState& s, const Gradients& g, const PixelCursor& c, int count) {
+// True when every texel that pixels can read from level 0 is black, for pixels whose values
+// lie between those at the corners of their span or rectangle: with 1/w positive at the corners
+// (and so between them), u = (u/w) / (1/w) and v are monotonic along every row and column, so
+// they take their extremes at the corners; a margin of two texels covers the bilinear footprint
+// and the rounding of the stepped values.
+template <uint32_t Address, int kCorners>
+bool CornersReadOnlyBlack(const PixelState& s, const PixelCursor (&corners)[kCorners]) {
+    float uMin = 0.0f, uMax = 0.0f, vMin = 0.0f, vMax = 0.0f;
+    for (int i = 0; i < kCorners; ++i) {
+        const PixelCursor& c = corners[i];
+        if (!(c.oow > 0.0f)) return false;
+        const float u = c.uow / c.oow, v = c.vow / c.oow;
+        if (!(u == u && v == v)) return false;
+        uMin = i == 0 ? u : std::min(uMin, u);
+        uMax = i == 0 ? u : std::max(uMax, u);
+        vMin = i == 0 ? v : std::min(vMin, v);
+        vMax = i == 0 ? v : std::max(vMax, v);
+    }
     const TextureLevel& level = s.texture->level[0];
-    const float last = static_cast<float>(count - 1);
-    const float oow0 = c.oow;
-    const float oow1 = c.oow + last * g.oow[0];
-    if (!(oow0 > 0.0f) || !(oow1 > 0.0f)) return false;
-    const float u0 = c.uow / oow0, v0 = c.vow / oow0;
-    const float u1 = (c.uow + last * g.uow[0]) / oow1, v1 = (c.vow + last * g.vow[0]) / oow1;
     const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
-    int x0 = FloorToInt(std::min(u0, u1) * w - 0.5f) - 2;
-    int x1 = FloorToInt(std::max(u0, u1) * w - 0.5f) + 3;
-    int y0 = FloorToInt(std::min(v0, v1) * h - 0.5f) - 2;
-    int y1 = FloorToInt(std::max(v0, v1) * h - 0.5f) + 3;
-    if (!(u0 == u0 && u1 == u1 && v0 == v0 && v1 == v1)) return false;
+    int x0 = FloorToInt(uMin * w - 0.5f) - 2;
+    int x1 = FloorToInt(uMax * w - 0.5f) + 3;
+    int y0 = FloorToInt(vMin * h - 0.5f) - 2;
+    int y1 = FloorToInt(vMax * h - 0.5f) + 3;
     if (Address == AddressWrap && (x0 < 0 || y0 < 0 || x1 >= level.width || y1 >= level.height)) {
         x0 = y0 = 0;
         x1 = level.width - 1;
         y1 = level.height - 1;
     }
     return LevelZeroBlack(*s.texture, x0, y0, x1, y1);
+}
+
+// Whether black texels add nothing: an additive state whose colour is black where its texel is.
+template <bool Textured, bool Lod, ColorMode Color, BlendMode Blend>
+constexpr bool kBlackAddsNothing =
+    Textured && !Lod && Blend == BlendMode::Add &&
+    (Color == ColorMode::Texture || Color == ColorMode::TextureTimesDiffuse);
+
+// The area check of the states where black adds nothing: it holds when no depth is written.
+template <uint32_t Address>
+bool AreaReadsOnlyBlack(const PixelState& s, const PixelCursor (&corners)[4]) {
+    return !s.depthWrite && CornersReadOnlyBlack<Address>(s, corners);
 }
 
 // The values of the span's pixel `index` (0 for its first): its start plus index times the step,
@@ -537,14 +555,11 @@ void ShadeSpan(const PixelState& s, const Gradients& g, PixelCursor c, int count
     // An additive pass that writes no depth changes nothing where it adds black texels only.
     // A short span (a line's pixel, a sliver's row) is cheaper to shade than to prove black;
     // its pixels skip black texels one by one.
-    constexpr bool blackAddsNothing =
-        Textured && !Lod && Blend == BlendMode::Add &&
-        (Color == ColorMode::Texture || Color == ColorMode::TextureTimesDiffuse);
     constexpr int kShortestBlackCheck = 8;
-    if constexpr (blackAddsNothing) {
-        if (!s.depthWrite && count >= kShortestBlackCheck &&
-            SpanReadsOnlyBlack<Address>(s, g, c, count)) {
-            return;
+    if constexpr (kBlackAddsNothing<Textured, Lod, Color, Blend>) {
+        if (!s.depthWrite && count >= kShortestBlackCheck) {
+            const PixelCursor ends[2] = {c, CursorAlongSpan(c, g, count - 1)};
+            if (CornersReadOnlyBlack<Address>(s, ends)) return;
         }
     }
     if (s.depth32) {
@@ -664,12 +679,15 @@ void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
 template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color,
           BlendMode Blend>
 PixelRoutines RoutinesOf() {
+    PixelRoutines routines{&ShadeSpan<Floats, Textured, Address, Lod, Color, Blend>, nullptr,
+                           nullptr};
     if constexpr (kLaneShading<Textured, Color, Blend>) {
-        return {&ShadeSpan<Floats, Textured, Address, Lod, Color, Blend>,
-                &ShadeLine<Floats, Address, Lod, Color, Blend>};
-    } else {
-        return {&ShadeSpan<Floats, Textured, Address, Lod, Color, Blend>, nullptr};
+        routines.line = &ShadeLine<Floats, Address, Lod, Color, Blend>;
     }
+    if constexpr (kBlackAddsNothing<Textured, Lod, Color, Blend>) {
+        routines.changesNothing = &AreaReadsOnlyBlack<Address>;
+    }
+    return routines;
 }
 
 template <typename Floats, bool Textured, uint32_t Address, bool Lod, ColorMode Color>

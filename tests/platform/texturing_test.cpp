@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "device_fixture.h"
@@ -333,6 +334,63 @@ TEST(Blending, AdditivePassesReachEveryLitTexel) {
             EXPECT_EQ(f.Pixel(0, row) != before, c.firstLit);
             EXPECT_EQ(f.Pixel(7, row) != before, c.lastLit);
         }
+    }
+}
+
+TEST(Blending, AdditivePassesSkipOnlyWhatAddsBlack) {
+    // An additive pass without depth writes leaves alone what it can prove adds black; with
+    // depth writes it shades every pixel. Random triangles over a black texture with a few lit
+    // texels, each large enough to cross several blocks of rows, must give the same target both
+    // ways, under both addressing modes and from magnified to minified.
+    constexpr uint32_t kSize = 32;
+    std::vector<uint16_t> texels(kSize * kSize, 0);
+    for (const uint32_t lit : {5u * kSize + 7u, 20u * kSize + 25u, 31u * kSize + 0u}) {
+        texels[lit] = kWhite;
+    }
+    std::mt19937 random(7);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (const uint32_t address : {AddressClamp, AddressWrap}) {
+        SCOPED_TRACE(address == AddressClamp ? "clamp" : "wrap");
+        std::vector<TexVertex> triangles;
+        for (int i = 0; i < 60; ++i) {
+            const float scale = std::pow(2.0f, uniform(-3.0f, 2.0f));
+            const float u = uniform(-1.0f, 2.0f), v = uniform(-1.0f, 2.0f);
+            TexVertex corners[3];
+            for (TexVertex& corner : corners) {
+                const float px = uniform(-10.0f, 74.0f), py = uniform(-10.0f, 58.0f);
+                corner = {px, py, 0.5f, u + px / 64.0f * scale, v + py / 64.0f * scale};
+            }
+            // Clockwise on screen, or the triangle is culled.
+            const float turn = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                               (corners[2].x - corners[0].x) * (corners[1].y - corners[0].y);
+            if (turn < 0.0f) std::swap(corners[1], corners[2]);
+            triangles.insert(triangles.end(), corners, corners + 3);
+        }
+        std::vector<uint16_t> targets[2];
+        for (const uint32_t depthWrite : {0u, 1u}) {
+            DeviceFixture f(64, 48);
+            std::vector<TexVertex> placed = triangles;
+            for (TexVertex& vertex : placed) {
+                vertex.x = f.X(vertex.x);
+                vertex.y = f.Y(vertex.y);
+            }
+            f.device->Clear(kClearTarget, 0x404040, 1.0f);
+            f.device->SetTexture(0, MakeTexture(kSize, kSize, texels));
+            f.device->SetTextureStageState(0, TextureStageState::ColorOp, OpSelectArg1);
+            UseLinearFilters(*f.device);
+            f.device->SetTextureStageState(0, TextureStageState::Address, address);
+            f.device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+            f.device->SetRenderState(RenderState::SrcBlend, BlendOne);
+            f.device->SetRenderState(RenderState::DestBlend, BlendOne);
+            f.device->SetRenderState(RenderState::ZWriteEnable, depthWrite);
+            DrawTex(f, placed);
+            for (uint32_t y = 0; y < f.height; ++y) {
+                for (uint32_t x = 0; x < f.width; ++x) targets[depthWrite].push_back(f.Pixel(x, y));
+            }
+        }
+        EXPECT_EQ(targets[0], targets[1]);
     }
 }
 
