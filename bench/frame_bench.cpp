@@ -109,8 +109,8 @@ void Place(const Viewpoint& view, platform::SoftwareDevice& device) {
 }
 
 void DrawFrame(platform::SoftwareDevice& device) {
-    device.Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
     device.BeginScene();
+    device.Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
     RenderFrame(device);
     device.EndScene();
 }

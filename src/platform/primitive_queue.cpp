@@ -14,13 +14,18 @@ void PrimitiveQueue::SetState(const PixelState& state, PixelRoutines routines) {
     states_.push_back({state, routines});
 }
 
-PrimitiveQueue::Primitive& PrimitiveQueue::Add(bool line, bool constantDiffuse, uint32_t diffuse,
-                                               const Gradients& g, const PixelRect& clip) {
+PrimitiveQueue::Primitive& PrimitiveQueue::Next(Kind kind) {
     // Entries are reused from scene to scene, so a scene allocates only when it is larger than
     // every one before.
     if (count_ == primitives_.size()) primitives_.emplace_back();
     Primitive& p = primitives_[count_++];
-    p.line = line;
+    p.kind = kind;
+    return p;
+}
+
+PrimitiveQueue::Primitive& PrimitiveQueue::Add(Kind kind, bool constantDiffuse, uint32_t diffuse,
+                                               const Gradients& g, const PixelRect& clip) {
+    Primitive& p = Next(kind);
     p.constantDiffuse = constantDiffuse;
     p.diffuse = diffuse;
     p.state = static_cast<uint32_t>(states_.size() - 1);
@@ -41,17 +46,23 @@ void PrimitiveQueue::Sort(RowRange rows) {
 
 void PrimitiveQueue::AddTriangle(bool constantDiffuse, uint32_t diffuse, const Gradients& g,
                                  const TriangleEdges& edges, const PixelRect& clip) {
-    Add(false, constantDiffuse, diffuse, g, clip).edges = edges;
+    Add(Kind::Triangle, constantDiffuse, diffuse, g, clip).edges = edges;
     Sort({edges.firstRow, edges.endRow});
 }
 
 void PrimitiveQueue::AddLine(bool constantDiffuse, uint32_t diffuse, const Gradients& g,
                              const ScreenVertex& a, const ScreenVertex& b, const PixelRect& clip) {
-    Primitive& p = Add(true, constantDiffuse, diffuse, g, clip);
+    Primitive& p = Add(Kind::Line, constantDiffuse, diffuse, g, clip);
     p.ends[0] = a;
     p.ends[1] = b;
     const RowRange rows = LineRows(a, b);
     Sort({std::max(rows.first, clip.top), std::min(rows.end, clip.bottom)});
+}
+
+void PrimitiveQueue::AddClear(const ClearFill& fill) {
+    Next(Kind::Clear).fill = static_cast<uint32_t>(fills_.size());
+    fills_.push_back(fill);
+    Sort({fill.rect.top, fill.rect.bottom});
 }
 
 void PrimitiveQueue::DrawChunk(int chunk) const {
@@ -62,6 +73,10 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
     uint32_t current = UINT32_MAX;
     for (const uint32_t index : chunks_[chunk]) {
         const Primitive& p = primitives_[index];
+        if (p.kind == Kind::Clear) {
+            FillRows(fills_[p.fill], rows);
+            continue;
+        }
         if (p.state != current) {
             current = p.state;
             pixels = states_[current].pixels;
@@ -69,7 +84,7 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
         }
         pixels.constantDiffuse = p.constantDiffuse;
         pixels.diffuse = p.diffuse;
-        if (p.line) {
+        if (p.kind == Kind::Line) {
             DrawLine(pixels, routines, p.g, p.ends[0], p.ends[1], p.clip, rows);
         } else {
             FillTriangle(pixels, routines, p.g, p.edges, p.clip, rows);
@@ -79,6 +94,7 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
 
 void PrimitiveQueue::Clear() {
     states_.clear();
+    fills_.clear();
     count_ = 0;
     for (std::vector<uint32_t>& chunk : chunks_) chunk.clear();
 }

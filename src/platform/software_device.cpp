@@ -28,16 +28,6 @@ T ReadAt(const StridedSource& source, uint32_t index) {
     return value;
 }
 
-// Sets `count` 16-bit values; a memset where both bytes are alike (black, the far depth), which
-// is many times faster than the element loop.
-void FillValues(uint16_t* values, size_t count, uint16_t value) {
-    if ((value >> 8) == (value & 0xFF)) {
-        memset(values, value & 0xFF, count * sizeof(uint16_t));
-    } else {
-        std::fill(values, values + count, value);
-    }
-}
-
 struct Float3 {
     float x, y, z;
 };
@@ -213,40 +203,35 @@ bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState stat
 }
 
 bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
-    Flush();
-    // Once a frame is a good moment to let go of the copies of deleted textures.
-    textures_.DropUnused();
-    const raster::ColorTables& tables = raster::Tables();
-    const uint16_t pixel = raster::Quantize565(color & 0xFFFFFF, raster::kNoDither, tables);
     const float clamped = std::max(0.0f, std::min(1.0f, z));
-    const uint32_t depth =
-        static_cast<uint32_t>(clamped * (depth32_ ? kDepth24Scale : kDepth16Scale) + 0.5f);
-    auto clearRows = [&](uint32_t first, uint32_t end) {
-        for (uint32_t y = first; y < end; ++y) {
-            if (flags & kClearTarget) {
-                auto* row = reinterpret_cast<uint16_t*>(target_->bits() +
-                                                        static_cast<size_t>(y) * target_->pitch());
-                FillValues(row + viewport_.x, viewport_.width, pixel);
-            }
-            if (flags & kClearZBuffer) {
-                uint8_t* row = depth_->bits() + static_cast<size_t>(y) * depth_->pitch();
-                if (depth32_) {
-                    auto* values = reinterpret_cast<uint32_t*>(row);
-                    std::fill(values + viewport_.x, values + viewport_.x + viewport_.width, depth);
-                } else {
-                    auto* values = reinterpret_cast<uint16_t*>(row);
-                    FillValues(values + viewport_.x, viewport_.width, static_cast<uint16_t>(depth));
-                }
-            }
-        }
-    };
+    raster::ClearFill fill{};
+    fill.rect = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                 static_cast<int>(viewport_.x + viewport_.width),
+                 static_cast<int>(viewport_.y + viewport_.height)};
+    if (flags & kClearTarget) {
+        fill.target = target_->bits();
+        fill.targetPitch = target_->pitch();
+        fill.pixel = raster::Quantize565(color & 0xFFFFFF, raster::kNoDither, raster::Tables());
+    }
+    if (flags & kClearZBuffer) {
+        fill.depth = depth_->bits();
+        fill.depthPitch = depth_->pitch();
+        fill.depth32 = depth32_;
+        fill.depthValue =
+            static_cast<uint32_t>(clamped * (depth32_ ? kDepth24Scale : kDepth16Scale) + 0.5f);
+    }
+    // In a scene the clear waits with the drawing, and each drawing thread clears its rows just
+    // before it draws on them.
+    if (inScene_) {
+        queue_.AddClear(fill);
+        return true;
+    }
+    Flush();
     // The rows go to the drawing threads in chunks, as a flush's do.
-    constexpr uint32_t kChunkRows = raster::PrimitiveQueue::kChunkRows;
-    const uint32_t end = viewport_.y + viewport_.height;
-    const int chunks = static_cast<int>((viewport_.height + kChunkRows - 1) / kChunkRows);
-    ForEachChunk(chunks, [&](int chunk) {
-        const uint32_t first = viewport_.y + static_cast<uint32_t>(chunk) * kChunkRows;
-        clearRows(first, std::min(first + kChunkRows, end));
+    constexpr int kChunkRows = raster::PrimitiveQueue::kChunkRows;
+    const int chunks = (fill.rect.bottom + kChunkRows - 1) / kChunkRows;
+    ForEachChunk(chunks, [&fill](int chunk) {
+        raster::FillRows(fill, {chunk * kChunkRows, (chunk + 1) * kChunkRows});
     });
     return true;
 }
@@ -254,6 +239,9 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
 bool SoftwareDevice::BeginScene() {
     if (inScene_) return false;
     inScene_ = true;
+    // Nothing is queued between scenes, so once a frame is a good moment to let go of the
+    // copies of deleted textures.
+    textures_.DropUnused();
     return true;
 }
 

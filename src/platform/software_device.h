@@ -24,8 +24,8 @@ namespace platform {
 // shows its diffuse colour. The other defaults: depth writes on, blending off (ONE, ZERO),
 // solid fill, no dithering, wrap addressing, point filtering without mip levels, colour =
 // texture modulated by diffuse, identity transforms, the viewport covering the target.
-// Draw calls set their primitives up at once; Flush, which EndScene and Clear call, writes
-// the pixels in chunks of rows that the draw threads take one after another.
+// Draw calls set their primitives up at once; Flush, which EndScene and a Clear outside a
+// scene call, writes the pixels in chunks of rows that the draw threads take one after another.
 class SoftwareDevice {
 public:
     // Depth buffers are 16-bit, or 32-bit surfaces holding 24 bits of depth.
@@ -50,14 +50,16 @@ public:
     bool SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value);
 
     // Fills the viewport of the target with the colour (0xAARRGGBB) and/or the depth buffer
-    // with z (0 to 1), as `flags` (kClearTarget, kClearZBuffer) say.
+    // with z (0 to 1), as `flags` (kClearTarget, kClearZBuffer) say. Outside a scene it does
+    // so at once; in a scene it waits with the drawing, after what was drawn before it.
     bool Clear(uint32_t flags, uint32_t color, float z);
 
     // Drawing is accepted only between BeginScene and EndScene.
     bool BeginScene();
     bool EndScene();
 
-    // Writes the pixels of every primitive drawn so far into the target and depth buffer.
+    // Writes the pixels of every primitive drawn and every clear asked for so far into the
+    // target and depth buffer.
     void Flush();
     // Threads sharing the pixels of a flush (the caller included); the picture is the same
     // for any number.

@@ -39,7 +39,6 @@ void RunFrame() {
     DeviceContext& dc = deviceContext;
     platform::SoftwareDevice& device = *dc.device;
     // Results of the per-frame calls are not examined: a failed one only spoils this frame.
-    device.Clear(platform::kClearTarget | platform::kClearZBuffer, dc.clearColor, 1.0f);
     dc.keyboard->GetDeviceState(keyState);
     UpdateCamera(device);
     ProcessLightCommands();
@@ -51,6 +50,8 @@ void RunFrame() {
     }
 
     device.BeginScene();
+    // Cleared in the scene, each drawing thread clears its rows just before drawing on them.
+    device.Clear(platform::kClearTarget | platform::kClearZBuffer, dc.clearColor, 1.0f);
     RenderFrame(device);
     device.EndScene();
 

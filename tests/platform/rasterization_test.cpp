@@ -173,7 +173,10 @@ TEST(Rasterization, ZBiasLetsAPassWinOverSlightlyNearerDepth) {
 }
 
 TEST(Rasterization, ClearCoversTheViewportOnly) {
-    // Values whose two bytes differ, and ones whose bytes are alike (white, the nearest depth).
+    // Values whose two bytes differ, and ones whose bytes are alike (white, the nearest depth);
+    // at once outside a scene, and in a scene, where the clear waits for the flush and keeps
+    // the viewport it was asked for. The viewport's rows cross from one chunk of rows into the
+    // next.
     const struct {
         uint32_t color;
         float z;
@@ -181,21 +184,40 @@ TEST(Rasterization, ClearCoversTheViewportOnly) {
         uint32_t depth;
     } kCases[] = {{0x00FF00, 0.25f, DeviceFixture::Rgb565(0, 63, 0), 16384},
                   {0xFFFFFF, 0.0f, 0xFFFF, 0}};
-    for (const auto& c : kCases) {
-        DeviceFixture f(16, 16);
-        ASSERT_TRUE(f.device->SetViewport({4, 2, 8, 10, 0.0f, 1.0f}));
-        f.device->Clear(kClearTarget | kClearZBuffer, c.color, c.z);
-        EXPECT_EQ(f.CountNot(0), 80u);
-        EXPECT_EQ(f.Pixel(4, 2), c.pixel);
-        EXPECT_EQ(f.Pixel(11, 11), c.pixel);
-        EXPECT_EQ(f.Pixel(3, 2), 0);
-        EXPECT_EQ(f.Pixel(12, 11), 0);
-        EXPECT_EQ(f.Depth(4, 2), c.depth);
-        EXPECT_EQ(f.Depth(11, 11), c.depth);
-        EXPECT_EQ(f.Depth(12, 11), 65535u);
-        EXPECT_EQ(f.Depth(4, 1), 65535u);
-        EXPECT_FALSE(f.device->SetViewport({10, 0, 8, 8, 0.0f, 1.0f}));
+    for (const bool inScene : {false, true}) {
+        SCOPED_TRACE(inScene ? "in a scene" : "outside a scene");
+        for (const auto& c : kCases) {
+            DeviceFixture f(16, 40);
+            if (!inScene) {
+                ASSERT_TRUE(f.device->EndScene());
+            }
+            ASSERT_TRUE(f.device->SetViewport({4, 10, 8, 12, 0.0f, 1.0f}));
+            ASSERT_TRUE(f.device->Clear(kClearTarget | kClearZBuffer, c.color, c.z));
+            ASSERT_TRUE(f.device->SetViewport({0, 0, 16, 40, 0.0f, 1.0f}));
+            EXPECT_EQ(f.CountNot(0), 96u);
+            EXPECT_EQ(f.Pixel(4, 10), c.pixel);
+            EXPECT_EQ(f.Pixel(11, 21), c.pixel);
+            EXPECT_EQ(f.Pixel(3, 10), 0);
+            EXPECT_EQ(f.Pixel(12, 21), 0);
+            EXPECT_EQ(f.Depth(4, 10), c.depth);
+            EXPECT_EQ(f.Depth(11, 21), c.depth);
+            EXPECT_EQ(f.Depth(12, 21), 65535u);
+            EXPECT_EQ(f.Depth(4, 9), 65535u);
+            EXPECT_EQ(f.Depth(4, 22), 65535u);
+            EXPECT_FALSE(f.device->SetViewport({10, 0, 8, 8, 0.0f, 1.0f}));
+        }
     }
+}
+
+TEST(Rasterization, AClearInASceneComesBetweenWhatWasDrawnBeforeAndAfterIt) {
+    DeviceFixture f(16, 40);
+    DrawColor(f, ColorQuad(f, 0, 0, 16, 40, 0.5f, 0xFF0000));
+    ASSERT_TRUE(f.device->Clear(kClearTarget | kClearZBuffer, 0x0000FF, 1.0f));
+    DrawColor(f, ColorQuad(f, 0, 20, 16, 40, 0.75f, 0x00FF00));
+    ASSERT_TRUE(f.device->EndScene());
+    EXPECT_EQ(f.Pixel(8, 5), DeviceFixture::Rgb565(0, 0, 31));
+    EXPECT_EQ(f.Pixel(8, 30), DeviceFixture::Rgb565(0, 63, 0));
+    EXPECT_EQ(f.Depth(8, 5), 65535u);
 }
 
 TEST(Rasterization, TheViewportPlacesAndLimitsTheDrawing) {

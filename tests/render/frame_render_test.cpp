@@ -138,8 +138,8 @@ protected:
     }
 
     void Frame() {
-        device_->Clear(kClearTarget | kClearZBuffer, 0, 1.0f);
         device_->BeginScene();
+        device_->Clear(kClearTarget | kClearZBuffer, 0, 1.0f);
         RenderFrame(*device_);
         device_->EndScene();
     }

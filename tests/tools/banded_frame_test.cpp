@@ -84,8 +84,8 @@ protected:
         PlaceCamera(*device, position, yawDegrees * kRadiansPerDegree, 0.0f);
         const std::vector<Pulse> pulses = SavePulses();
         for (int frame = 0; frame < 2; ++frame) {
-            device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
             device->BeginScene();
+            device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
             RenderFrame(*device);
             device->EndScene();
         }

@@ -20,8 +20,8 @@ int WritePreview(const std::string& path, const PreviewCamera& view) {
     PlaceCamera(*device, view.position, view.yawDegrees * kRadiansPerDegree,
                 view.pitchDegrees * kRadiansPerDegree);
 
-    device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
     device->BeginScene();
+    device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
     RenderFrame(*device);
     device->EndScene();
     DrawLogo(*backBuffer, kDefaultHeight);
