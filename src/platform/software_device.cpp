@@ -205,9 +205,7 @@ bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState stat
 bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
     const float clamped = std::max(0.0f, std::min(1.0f, z));
     raster::ClearFill fill{};
-    fill.rect = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
-                 static_cast<int>(viewport_.x + viewport_.width),
-                 static_cast<int>(viewport_.y + viewport_.height)};
+    fill.rect = ViewportRect();
     if (flags & kClearTarget) {
         fill.target = target_->bits();
         fill.targetPitch = target_->pitch();
@@ -401,10 +399,14 @@ void SoftwareDevice::PreparePixelState() {
     s.mipLinear = mipFilter_ == FilterLinear;
     s.constantDiffuse = true;
     s.diffuse = 0xFFFFFF;
-    clip_ = {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
-             static_cast<int>(viewport_.x + viewport_.width),
-             static_cast<int>(viewport_.y + viewport_.height)};
+    clip_ = ViewportRect();
     queue_.SetState(s, raster::SelectPixelRoutines(s, address_));
+}
+
+raster::PixelRect SoftwareDevice::ViewportRect() const {
+    return {static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+            static_cast<int>(viewport_.x + viewport_.width),
+            static_cast<int>(viewport_.y + viewport_.height)};
 }
 
 bool SoftwareDevice::Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const {

@@ -97,6 +97,8 @@ private:
     // True when drawing between the vertices (a polygon's, or a line's two) in the current
     // state would add black texels only, which changes no pixel.
     bool AddsOnlyBlack(const raster::ClipVertex* const* vertices, int count) const;
+    // The pixels of the viewport, which drawing and clearing stay inside.
+    raster::PixelRect ViewportRect() const;
     bool Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const;
     void SetDiffuse(const raster::ScreenVertex* const* vertices, int count);
 
