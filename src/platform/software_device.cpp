@@ -1,10 +1,10 @@
 #include "platform/software_device.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
+#include "platform/chunk_claims.h"
 #include "platform/color_tables.h"
 
 namespace platform {
@@ -264,13 +264,9 @@ void SoftwareDevice::ForEachChunk(int chunks, const std::function<void(int chunk
     if (!workers_ || workers_->threads() != drawThreads_) {
         workers_ = std::make_unique<BandWorkers>(drawThreads_);
     }
-    // Each thread takes the next chunk as it finishes one, so a thread that the system holds
-    // back leaves its share to the others.
-    std::atomic<int> next{0};
-    workers_->Run([&](int) {
-        for (int chunk; (chunk = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-            job(chunk);
-        }
+    ChunkClaims claims(chunks, drawThreads_);
+    workers_->Run([&](int band) {
+        for (int chunk; (chunk = claims.Next(band)) >= 0;) job(chunk);
     });
 }
 
