@@ -323,19 +323,19 @@ template <bool Textured, ColorMode Color, BlendMode Blend>
 constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
                                Blend != BlendMode::General);
 
-// SampleTexture for a register of pixels. Each pixel's level of detail picks how it samples:
-// magnified from level 0, minified from one level, or blended between two. The register samples
-// once for every way its pixels pick, each time for all lanes, and keeps each lane's own.
+// SampleTexture for a register of pixels, with their levels of detail on `lod` where the state
+// picks among levels (LevelOfDetailLanes; ignored otherwise). Each pixel's level of detail picks
+// how it samples: magnified from level 0, minified from one level, or blended between two. The
+// register samples once for every way its pixels pick, each time for all lanes, and keeps each
+// lane's own.
 template <uint32_t Address, bool Lod, typename Floats>
-LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, const Gradients& g, Floats w,
-                                              Floats u, Floats v) {
+LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, Floats u, Floats v) {
     using Ints = IntsOf<Floats>;
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
         return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
     } else {
         constexpr int kLanes = kLaneCount<Floats>;
-        const Floats lod = LevelOfDetailLanes(view, g, w, u, v);
         const int last = view.levelCount - 1;
         // Each lane's way of sampling: kMagnified (level 0, also for a NaN level of detail),
         // or a level: blended with the next one below `last`, alone at `last` and beyond, and
@@ -472,69 +472,97 @@ LUMAREN_HOT void ShadeRow(const PixelState& s, const Gradients& g, PixelCursor c
         // from column x & 3.
         int32_t biases[kLanes + 3];
         for (int k = 0; k < kLanes + 3; ++k) biases[k] = QuantizeBias(dither[k & 3]);
+        // A register of pixels up to their texels: where it starts, the lanes that passed the
+        // depth test (and were not skipped), the depth values, and w, u, v and the level of
+        // detail where a lane passed.
+        struct Register {
+            int x;
+            int passed;
+            Ints failed, z;
+            Floats w, u, v, lod;
+        };
         // The register of pixels from span index i on; `skip` marks lanes to leave alone.
-        auto shadeRegister = [&](int i, Ints skip) __attribute__((always_inline)) {
-            const int x = c.x + i;
+        auto prepare = [&](int i, Ints skip) __attribute__((always_inline)) {
+            Register r;
+            r.x = c.x + i;
             const Floats indices =
                 Add(LaneIndices<Floats>(), SplatFloat<Floats>(static_cast<float>(i)));
             const Floats zs = ValueLanes(c.z, g.z[0], indices);
             const Floats oows = ValueLanes(c.oow, g.oow[0], indices);
             const Floats uows = ValueLanes(c.uow, g.uow[0], indices);
             const Floats vows = ValueLanes(c.vow, g.vow[0], indices);
-            const Ints dither = LoadInts<Ints>(biases + (x & 3));
-            const Ints zLanes = DepthValueLanes(zs, scale, biasLanes);
-            const Ints failed = Or(skip, Greater32(zLanes, LoadDepthLanes<Ints>(depth + x)));
-            const int passed = ~SignBits(FloatBits(failed)) & ((1 << kLanes) - 1);
-            Floats wLanes = SplatFloat<Floats>(0.0f), uLanes = wLanes, vLanes = wLanes;
+            r.z = DepthValueLanes(zs, scale, biasLanes);
+            r.failed = Or(skip, Greater32(r.z, LoadDepthLanes<Ints>(depth + r.x)));
+            r.passed = ~SignBits(FloatBits(r.failed)) & ((1 << kLanes) - 1);
+            r.w = r.u = r.v = r.lod = SplatFloat<Floats>(0.0f);
             if constexpr (Textured) {
-                if (passed) {
-                    wLanes = Div(SplatFloat<Floats>(1.0f), oows);
-                    uLanes = Mul(uows, wLanes);
-                    vLanes = Mul(vows, wLanes);
+                if (r.passed) {
+                    r.w = Div(SplatFloat<Floats>(1.0f), oows);
+                    r.u = Mul(uows, r.w);
+                    r.v = Mul(vows, r.w);
+                    if constexpr (Lod) r.lod = LevelOfDetailLanes(*s.texture, g, r.w, r.u, r.v);
                 }
             }
+            return r;
+        };
+        // The texels, colours and writes of a prepared register.
+        auto finish = [&](const Register& r) __attribute__((always_inline)) {
+            if (!r.passed) return;
             if constexpr (kLaneShading<Textured, Color, Blend>) {
-                if (passed) {
-                    ShadeLanes<DepthType, Color, Blend>(
-                        s, target + x, depth + x, failed, zLanes,
-                        SampleTextureLanes<Address, Lod>(s, g, wLanes, uLanes, vLanes), dither);
-                }
-            } else if (passed) {
+                ShadeLanes<DepthType, Color, Blend>(
+                    s, target + r.x, depth + r.x, r.failed, r.z,
+                    SampleTextureLanes<Address, Lod>(s, r.lod, r.u, r.v),
+                    LoadInts<Ints>(biases + (r.x & 3)));
+            } else {
                 int32_t depths[kLanes];
-                Store(depths, zLanes);
+                Store(depths, r.z);
                 TexelSpot spots[kLanes];
                 if constexpr (Textured) {
-                    float w[kLanes], u[kLanes], v[kLanes], lod[kLanes] = {};
+                    float w[kLanes], u[kLanes], v[kLanes], lod[kLanes];
                     int32_t texelX[kLanes] = {}, texelY[kLanes] = {};
-                    Store(w, wLanes);
-                    Store(u, uLanes);
-                    Store(v, vLanes);
+                    Store(w, r.w);
+                    Store(u, r.u);
+                    Store(v, r.v);
+                    Store(lod, r.lod);
                     if constexpr (!Lod) {
-                        Store(texelX, FloorToIntLanes(Mul(uLanes, scaleU)));
-                        Store(texelY, FloorToIntLanes(Mul(vLanes, scaleV)));
-                    } else {
-                        Store(lod, LevelOfDetailLanes(*s.texture, g, wLanes, uLanes, vLanes));
+                        Store(texelX, FloorToIntLanes(Mul(r.u, scaleU)));
+                        Store(texelY, FloorToIntLanes(Mul(r.v, scaleV)));
                     }
                     for (int k = 0; k < kLanes; ++k) {
                         spots[k] = {w[k], u[k], v[k], texelX[k], texelY[k], lod[k]};
                     }
                 }
                 for (int k = 0; k < kLanes; ++k) {
-                    if (passed & (1 << k)) {
-                        shade(CursorAlongSpan(c, g, i + k), static_cast<uint32_t>(depths[k]),
-                              spots[k]);
+                    if (r.passed & (1 << k)) {
+                        shade(CursorAlongSpan(c, g, r.x - c.x + k),
+                              static_cast<uint32_t>(depths[k]), spots[k]);
                     }
                 }
             }
         };
+        // Registers shaded on lanes go in batches: first the depth tests and coordinates of a
+        // few, then their texels and writes, so that the long chain from a pixel's coordinates
+        // to its colour runs for several registers at once rather than for one after the other.
+        // The registers of a batch write different pixels (the last register of a span skips
+        // the pixels it shares with the one before), so the order changes no pixel.
+        constexpr int kBatch = kLaneShading<Textured, Color, Blend> ? 4 : 1;
+        Register batch[kBatch];
+        int pending = 0;
+        auto add = [&](int i, Ints skip) __attribute__((always_inline)) {
+            batch[pending++] = prepare(i, skip);
+            if (pending < kBatch) return;
+            for (const Register& r : batch) finish(r);
+            pending = 0;
+        };
         int i = 0;
-        for (; i + kLanes <= count; i += kLanes) shadeRegister(i, Splat32<Ints>(0));
+        for (; i + kLanes <= count; i += kLanes) add(i, Splat32<Ints>(0));
         // The last pixels, fewer than a register: the register that ends with the span, which
         // skips the pixels before them.
         if (i < count) {
             const int done = kLanes - (count - i);
-            shadeRegister(count - kLanes, LanesBelow<Ints>(done));
+            add(count - kLanes, LanesBelow<Ints>(done));
         }
+        for (int k = 0; k < pending; ++k) finish(batch[k]);
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -656,7 +684,9 @@ void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
         const Floats w = Div(one, LerpLanes(a.oow, b.oow, t));
         const Floats u = Mul(LerpLanes(a.uow, b.uow, t), w);
         const Floats v = Mul(LerpLanes(a.vow, b.vow, t), w);
-        Ints color = ColorOfTexels<Color>(s, SampleTextureLanes<Address, Lod>(s, g, w, u, v));
+        Floats lod = zero;
+        if constexpr (Lod) lod = LevelOfDetailLanes(*s.texture, g, w, u, v);
+        Ints color = ColorOfTexels<Color>(s, SampleTextureLanes<Address, Lod>(s, lod, u, v));
         int written = passed;
         if constexpr (Blend == BlendMode::Add) {
             // Adding black leaves the target as it is.
