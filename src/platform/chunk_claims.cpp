@@ -26,34 +26,24 @@ ChunkClaims::ChunkClaims(int count, int bands) : bands_(bands), runs_(new Run[ba
 }
 
 int ChunkClaims::Next(int band) {
-    const int own = TakeFirst(band);
+    const int own = Take(band, End::First);
     if (own >= 0) return own;
     for (int step = 1; step < bands_; ++step) {
-        const int taken = TakeLast((band + step) % bands_);
+        const int taken = Take((band + step) % bands_, End::Last);
         if (taken >= 0) return taken;
     }
     return -1;
 }
 
-int ChunkClaims::TakeFirst(int band) {
+int ChunkClaims::Take(int band, End end) {
     std::atomic<uint64_t>& bounds = runs_[band].bounds;
     uint64_t now = bounds.load(std::memory_order_relaxed);
     while (FirstOf(now) < EndOf(now)) {
-        if (bounds.compare_exchange_weak(now, Pack(FirstOf(now) + 1, EndOf(now)),
-                                         std::memory_order_relaxed)) {
-            return static_cast<int>(FirstOf(now));
-        }
-    }
-    return -1;
-}
-
-int ChunkClaims::TakeLast(int band) {
-    std::atomic<uint64_t>& bounds = runs_[band].bounds;
-    uint64_t now = bounds.load(std::memory_order_relaxed);
-    while (FirstOf(now) < EndOf(now)) {
-        if (bounds.compare_exchange_weak(now, Pack(FirstOf(now), EndOf(now) - 1),
-                                         std::memory_order_relaxed)) {
-            return static_cast<int>(EndOf(now) - 1);
+        const bool first = end == End::First;
+        const uint32_t chunk = first ? FirstOf(now) : EndOf(now) - 1;
+        const uint64_t left = first ? Pack(chunk + 1, EndOf(now)) : Pack(FirstOf(now), chunk);
+        if (bounds.compare_exchange_weak(now, left, std::memory_order_relaxed)) {
+            return static_cast<int>(chunk);
         }
     }
     return -1;

@@ -25,10 +25,9 @@ private:
         std::atomic<uint64_t> bounds;
     };
 
-    // Takes the first chunk of run `band`, or -1 when it is empty.
-    int TakeFirst(int band);
-    // Takes the last chunk of run `band`, or -1 when it is empty.
-    int TakeLast(int band);
+    enum class End { First, Last };
+    // Takes the chunk at `end` of run `band`, or -1 when the run is empty.
+    int Take(int band, End end);
 
     int bands_;
     std::unique_ptr<Run[]> runs_;
