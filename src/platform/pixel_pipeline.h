@@ -56,8 +56,18 @@ struct PixelCursor {
     float b;
 };
 
-// Shades `count` pixels of row cursor.y from cursor.x on, stepping by the x gradients.
-using SpanFunction = void (*)(const PixelState&, const Gradients&, PixelCursor, int count);
+// `count` pixels of row start.y from start.x on, whose values step by the x gradients.
+struct PixelSpan {
+    PixelCursor start;
+    int count;
+};
+
+// The most spans one call shades.
+constexpr int kMaxSpansPerCall = 16;
+
+// Shades `count` spans (at most kMaxSpansPerCall) that share no pixel, in any order.
+using SpanFunction = void (*)(const PixelState&, const Gradients&, const PixelSpan* spans,
+                              int count);
 
 // A vertex after the division by w and the viewport mapping: pixel position (pixel centres at
 // whole numbers), depth, and the values interpolated linearly across the screen.

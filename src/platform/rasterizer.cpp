@@ -103,8 +103,8 @@ void FillTriangle(const PixelState& state, const PixelRoutines& routines, const 
     const ScreenVertex& top = edges.top;
     const int end = std::min(edges.endRow, rows.end);
     // A block of rows at a time: their spans first, so that the state's area check can spare
-    // the block's pixels all at once.
-    constexpr int kBlockRows = 16;
+    // the block's pixels all at once, then all of them shaded by one call.
+    constexpr int kBlockRows = kMaxSpansPerCall;
     struct RowSpan {
         int first, last;
     };
@@ -134,12 +134,15 @@ void FillTriangle(const PixelState& state, const PixelRoutines& routines, const 
                 CursorAt(top, g, left, blockEnd - 1), CursorAt(top, g, right - 1, blockEnd - 1)};
             if (routines.changesNothing(state, corners)) continue;
         }
+        PixelSpan shaded[kBlockRows];
+        int count = 0;
         for (int y = blockStart; y < blockEnd; ++y) {
             const RowSpan& span = spans[y - blockStart];
             if (span.first < span.last) {
-                routines.span(state, g, CursorAt(top, g, span.first, y), span.last - span.first);
+                shaded[count++] = {CursorAt(top, g, span.first, y), span.last - span.first};
             }
         }
+        routines.span(state, g, shaded, count);
     }
 }
 
@@ -180,7 +183,8 @@ void DrawLine(const PixelState& state, const PixelRoutines& routines, const Grad
             cursor.y >= bounds.bottom) {
             continue;
         }
-        routines.span(state, g, cursor, 1);
+        const PixelSpan pixel{cursor, 1};
+        routines.span(state, g, &pixel, 1);
     }
 }
 

@@ -1,6 +1,7 @@
 // The routines that shade a register of pixels at once (four, eight or sixteen) must shade
 // exactly what the pixel-by-pixel loop shades, in every pixel state the pipeline specialises,
-// for spans that start, end and read anywhere, and for lines in every direction, clipped or not.
+// for spans that start, end and read anywhere (several rows' spans in one call), and for lines in
+// every direction, clipped or not.
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,19 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                             for (int i = 0; i < 6; ++i) {
                                 Span span = RandomSpan(random);
                                 FlatDiffuse(s.diffuse, span.c, span.g);
+                                // Up to four spans on different rows in one call, sharing the
+                                // gradients of the first.
+                                std::vector<PixelSpan> spans = {{span.c, span.count}};
+                                const int more = static_cast<int>(random() % 4);
+                                for (int k = 0; k < more; ++k) {
+                                    Span other = RandomSpan(random);
+                                    FlatDiffuse(s.diffuse, other.c);
+                                    bool rowTaken = false;
+                                    for (const PixelSpan& taken : spans) {
+                                        rowTaken |= taken.start.y == other.c.y;
+                                    }
+                                    if (!rowTaken) spans.push_back({other.c, other.count});
+                                }
                                 Line line = RandomLine(random, span);
                                 FlatDiffuse(s.diffuse, line.a);
                                 FlatDiffuse(s.diffuse, line.b);
@@ -236,7 +250,8 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                                     state.targetPitch = kWidth * 2;
                                     state.depth = run.buffers.depth.data();
                                     state.depthPitch = kWidth * (s.depth32 ? 4 : 2);
-                                    run.shade.span(state, span.g, span.c, span.count);
+                                    run.shade.span(state, span.g, spans.data(),
+                                                   static_cast<int>(spans.size()));
                                     DrawLine(state, run.shade, span.g, line.a, line.b, line.clip,
                                              line.rows);
                                 }
