@@ -623,7 +623,7 @@ void ShadeSpans(const PixelState& s, const Gradients& g, const PixelSpan* spans,
     // A short span (a line's pixel, a sliver's row) is cheaper to shade than to prove black;
     // its pixels skip black texels one by one. The spans left are shaded together.
     constexpr int kShortestBlackCheck = 8;
-    PixelSpan left[kMaxSpansPerCall];
+    [[maybe_unused]] PixelSpan left[kMaxSpansPerCall];
     if constexpr (kBlackAddsNothing<Textured, Lod, Color, Blend>) {
         if (!s.depthWrite) {
             int kept = 0;
