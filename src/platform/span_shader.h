@@ -463,8 +463,10 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
             row.target[x] = Quantize565(color, row.dither[x & 3], t);
         }
     };
-    // The pixel-by-pixel loop of a span.
-    auto shadePixels = [&](const PixelCursor& c, int count) __attribute__((always_inline)) {
+    // The pixel-by-pixel loop of a span. It serves the rare spans that take no registers, so it
+    // stays a call of its own: inlined, its long one-pixel sampling doubles the build time of
+    // the files that instantiate these routines.
+    auto shadePixels = [&](const PixelCursor& c, int count) __attribute__((noinline)) {
         const SpanRow<DepthType> row = RowOf<DepthType>(s, c.y);
         for (int i = 0; i < count; ++i) {
             const PixelCursor at = CursorAlongSpan(c, g, i);
@@ -485,10 +487,6 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
     // the row's start is too near; that span, the shortest spans, and a diffuse colour that
     // changes along the row take the pixel-by-pixel loop.
     constexpr int kShortestRegisterSpan = 4;
-    if (!s.constantDiffuse) {
-        for (int n = 0; n < spanCount; ++n) shadePixels(spans[n].start, spans[n].count);
-        return;
-    }
     const Floats scale = SplatFloat<Floats>(s.depthScale);
     const Ints biasLanes = Splat32<Ints>(static_cast<int>(bias));
     Floats scaleU = SplatFloat<Floats>(0.0f), scaleV = scaleU;
@@ -599,7 +597,7 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
     for (int n = 0; n < spanCount; ++n) {
         const PixelSpan& span = spans[n];
         const int count = span.count;
-        if (count < kShortestRegisterSpan || span.start.x + count < kLanes) {
+        if (!s.constantDiffuse || count < kShortestRegisterSpan || span.start.x + count < kLanes) {
             shadePixels(span.start, count);
             continue;
         }
