@@ -133,6 +133,10 @@ LUMAREN_HOT bool AllSet(__m512i mask) {
 LUMAREN_HOT int FirstLane(__m512i a) {
     return _mm_cvtsi128_si32(_mm512_castsi512_si128(a));
 }
+// table[index] per lane, for indices below 16.
+LUMAREN_HOT __m512i LookupLanes(const int32_t* table, __m512i indices) {
+    return _mm512_permutexvar_epi32(indices, _mm512_loadu_si512(table));
+}
 
 template <>
 LUMAREN_HOT __m512i LoadInts<__m512i>(const void* from) {

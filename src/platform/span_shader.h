@@ -325,9 +325,10 @@ constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
 
 // SampleTexture for a register of pixels, with their levels of detail on `lod` where the state
 // picks among levels (LevelOfDetailLanes; ignored otherwise). Each pixel's level of detail picks
-// how it samples: magnified from level 0, minified from one level, or blended between two. The
-// register samples once for every way its pixels pick, each time for all lanes, and keeps each
-// lane's own.
+// how it samples: magnified from level 0, minified from one level, or blended between two. When
+// every filter is linear, a register whose pixels pick differently reads each lane's own levels;
+// otherwise it samples once for every way its pixels pick, each time for all lanes, and keeps
+// each lane's own.
 template <uint32_t Address, bool Lod, typename Floats>
 LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, Floats u, Floats v) {
     using Ints = IntsOf<Floats>;
@@ -352,19 +353,31 @@ LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, F
             levels = SelectLanes(beyond, Splat32<Ints>(last), whole);
         }
         const Ints ways = SelectLanes(minified, levels, Splat32<Ints>(kMagnified));
-        auto sample = [&](int way) __attribute__((always_inline)) {
-            if (way == kMagnified)
+        int way = FirstLane(ways);
+        if (s.mipLinear && s.minLinear && s.magLinear &&
+            !AllSet(Equal32(ways, Splat32<Ints>(way)))) {
+            // Where a level boundary crosses the register, each lane reads its own two levels,
+            // which gives what sampling each way below would: a magnified lane or one at
+            // `last` and beyond blends its level with itself.
+            const Ints nearLevels = And(minified, levels);
+            const Ints blends = And(minified, Greater32(Splat32<Ints>(last), nearLevels));
+            const Ints farLevels = Sub32(nearLevels, blends);
+            return LerpColorLanes(
+                SampleBilinearLevelLanes<Address>(LevelsOnLanes(view, nearLevels), u, v),
+                SampleBilinearLevelLanes<Address>(LevelsOnLanes(view, farLevels), u, v),
+                And(fraction, blends));
+        }
+        auto sample = [&](int pick) __attribute__((always_inline)) {
+            if (pick == kMagnified)
                 return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
-            const Ints near = SampleLevelLanes<Address>(view.level[way], s.minLinear, u, v);
-            if (!s.mipLinear || way == last) return near;
-            const Ints far = SampleLevelLanes<Address>(view.level[way + 1], s.minLinear, u, v);
+            const Ints near = SampleLevelLanes<Address>(view.level[pick], s.minLinear, u, v);
+            if (!s.mipLinear || pick == last) return near;
+            const Ints far = SampleLevelLanes<Address>(view.level[pick + 1], s.minLinear, u, v);
             return LerpColorLanes(near, far, fraction);
         };
-        // Mostly every lane picks alike; where a level boundary crosses the register, each
-        // further way is sampled in turn.
+        // Mostly every lane picks alike; otherwise each further way is sampled in turn.
         Ints texels = Splat32<Ints>(0);
         int left = (1 << kLanes) - 1;
-        int way = FirstLane(ways);
         for (;;) {
             const Ints same = Equal32(ways, Splat32<Ints>(way));
             texels = SelectLanes(same, sample(way), texels);

@@ -25,13 +25,27 @@ LUMAREN_HOT auto FloorToIntLanes(Floats x) {
     return FloorToInts(Max(Min(x, limit), Sub(SplatFloat<Floats>(0.0f), limit)));
 }
 
+// table[index] per lane, for indices below 16; AVX-512 has its own form.
+template <typename Ints>
+LUMAREN_HOT Ints LookupLanes(const int32_t* table, Ints indices) {
+    int32_t lanes[kLaneCount<Ints>];
+    Store(lanes, indices);
+    for (int32_t& lane : lanes) lane = table[lane];
+    return LoadInts<Ints>(lanes);
+}
+
+// Each lane clamped to 0 ... its `top`.
+template <typename Ints>
+LUMAREN_HOT Ints ClampLanes(Ints i, Ints top) {
+    i = And(i, Greater32(i, Splat32<Ints>(0)));
+    return SelectLanes(Greater32(i, top), top, i);
+}
+
 // AddressTexel per lane.
 template <uint32_t Address, typename Ints>
 LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
     if constexpr (Address == AddressClamp) {
-        const Ints top = Splat32<Ints>(size - 1);
-        i = And(i, Greater32(i, Splat32<Ints>(0)));
-        return SelectLanes(Greater32(i, top), top, i);
+        return ClampLanes(i, Splat32<Ints>(size - 1));
     } else {
         if (mask) return And(i, Splat32<Ints>(mask));
         int32_t lanes[kLaneCount<Ints>];
@@ -44,28 +58,31 @@ LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
 // y x width + x per lane: the index of a texel in its level (sizes stay below 2^16, so the
 // 16-bit multiplies give the whole product).
 template <typename Ints>
-LUMAREN_HOT Ints TexelIndices(const TextureLevel& level, Ints x, Ints y) {
-    const Ints width = Splat32<Ints>(level.width);
+LUMAREN_HOT Ints TexelIndices(Ints width, Ints x, Ints y) {
     const Ints low = MulLow16(y, width);
     const Ints high = ShiftLeft32(MulHighUnsigned16(y, width), 16);
     return Add32(Or(low, high), x);
 }
+template <typename Ints>
+LUMAREN_HOT Ints TexelIndices(const TextureLevel& level, Ints x, Ints y) {
+    return TexelIndices(Splat32<Ints>(level.width), x, y);
+}
 
 // The texels at the indices of the lanes.
 template <typename Ints>
-LUMAREN_HOT Ints LoadTexelLanes(const TextureLevel& level, Ints indices) {
+LUMAREN_HOT Ints LoadTexelLanes(const uint32_t* texels, Ints indices) {
     constexpr int kLanes = kLaneCount<Ints>;
     int32_t at[kLanes];
     Store(at, indices);
-    return LoadTexels<Ints>(level.texels, at);
+    return LoadTexels<Ints>(texels, at);
 }
 
 // SamplePointAt per lane, at floored texel positions.
 template <uint32_t Address, typename Ints>
 LUMAREN_HOT Ints SamplePointLanes(const TextureLevel& level, Ints tx, Ints ty) {
     return LoadTexelLanes(
-        level, TexelIndices(level, AddressLanes<Address>(tx, level.width, level.widthMask),
-                            AddressLanes<Address>(ty, level.height, level.heightMask)));
+        level.texels, TexelIndices(level, AddressLanes<Address>(tx, level.width, level.widthMask),
+                                   AddressLanes<Address>(ty, level.height, level.heightMask)));
 }
 
 // For pixels 0 and 1 ([0], [1]) and 2 and 3 ([2], [3]) of each block: a pixel's left weight
@@ -107,50 +124,133 @@ LUMAREN_HOT Ints WeightedSumOfPairs(Ints top01, Ints top23, Ints bottom01, Ints 
     return PackUnsigned16(sum(p0, p1), sum(p2, p3));
 }
 
-// SampleBilinearAt per lane, at floored positions in 1/256 texel.
-template <uint32_t Address, typename Ints>
-LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy) {
+// Where a bilinear sample at a floored position in 1/256 texel reads: the top-left texel of
+// its four, unaddressed, and their weights.
+template <typename Ints>
+struct BilinearSpot {
+    Ints ix, iy, w00, w01, w10, w11;
+};
+
+template <typename Ints>
+LUMAREN_HOT BilinearSpot<Ints> BilinearSpotOf(Ints fx, Ints fy) {
     const Ints half = Splat32<Ints>(128);
     const Ints fraction = Splat32<Ints>(255);
-    const Ints one = Splat32<Ints>(1);
     fx = Sub32(fx, half);
     fy = Sub32(fy, half);
     const Ints ax = And(fx, fraction);
     const Ints ay = And(fy, fraction);
-    const Ints ix = ShiftRightSigned32(fx, 8);
-    const Ints iy = ShiftRightSigned32(fy, 8);
+    BilinearSpot<Ints> p;
+    p.ix = ShiftRightSigned32(fx, 8);
+    p.iy = ShiftRightSigned32(fy, 8);
     // ax x ay stays below 2^16, so the 16-bit multiply of the low halves is exact.
-    const Ints w11 = ShiftRight32(MulLow16(ax, ay), 8);
-    const Ints w01 = Sub32(ax, w11);
-    const Ints w10 = Sub32(ay, w11);
-    const Ints w00 = Add32(Sub32(Splat32<Ints>(256), Add32(ax, ay)), w11);
-    // Away from the edges and the wrap seam addressing moves no texel, and the right column
-    // and the bottom row follow the left and top ones.
+    p.w11 = ShiftRight32(MulLow16(ax, ay), 8);
+    p.w01 = Sub32(ax, p.w11);
+    p.w10 = Sub32(ay, p.w11);
+    p.w00 = Add32(Sub32(Splat32<Ints>(256), Add32(ax, ay)), p.w11);
+    return p;
+}
+
+// Whether every lane's four texels lie inside a level of the given size (minus one), where
+// addressing moves no texel and the right column and the bottom row follow the left and top
+// ones.
+template <typename Ints>
+LUMAREN_HOT bool AllInside(const BilinearSpot<Ints>& p, Ints lastColumn, Ints lastRow) {
     const Ints before = Splat32<Ints>(-1);
-    const Ints inside = And(And(Greater32(ix, before), Greater32(iy, before)),
-                            And(Greater32(Splat32<Ints>(level.width - 1), ix),
-                                Greater32(Splat32<Ints>(level.height - 1), iy)));
-    Ints top01, top23, bottom01, bottom23;
-    if (AllSet(inside)) {
+    return AllSet(And(And(Greater32(p.ix, before), Greater32(p.iy, before)),
+                      And(Greater32(lastColumn, p.ix), Greater32(lastRow, p.iy))));
+}
+
+// The bilinear sum for the texel indices of the top-left (`top`) and bottom-left (`bottom`)
+// texels, whose right neighbours lie in columns x1 where the left ones lie in x0.
+template <typename Ints>
+LUMAREN_HOT Ints SumAddressedTexels(const uint32_t* texels, Ints top, Ints bottom, Ints x0, Ints x1,
+                                    const BilinearSpot<Ints>& p) {
+    if (AllSet(Equal32(x1, Add32(x0, Splat32<Ints>(1))))) {
+        Ints top01, top23, bottom01, bottom23;
+        LoadPairs(texels, top, top01, top23);
+        LoadPairs(texels, bottom, bottom01, bottom23);
+        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
+    }
+    const Ints right = Sub32(x1, x0);
+    return WeightedSumLanes(LoadTexelLanes(texels, top), LoadTexelLanes(texels, Add32(top, right)),
+                            LoadTexelLanes(texels, bottom),
+                            LoadTexelLanes(texels, Add32(bottom, right)), p.w00, p.w01, p.w10,
+                            p.w11);
+}
+
+// SampleBilinearAt per lane, at floored positions in 1/256 texel.
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy) {
+    const Ints one = Splat32<Ints>(1);
+    const BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
+    const Ints ix = p.ix, iy = p.iy;
+    if (AllInside(p, Splat32<Ints>(level.width - 1), Splat32<Ints>(level.height - 1))) {
+        Ints top01, top23, bottom01, bottom23;
         LoadPairRows(level.texels, TexelIndices(level, ix, iy), level.width, top01, top23, bottom01,
                      bottom23);
-        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, w00, w01, w10, w11);
+        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
     }
     const Ints x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
     const Ints y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
-    const Ints top = TexelIndices(level, x0, y0);
     const Ints x1 = AddressLanes<Address>(Add32(ix, one), level.width, level.widthMask);
     const Ints y1 = AddressLanes<Address>(Add32(iy, one), level.height, level.heightMask);
-    const Ints bottom = TexelIndices(level, x0, y1);
-    if (AllSet(Equal32(x1, Add32(x0, one)))) {
-        LoadPairs(level.texels, top, top01, top23);
-        LoadPairs(level.texels, bottom, bottom01, bottom23);
-        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, w00, w01, w10, w11);
+    return SumAddressedTexels(level.texels, TexelIndices(level, x0, y0),
+                              TexelIndices(level, x0, y1), x0, x1, p);
+}
+
+// A level per lane: each lane's size and wrap masks, and where its level's texels start after
+// level 0's `texels`.
+template <typename Ints>
+struct LevelLanes {
+    const uint32_t* texels;
+    Ints width, height, widthMask, heightMask, offset;
+};
+
+template <typename Ints>
+LUMAREN_HOT LevelLanes<Ints> LevelsOnLanes(const TextureView& view, Ints levels) {
+    return {view.level[0].texels,
+            LookupLanes(view.widths, levels),
+            LookupLanes(view.heights, levels),
+            LookupLanes(view.widthMasks, levels),
+            LookupLanes(view.heightMasks, levels),
+            LookupLanes(view.offsets, levels)};
+}
+
+// AddressTexel per lane, each lane with its own size and mask.
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints AddressLanes(Ints i, Ints size, Ints mask) {
+    if constexpr (Address == AddressClamp) {
+        return ClampLanes(i, Sub32(size, Splat32<Ints>(1)));
+    } else {
+        if (AllSet(Greater32(mask, Splat32<Ints>(0)))) return And(i, mask);
+        constexpr int kLanes = kLaneCount<Ints>;
+        int32_t lanes[kLanes], sizes[kLanes], masks[kLanes];
+        Store(lanes, i);
+        Store(sizes, size);
+        Store(masks, mask);
+        for (int k = 0; k < kLanes; ++k)
+            lanes[k] = AddressTexel<Address>(lanes[k], sizes[k], masks[k]);
+        return LoadInts<Ints>(lanes);
     }
-    const Ints right = Sub32(x1, x0);
-    return WeightedSumLanes(LoadTexelLanes(level, top), LoadTexelLanes(level, Add32(top, right)),
-                            LoadTexelLanes(level, bottom),
-                            LoadTexelLanes(level, Add32(bottom, right)), w00, w01, w10, w11);
+}
+
+// SampleBilinearLanes with each lane on its own level, from texture coordinates.
+template <uint32_t Address, typename Ints, typename Floats>
+LUMAREN_HOT Ints SampleBilinearLevelLanes(const LevelLanes<Ints>& level, Floats u, Floats v) {
+    const Ints one = Splat32<Ints>(1);
+    // TexelScale for a linear sample: the size times 256, exact in a float.
+    const Ints fx = FloorToIntLanes(Mul(u, ToFloat(ShiftLeft32(level.width, 8))));
+    const Ints fy = FloorToIntLanes(Mul(v, ToFloat(ShiftLeft32(level.height, 8))));
+    const BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
+    Ints x0 = p.ix, y0 = p.iy, x1 = Add32(p.ix, one), y1 = Add32(p.iy, one);
+    if (!AllInside(p, Sub32(level.width, one), Sub32(level.height, one))) {
+        x0 = AddressLanes<Address>(p.ix, level.width, level.widthMask);
+        y0 = AddressLanes<Address>(p.iy, level.height, level.heightMask);
+        x1 = AddressLanes<Address>(x1, level.width, level.widthMask);
+        y1 = AddressLanes<Address>(y1, level.height, level.heightMask);
+    }
+    return SumAddressedTexels(level.texels, Add32(level.offset, TexelIndices(level.width, x0, y0)),
+                              Add32(level.offset, TexelIndices(level.width, x0, y1)), x0, x1, p);
 }
 
 // The floored sampler position on a level for coordinates u, v: whole texels for point

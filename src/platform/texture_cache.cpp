@@ -37,7 +37,13 @@ void TextureCache::Convert(Entry& entry, const SurfaceRef& top) {
         const int w = static_cast<int>(level->width());
         const int h = static_cast<int>(level->height());
         entry.versions[i] = level->contentVersion();
-        entry.view.level[i] = {out, w, h, (w & (w - 1)) ? 0 : w - 1, (h & (h - 1)) ? 0 : h - 1};
+        const TextureLevel view{out, w, h, (w & (w - 1)) ? 0 : w - 1, (h & (h - 1)) ? 0 : h - 1};
+        entry.view.level[i] = view;
+        entry.view.widths[i] = view.width;
+        entry.view.heights[i] = view.height;
+        entry.view.widthMasks[i] = view.widthMask;
+        entry.view.heightMasks[i] = view.heightMask;
+        entry.view.offsets[i] = static_cast<int32_t>(out - entry.texels.data());
         for (int y = 0; y < h; ++y) {
             const uint8_t* row = level->bits() + static_cast<size_t>(y) * level->pitch();
             for (int x = 0; x < w; ++x) {

@@ -26,6 +26,13 @@ constexpr int kMaxTextureLevels = 16;
 struct TextureView {
     TextureLevel level[kMaxTextureLevels];
     int levelCount;
+    // The levels' sizes and wrap masks side by side, with where each level's texels start after
+    // level 0's (the levels lie in one block), for registers whose pixels read different levels.
+    int32_t widths[kMaxTextureLevels];
+    int32_t heights[kMaxTextureLevels];
+    int32_t widthMasks[kMaxTextureLevels];
+    int32_t heightMasks[kMaxTextureLevels];
+    int32_t offsets[kMaxTextureLevels];
     // Counts of non-black texels of level 0 summed over every rectangle from the top-left
     // corner: entry (y x (width + 1) + x) covers the texels left of x and above y.
     const uint32_t* nonBlackSums;

@@ -275,5 +275,72 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
     }
 }
 
+// Rows whose 1/w falls twentyfold along them sweep the level of detail over several levels, from
+// magnified on the first rows to beyond the last level on the last, so that many registers hold
+// pixels of different levels.
+TEST(SpanWidths, RegistersAcrossLevelBoundariesShadeAsOnePixelAtATime) {
+    const LaneWidth widest = WidestLaneWidth();
+    std::vector<LaneWidth> widths = {LaneWidth::Four};
+    if (widest != LaneWidth::Four) widths.push_back(LaneWidth::Eight);
+    if (widest == LaneWidth::Sixteen) widths.push_back(LaneWidth::Sixteen);
+    TextureCache cache;
+    std::mt19937 random(9);
+    for (const SurfaceRef& surface : {RandomTexture(64, 32, 7, 3), RandomTexture(48, 20, 6, 4)}) {
+        for (uint32_t address : {AddressWrap, AddressClamp}) {
+            struct Row {
+                PixelSpan span;
+                Gradients g;
+            };
+            std::vector<Row> rows;
+            for (int y = 0; y < kRows; ++y) {
+                Row row{};
+                PixelCursor& c = row.span.start;
+                c.x = static_cast<int>(random() % 8);
+                c.y = y;
+                c.z = 0.5f;
+                c.oow = std::uniform_real_distribution<float>(0.5f, 2.0f)(random);
+                c.uow = std::uniform_real_distribution<float>(-2.0f, 3.0f)(random) * c.oow;
+                c.vow = std::uniform_real_distribution<float>(-2.0f, 3.0f)(random) * c.oow;
+                FlatDiffuse(0xFFFFFF, c);
+                row.span.count = kWidth - c.x;
+                const float texelStep = std::pow(2.0f, static_cast<float>(y) / 3.0f - 4.0f) / 64.0f;
+                row.g.oow[0] = -0.95f * c.oow / static_cast<float>(row.span.count);
+                row.g.oow[1] = 0.001f;
+                row.g.uow[0] = texelStep;
+                row.g.vow[0] = 0.3f * texelStep;
+                row.g.uow[1] = -0.2f * texelStep;
+                row.g.vow[1] = texelStep;
+                rows.push_back(row);
+            }
+            PixelState s{};
+            s.constantDiffuse = true;
+            s.diffuse = 0xFFFFFF;
+            s.depthScale = 65535.0f;
+            s.texture = &cache.View(surface);
+            s.arg1Texture = true;
+            s.magLinear = s.minLinear = s.mipLinear = true;
+            s.targetPitch = kWidth * 2;
+            s.depthPitch = kWidth * 2;
+            auto shade = [&](PixelState state, LaneWidth width) {
+                std::vector<uint8_t> target(kWidth * kRows * 2, 0);
+                std::vector<uint8_t> depth(kWidth * kRows * 2, 0xFF);
+                state.target = target.data();
+                state.depth = depth.data();
+                const PixelRoutines routines = SelectPixelRoutines(state, address, width);
+                for (const Row& row : rows) routines.span(state, row.g, &row.span, 1);
+                return target;
+            };
+            PixelState onePixel = s;
+            onePixel.constantDiffuse = false;
+            const std::vector<uint8_t> expected = shade(onePixel, LaneWidth::Four);
+            for (LaneWidth width : widths) {
+                EXPECT_TRUE(shade(s, width) == expected)
+                    << surface->width() << "x" << surface->height() << ", address " << address
+                    << ", width " << static_cast<int>(width);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform::raster
