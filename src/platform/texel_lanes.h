@@ -34,25 +34,34 @@ LUMAREN_HOT Ints LookupLanes(const int32_t* table, Ints indices) {
     return LoadInts<Ints>(lanes);
 }
 
-// Each lane clamped to 0 ... its `top`.
-template <typename Ints>
-LUMAREN_HOT Ints ClampLanes(Ints i, Ints top) {
-    i = And(i, Greater32(i, Splat32<Ints>(0)));
-    return SelectLanes(Greater32(i, top), top, i);
-}
-
-// AddressTexel per lane.
+// AddressTexel per lane, each lane with its own size and mask.
 template <uint32_t Address, typename Ints>
-LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
+LUMAREN_HOT Ints AddressLanes(Ints i, Ints size, Ints mask) {
     if constexpr (Address == AddressClamp) {
-        return ClampLanes(i, Splat32<Ints>(size - 1));
+        const Ints top = Sub32(size, Splat32<Ints>(1));
+        i = And(i, Greater32(i, Splat32<Ints>(0)));
+        return SelectLanes(Greater32(i, top), top, i);
     } else {
-        if (mask) return And(i, Splat32<Ints>(mask));
-        int32_t lanes[kLaneCount<Ints>];
+        if (AllSet(Greater32(mask, Splat32<Ints>(0)))) return And(i, mask);
+        constexpr int kLanes = kLaneCount<Ints>;
+        int32_t lanes[kLanes], sizes[kLanes], masks[kLanes];
         Store(lanes, i);
-        for (int32_t& lane : lanes) lane = AddressTexel<Address>(lane, size, 0);
+        Store(sizes, size);
+        Store(masks, mask);
+        for (int k = 0; k < kLanes; ++k) {
+            lanes[k] = AddressTexel<Address>(lanes[k], sizes[k], masks[k]);
+        }
         return LoadInts<Ints>(lanes);
     }
+}
+
+// AddressTexel per lane, every lane with the same size and mask.
+template <uint32_t Address, typename Ints>
+LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
+    if constexpr (Address != AddressClamp) {
+        if (mask) return And(i, Splat32<Ints>(mask));
+    }
+    return AddressLanes<Address>(i, Splat32<Ints>(size), Splat32<Ints>(mask));
 }
 
 // y x width + x per lane: the index of a texel in its level (sizes stay below 2^16, so the
@@ -214,24 +223,6 @@ LUMAREN_HOT LevelLanes<Ints> LevelsOnLanes(const TextureView& view, Ints levels)
             LookupLanes(view.widthMasks, levels),
             LookupLanes(view.heightMasks, levels),
             LookupLanes(view.offsets, levels)};
-}
-
-// AddressTexel per lane, each lane with its own size and mask.
-template <uint32_t Address, typename Ints>
-LUMAREN_HOT Ints AddressLanes(Ints i, Ints size, Ints mask) {
-    if constexpr (Address == AddressClamp) {
-        return ClampLanes(i, Sub32(size, Splat32<Ints>(1)));
-    } else {
-        if (AllSet(Greater32(mask, Splat32<Ints>(0)))) return And(i, mask);
-        constexpr int kLanes = kLaneCount<Ints>;
-        int32_t lanes[kLanes], sizes[kLanes], masks[kLanes];
-        Store(lanes, i);
-        Store(sizes, size);
-        Store(masks, mask);
-        for (int k = 0; k < kLanes; ++k)
-            lanes[k] = AddressTexel<Address>(lanes[k], sizes[k], masks[k]);
-        return LoadInts<Ints>(lanes);
-    }
 }
 
 // SampleBilinearLanes with each lane on its own level, from texture coordinates.
