@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/texture_sampler.h"
@@ -31,6 +32,12 @@ struct PixelState {
     bool constantDiffuse;
     uint32_t diffuse;  // 0x00RRGGBB, when constant
 };
+
+// The depth value of z, clamped to [0, 1], before the bias; it never falls as z rises.
+LUMAREN_HOT uint32_t DepthValue(float z, float scale) {
+    const float clamped = std::max(0.0f, std::min(1.0f, z));
+    return static_cast<uint32_t>(clamped * scale + 0.5f);
+}
 
 // Screen-space derivatives of the interpolated values; [0] along x, [1] along y.
 struct Gradients {

@@ -71,10 +71,13 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
     PixelState pixels{};
     PixelRoutines routines{};
     uint32_t current = UINT32_MAX;
+    // Triangles that write no depth skip the blocks that lie wholly behind what is drawn.
+    DepthCeiling ceiling(rows.first, rows.end);
     for (const uint32_t index : chunks_[chunk]) {
         const Primitive& p = primitives_[index];
         if (p.kind == Kind::Clear) {
             FillRows(fills_[p.fill], rows);
+            ceiling.Forget();
             continue;
         }
         if (p.state != current) {
@@ -87,8 +90,10 @@ void PrimitiveQueue::DrawChunk(int chunk) const {
         if (p.kind == Kind::Line) {
             DrawLine(pixels, routines, p.g, p.ends[0], p.ends[1], p.clip, rows);
         } else {
-            FillTriangle(pixels, routines, p.g, p.edges, p.clip, rows);
+            FillTriangle(pixels, routines, p.g, p.edges, p.clip, rows,
+                         pixels.depthWrite ? nullptr : &ceiling);
         }
+        if (pixels.depthWrite) ceiling.Forget();
     }
 }
 

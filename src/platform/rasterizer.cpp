@@ -29,6 +29,30 @@ LUMAREN_HOT PixelCursor CursorAt(const ScreenVertex& origin, const Gradients& g,
             origin.b + dx * g.b[0] + dy * g.b[1]};
 }
 
+// True when every pixel of a block of rows, columns [left, right), fails the depth test
+// against the ceiling: the block's nearest depth value, less the bias, lies above every value
+// held under it. z is linear in x and y, so it is nearest at a corner of the block. The spans
+// step their values from other points than the corners, which can put a pixel's z a few
+// roundings nearer than the plane's; the margin of 2^-20 of the largest term in z covers many
+// times that.
+bool BlockBehind(const PixelState& s, const ScreenVertex& top, const Gradients& g,
+                 const PixelCursor (&corners)[4], int left, int right, DepthCeiling& ceiling) {
+    float nearest = corners[0].z;
+    float farthestStep = 0.0f;
+    for (const PixelCursor& c : corners) {
+        if (!(c.z == c.z)) return false;
+        nearest = std::min(nearest, c.z);
+        const float alongX = std::fabs(static_cast<float>(c.x) - top.x) * std::fabs(g.z[0]);
+        const float alongY = std::fabs(static_cast<float>(c.y) - top.y) * std::fabs(g.z[1]);
+        farthestStep = std::max(farthestStep, alongX + alongY);
+    }
+    const float margin = (std::fabs(top.z) + 2.0f * farthestStep) * 0x1p-20f;
+    if (!std::isfinite(margin)) return false;
+    uint32_t value = DepthValue(nearest - margin, s.depthScale);
+    value = value > s.depthBias ? value - s.depthBias : 0;
+    return ceiling.AllBelow(s, value, left, right);
+}
+
 float Lerp(float a, float b, float t) {
     return a + t * (b - a);
 }
@@ -99,7 +123,8 @@ bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const Scre
 }
 
 void FillTriangle(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
-                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows) {
+                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows,
+                  DepthCeiling* ceiling) {
     const ScreenVertex& top = edges.top;
     const int end = std::min(edges.endRow, rows.end);
     // A block of rows at a time: their spans first, so that the state's area check can spare
@@ -128,11 +153,15 @@ void FillTriangle(const PixelState& state, const PixelRoutines& routines, const 
             }
         }
         if (left >= right) continue;
-        if (routines.changesNothing && blockEnd - blockStart > 1) {
+        if (ceiling || (routines.changesNothing && blockEnd - blockStart > 1)) {
             const PixelCursor corners[4] = {
                 CursorAt(top, g, left, blockStart), CursorAt(top, g, right - 1, blockStart),
                 CursorAt(top, g, left, blockEnd - 1), CursorAt(top, g, right - 1, blockEnd - 1)};
-            if (routines.changesNothing(state, corners)) continue;
+            if (ceiling && BlockBehind(state, top, g, corners, left, right, *ceiling)) continue;
+            if (routines.changesNothing && blockEnd - blockStart > 1 &&
+                routines.changesNothing(state, corners)) {
+                continue;
+            }
         }
         PixelSpan shaded[kBlockRows];
         int count = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/depth_ceiling.h"
 #include "platform/pixel_pipeline.h"
 
 namespace platform::raster {
@@ -33,9 +34,12 @@ bool SetUpTriangleEdges(const ScreenVertex& a, const ScreenVertex& b, const Scre
 
 // Fills the pixels of the range's rows whose centres the triangle covers, with the top-left
 // rule: a centre exactly on a left or top edge is inside, on a right or bottom edge outside.
-// Blocks of rows where the routines' area check holds are left alone.
+// Blocks of rows where the routines' area check holds are left alone, and so are those whose
+// pixels all lie behind the ceiling when one is given (it must bound the depth values of the
+// range's rows).
 void FillTriangle(const PixelState& state, const PixelRoutines& routines, const Gradients& g,
-                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows);
+                  const TriangleEdges& edges, const PixelRect& clip, RowRange rows,
+                  DepthCeiling* ceiling);
 
 // Draws one pixel per step along the longer axis, both end pixels included, on the range's rows.
 // The gradients serve texture level selection only.

@@ -93,11 +93,6 @@ LUMAREN_HOT uint32_t ToChannel(float value) {
     return static_cast<uint32_t>(clamped + 0.5f);
 }
 
-LUMAREN_HOT uint32_t DepthValue(float z, float scale) {
-    const float clamped = std::max(0.0f, std::min(1.0f, z));
-    return static_cast<uint32_t>(clamped * scale + 0.5f);
-}
-
 // Where a pixel samples: w and the perspective-correct coordinates, and either the floored
 // texel position on level 0 (when no other level is read) or the level of detail.
 struct TexelSpot {

@@ -220,6 +220,19 @@ TEST(Rasterization, AClearInASceneComesBetweenWhatWasDrawnBeforeAndAfterIt) {
     EXPECT_EQ(f.Depth(8, 5), 65535u);
 }
 
+// Drawing that writes no depth skips what lies behind the depth values drawn before; a clear
+// in between takes those values away.
+TEST(Rasterization, AClearInASceneUncoversWhatWasHiddenBeforeIt) {
+    DeviceFixture f(16, 40);
+    DrawColor(f, ColorQuad(f, 0, 0, 16, 40, 0.25f, 0xFF0000));
+    f.device->SetRenderState(RenderState::ZWriteEnable, 0);
+    DrawColor(f, ColorQuad(f, 0, 0, 16, 40, 0.5f, 0x00FF00));
+    ASSERT_TRUE(f.device->Clear(kClearTarget | kClearZBuffer, 0x0000FF, 1.0f));
+    DrawColor(f, ColorQuad(f, 0, 0, 16, 40, 0.5f, 0xFFFFFF));
+    ASSERT_TRUE(f.device->EndScene());
+    EXPECT_EQ(f.CountNot(0xFFFF), 0u);
+}
+
 TEST(Rasterization, TheViewportPlacesAndLimitsTheDrawing) {
     DeviceFixture f(32, 32);
     ASSERT_TRUE(f.device->SetViewport({16, 8, 16, 16, 0.0f, 1.0f}));
