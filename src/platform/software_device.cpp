@@ -203,7 +203,6 @@ bool SoftwareDevice::SetTextureStageState(uint32_t stage, TextureStageState stat
 }
 
 bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
-    const float clamped = std::max(0.0f, std::min(1.0f, z));
     raster::ClearFill fill{};
     fill.rect = ViewportRect();
     if (flags & kClearTarget) {
@@ -215,8 +214,7 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
         fill.depth = depth_->bits();
         fill.depthPitch = depth_->pitch();
         fill.depth32 = depth32_;
-        fill.depthValue =
-            static_cast<uint32_t>(clamped * (depth32_ ? kDepth24Scale : kDepth16Scale) + 0.5f);
+        fill.depthValue = raster::DepthValue(z, depth32_ ? kDepth24Scale : kDepth16Scale);
     }
     // In a scene the clear waits with the drawing, and each drawing thread clears its rows just
     // before it draws on them.
