@@ -153,15 +153,13 @@ void FillTriangle(const PixelState& state, const PixelRoutines& routines, const 
             }
         }
         if (left >= right) continue;
-        if (ceiling || (routines.changesNothing && blockEnd - blockStart > 1)) {
+        const bool areaCheck = routines.changesNothing && blockEnd - blockStart > 1;
+        if (ceiling || areaCheck) {
             const PixelCursor corners[4] = {
                 CursorAt(top, g, left, blockStart), CursorAt(top, g, right - 1, blockStart),
                 CursorAt(top, g, left, blockEnd - 1), CursorAt(top, g, right - 1, blockEnd - 1)};
             if (ceiling && BlockBehind(state, top, g, corners, left, right, *ceiling)) continue;
-            if (routines.changesNothing && blockEnd - blockStart > 1 &&
-                routines.changesNothing(state, corners)) {
-                continue;
-            }
+            if (areaCheck && routines.changesNothing(state, corners)) continue;
         }
         PixelSpan shaded[kBlockRows];
         int count = 0;
