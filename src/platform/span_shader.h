@@ -522,11 +522,12 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
         Ints failed, z;
         Floats w, u, v, lod;
     };
-    // The register of pixels from index i of `span` on; `skip` marks lanes to leave alone.
-    auto prepare = [&](const PixelSpan& span, const SpanRow<DepthType>& row, int i, Ints skip)
-        __attribute__((always_inline)) {
+    // Fills `r` with the register of pixels from index i of `span` on; `skip` marks lanes to
+    // leave alone. It fills the register in place: a register returned and copied would be
+    // read back whole right after its fields were stored one by one, which stalls.
+    auto prepare = [&](const PixelSpan& span, const SpanRow<DepthType>& row, int i, Ints skip,
+                       Register& r) __attribute__((always_inline)) {
         const PixelCursor& c = span.start;
-        Register r;
         r.span = &span;
         r.row = row;
         r.x = c.x + i;
@@ -548,7 +549,6 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
                 if constexpr (Lod) r.lod = LevelOfDetailLanes(*s.texture, g, r.w, r.u, r.v);
             }
         }
-        return r;
     };
     // The texels, colours and writes of a prepared register.
     auto finish = [&](const Register& r) __attribute__((always_inline)) {
@@ -597,7 +597,7 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
     int pending = 0;
     auto add = [&](const PixelSpan& span, const SpanRow<DepthType>& row, int i, Ints skip)
         __attribute__((always_inline)) {
-        batch[pending++] = prepare(span, row, i, skip);
+        prepare(span, row, i, skip, batch[pending++]);
         if (pending < kBatch) return;
         for (const Register& r : batch) finish(r);
         pending = 0;
