@@ -69,19 +69,6 @@ LUMAREN_HOT Ints WeightedChannels(Ints c0, Ints w0, Ints c1, Ints w1, Ints c2, I
     return ShiftRight16(sum, 8);
 }
 
-// WeightedSum per lane: four colours mixed by 8-bit weights (32-bit lanes) that sum to 256.
-template <typename Ints>
-LUMAREN_HOT Ints WeightedSumLanes(Ints c00, Ints c01, Ints c10, Ints c11, Ints w00, Ints w01,
-                                  Ints w10, Ints w11) {
-    const Ints low =
-        WeightedChannels(ChannelsLow(c00), SpreadLow(w00), ChannelsLow(c01), SpreadLow(w01),
-                         ChannelsLow(c10), SpreadLow(w10), ChannelsLow(c11), SpreadLow(w11));
-    const Ints high =
-        WeightedChannels(ChannelsHigh(c00), SpreadHigh(w00), ChannelsHigh(c01), SpreadHigh(w01),
-                         ChannelsHigh(c10), SpreadHigh(w10), ChannelsHigh(c11), SpreadHigh(w11));
-    return PackUnsigned16(low, high);
-}
-
 // LerpColor per lane: a and b mixed by f / 256 of b (f below 256, 32-bit lanes).
 template <typename Ints>
 LUMAREN_HOT Ints LerpColorLanes(Ints a, Ints b, Ints f) {

@@ -64,17 +64,17 @@ LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
     return AddressLanes<Address>(i, Splat32<Ints>(size), Splat32<Ints>(mask));
 }
 
-// y x width + x per lane: the index of a texel in its level (sizes stay below 2^16, so the
+// y x pitch + x per lane: the index of a texel in its level (pitches stay below 2^16, so the
 // 16-bit multiplies give the whole product).
 template <typename Ints>
-LUMAREN_HOT Ints TexelIndices(Ints width, Ints x, Ints y) {
-    const Ints low = MulLow16(y, width);
-    const Ints high = ShiftLeft32(MulHighUnsigned16(y, width), 16);
+LUMAREN_HOT Ints TexelIndices(Ints pitch, Ints x, Ints y) {
+    const Ints low = MulLow16(y, pitch);
+    const Ints high = ShiftLeft32(MulHighUnsigned16(y, pitch), 16);
     return Add32(Or(low, high), x);
 }
 template <typename Ints>
 LUMAREN_HOT Ints TexelIndices(const TextureLevel& level, Ints x, Ints y) {
-    return TexelIndices(Splat32<Ints>(level.width), x, y);
+    return TexelIndices(Splat32<Ints>(level.pitch), x, y);
 }
 
 // The texels at the indices of the lanes.
@@ -169,50 +169,62 @@ LUMAREN_HOT bool AllInside(const BilinearSpot<Ints>& p, Ints lastColumn, Ints la
                       And(Greater32(lastColumn, p.ix), Greater32(lastRow, p.iy))));
 }
 
-// The bilinear sum for the texel indices of the top-left (`top`) and bottom-left (`bottom`)
-// texels, whose right neighbours lie in columns x1 where the left ones lie in x0.
+// A size or mask on lanes, given for every lane alike or per lane.
 template <typename Ints>
-LUMAREN_HOT Ints SumAddressedTexels(const uint32_t* texels, Ints top, Ints bottom, Ints x0, Ints x1,
-                                    const BilinearSpot<Ints>& p) {
-    if (AllSet(Equal32(x1, Add32(x0, Splat32<Ints>(1))))) {
-        Ints top01, top23, bottom01, bottom23;
-        LoadPairs(texels, top, top01, top23);
-        LoadPairs(texels, bottom, bottom01, bottom23);
-        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
+LUMAREN_HOT Ints AsLanes(Ints lanes) {
+    return lanes;
+}
+template <typename Ints>
+LUMAREN_HOT Ints AsLanes(int value) {
+    return Splat32<Ints>(value);
+}
+
+// Moves the top-left texels of a spot into the level by its addressing; their right and lower
+// neighbours, addressed, then lie next to them and one pitch below them (see TextureLevel).
+// Where clamping puts both columns (or both rows) of a lane on the same texels, the second one's
+// weights move to the first, which gives the same sums.
+template <uint32_t Address, typename Ints, typename Size>
+LUMAREN_HOT void AddressSpot(BilinearSpot<Ints>& p, Size width, Size height, Size widthMask,
+                             Size heightMask) {
+    if constexpr (Address == AddressClamp) {
+        const Ints zero = Splat32<Ints>(0);
+        const Ints two = Splat32<Ints>(2);
+        const Ints sameColumn =
+            Or(Greater32(zero, p.ix), Greater32(p.ix, Sub32(AsLanes<Ints>(width), two)));
+        const Ints sameRow =
+            Or(Greater32(zero, p.iy), Greater32(p.iy, Sub32(AsLanes<Ints>(height), two)));
+        p.w00 = Add32(p.w00, And(sameColumn, p.w01));
+        p.w10 = Add32(p.w10, And(sameColumn, p.w11));
+        p.w01 = AndNot(sameColumn, p.w01);
+        p.w11 = AndNot(sameColumn, p.w11);
+        p.w00 = Add32(p.w00, And(sameRow, p.w10));
+        p.w01 = Add32(p.w01, And(sameRow, p.w11));
+        p.w10 = AndNot(sameRow, p.w10);
+        p.w11 = AndNot(sameRow, p.w11);
     }
-    const Ints right = Sub32(x1, x0);
-    return WeightedSumLanes(LoadTexelLanes(texels, top), LoadTexelLanes(texels, Add32(top, right)),
-                            LoadTexelLanes(texels, bottom),
-                            LoadTexelLanes(texels, Add32(bottom, right)), p.w00, p.w01, p.w10,
-                            p.w11);
+    p.ix = AddressLanes<Address>(p.ix, width, widthMask);
+    p.iy = AddressLanes<Address>(p.iy, height, heightMask);
 }
 
 // SampleBilinearAt per lane, at floored positions in 1/256 texel.
 template <uint32_t Address, typename Ints>
 LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy) {
-    const Ints one = Splat32<Ints>(1);
-    const BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
-    const Ints ix = p.ix, iy = p.iy;
-    if (AllInside(p, Splat32<Ints>(level.width - 1), Splat32<Ints>(level.height - 1))) {
-        Ints top01, top23, bottom01, bottom23;
-        LoadPairRows(level.texels, TexelIndices(level, ix, iy), level.width, top01, top23, bottom01,
-                     bottom23);
-        return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
+    BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
+    if (!AllInside(p, Splat32<Ints>(level.width - 1), Splat32<Ints>(level.height - 1))) {
+        AddressSpot<Address>(p, level.width, level.height, level.widthMask, level.heightMask);
     }
-    const Ints x0 = AddressLanes<Address>(ix, level.width, level.widthMask);
-    const Ints y0 = AddressLanes<Address>(iy, level.height, level.heightMask);
-    const Ints x1 = AddressLanes<Address>(Add32(ix, one), level.width, level.widthMask);
-    const Ints y1 = AddressLanes<Address>(Add32(iy, one), level.height, level.heightMask);
-    return SumAddressedTexels(level.texels, TexelIndices(level, x0, y0),
-                              TexelIndices(level, x0, y1), x0, x1, p);
+    Ints top01, top23, bottom01, bottom23;
+    LoadPairRows(level.texels, TexelIndices(level, p.ix, p.iy), level.pitch, top01, top23, bottom01,
+                 bottom23);
+    return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
 }
 
-// A level per lane: each lane's size and wrap masks, and where its level's texels start after
-// level 0's `texels`.
+// A level per lane: each lane's size, wrap masks and pitch, and where its level's texels start
+// after level 0's `texels`.
 template <typename Ints>
 struct LevelLanes {
     const uint32_t* texels;
-    Ints width, height, widthMask, heightMask, offset;
+    Ints width, height, widthMask, heightMask, pitch, offset;
 };
 
 template <typename Ints>
@@ -222,6 +234,7 @@ LUMAREN_HOT LevelLanes<Ints> LevelsOnLanes(const TextureView& view, Ints levels)
             LookupLanes(view.heights, levels),
             LookupLanes(view.widthMasks, levels),
             LookupLanes(view.heightMasks, levels),
+            LookupLanes(view.pitches, levels),
             LookupLanes(view.offsets, levels)};
 }
 
@@ -232,16 +245,15 @@ LUMAREN_HOT Ints SampleBilinearLevelLanes(const LevelLanes<Ints>& level, Floats 
     // TexelScale for a linear sample: the size times 256, exact in a float.
     const Ints fx = FloorToIntLanes(Mul(u, ToFloat(ShiftLeft32(level.width, 8))));
     const Ints fy = FloorToIntLanes(Mul(v, ToFloat(ShiftLeft32(level.height, 8))));
-    const BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
-    Ints x0 = p.ix, y0 = p.iy, x1 = Add32(p.ix, one), y1 = Add32(p.iy, one);
+    BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
     if (!AllInside(p, Sub32(level.width, one), Sub32(level.height, one))) {
-        x0 = AddressLanes<Address>(p.ix, level.width, level.widthMask);
-        y0 = AddressLanes<Address>(p.iy, level.height, level.heightMask);
-        x1 = AddressLanes<Address>(x1, level.width, level.widthMask);
-        y1 = AddressLanes<Address>(y1, level.height, level.heightMask);
+        AddressSpot<Address>(p, level.width, level.height, level.widthMask, level.heightMask);
     }
-    return SumAddressedTexels(level.texels, Add32(level.offset, TexelIndices(level.width, x0, y0)),
-                              Add32(level.offset, TexelIndices(level.width, x0, y1)), x0, x1, p);
+    const Ints top = Add32(level.offset, TexelIndices(level.pitch, p.ix, p.iy));
+    Ints top01, top23, bottom01, bottom23;
+    LoadPairs(level.texels, top, top01, top23);
+    LoadPairs(level.texels, Add32(top, level.pitch), bottom01, bottom23);
+    return WeightedSumOfPairs(top01, top23, bottom01, bottom23, p.w00, p.w01, p.w10, p.w11);
 }
 
 // The floored sampler position on a level for coordinates u, v: whole texels for point

@@ -27,7 +27,8 @@ void TextureCache::Convert(Entry& entry, const SurfaceRef& top) {
     int count = 0;
     for (const Surface* level = top.get(); level && count < kMaxTextureLevels;
          level = level->NextMipLevel().get(), ++count) {
-        total += static_cast<size_t>(level->width()) * level->height();
+        total +=
+            PaddedTexelCount(static_cast<int>(level->width()), static_cast<int>(level->height()));
     }
     entry.texels.resize(total);
     entry.view.levelCount = count;
@@ -37,21 +38,26 @@ void TextureCache::Convert(Entry& entry, const SurfaceRef& top) {
         const int w = static_cast<int>(level->width());
         const int h = static_cast<int>(level->height());
         entry.versions[i] = level->contentVersion();
-        const TextureLevel view{out, w, h, (w & (w - 1)) ? 0 : w - 1, (h & (h - 1)) ? 0 : h - 1};
+        const TextureLevel view{out,  w, h, (w & (w - 1)) ? 0 : w - 1, (h & (h - 1)) ? 0 : h - 1,
+                                w + 1};
         entry.view.level[i] = view;
         entry.view.widths[i] = view.width;
         entry.view.heights[i] = view.height;
         entry.view.widthMasks[i] = view.widthMask;
         entry.view.heightMasks[i] = view.heightMask;
+        entry.view.pitches[i] = view.pitch;
         entry.view.offsets[i] = static_cast<int32_t>(out - entry.texels.data());
         for (int y = 0; y < h; ++y) {
             const uint8_t* row = level->bits() + static_cast<size_t>(y) * level->pitch();
+            uint32_t* to = out + static_cast<size_t>(y) * view.pitch;
             for (int x = 0; x < w; ++x) {
                 uint16_t pixel;
                 memcpy(&pixel, row + 2 * x, 2);
-                *out++ = alpha ? Expand4444(pixel, tables) : Expand565(pixel, tables);
+                to[x] = alpha ? Expand4444(pixel, tables) : Expand565(pixel, tables);
             }
         }
+        FillWrapCopies(out, w, h);
+        out += PaddedTexelCount(w, h);
     }
     const TextureLevel& top0 = entry.view.level[0];
     const int stride = top0.width + 1;
@@ -59,12 +65,18 @@ void TextureCache::Convert(Entry& entry, const SurfaceRef& top) {
     for (int y = 0; y < top0.height; ++y) {
         uint32_t rowCount = 0;
         for (int x = 0; x < top0.width; ++x) {
-            rowCount += top0.texels[y * top0.width + x] != 0;
+            rowCount += top0.texels[y * top0.pitch + x] != 0;
             entry.nonBlackSums[(y + 1) * stride + x + 1] =
                 entry.nonBlackSums[y * stride + x + 1] + rowCount;
         }
     }
     entry.view.nonBlackSums = entry.nonBlackSums.data();
+}
+
+void FillWrapCopies(uint32_t* texels, int width, int height) {
+    const size_t pitch = static_cast<size_t>(width) + 1;
+    for (int y = 0; y < height; ++y) texels[y * pitch + width] = texels[y * pitch];
+    std::copy_n(texels, pitch, texels + height * pitch);
 }
 
 bool LevelZeroBlack(const TextureView& view, int x0, int y0, int x1, int y1) {

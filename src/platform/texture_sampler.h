@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -11,27 +12,42 @@ namespace platform::raster {
 // The sampler runs for every pixel; it must not become a call.
 #define LUMAREN_HOT inline __attribute__((always_inline))
 
-// One mip level as the sampler reads it: texels as 0x00RRGGBB words, row after row. A mask
-// is size - 1 for a power-of-two size and 0 otherwise, which selects the slower modulo wrap.
+// One mip level as the sampler reads it: texels as 0x00RRGGBB words, rows `pitch` (width + 1)
+// texels apart. Each row ends with a copy of its first texel and a copy of the first row follows
+// the last, so the right and lower neighbours of any texel, wrapped, lie next to it and one
+// pitch below it in memory. A mask is size - 1 for a power-of-two size and 0 otherwise, which
+// selects the slower modulo wrap.
 struct TextureLevel {
     const uint32_t* texels;
     int width;
     int height;
     int widthMask;
     int heightMask;
+    int pitch;
 };
+
+// The texels a level of the given size takes with its copied column and row.
+constexpr size_t PaddedTexelCount(int width, int height) {
+    return static_cast<size_t>(width + 1) * static_cast<size_t>(height + 1);
+}
+
+// Fills the copied column and row of a level whose width x height texels are in place, rows
+// width + 1 texels apart.
+void FillWrapCopies(uint32_t* texels, int width, int height);
 
 constexpr int kMaxTextureLevels = 16;
 
 struct TextureView {
     TextureLevel level[kMaxTextureLevels];
     int levelCount;
-    // The levels' sizes and wrap masks side by side, with where each level's texels start after
-    // level 0's (the levels lie in one block), for registers whose pixels read different levels.
+    // The levels' sizes, wrap masks and pitches side by side, with where each level's texels start
+    // after level 0's (the levels lie in one block), for registers whose pixels read different
+    // levels.
     int32_t widths[kMaxTextureLevels];
     int32_t heights[kMaxTextureLevels];
     int32_t widthMasks[kMaxTextureLevels];
     int32_t heightMasks[kMaxTextureLevels];
+    int32_t pitches[kMaxTextureLevels];
     int32_t offsets[kMaxTextureLevels];
     // Counts of non-black texels of level 0 summed over every rectangle from the top-left
     // corner: entry (y x (width + 1) + x) covers the texels left of x and above y.
@@ -90,7 +106,7 @@ template <uint32_t Address>
 LUMAREN_HOT uint32_t SamplePointAt(const TextureLevel& level, int tx, int ty) {
     const int x = AddressTexel<Address>(tx, level.width, level.widthMask);
     const int y = AddressTexel<Address>(ty, level.height, level.heightMask);
-    return level.texels[y * level.width + x];
+    return level.texels[y * level.pitch + x];
 }
 
 // The bilinear sample at a position in 1/256 texel, floored, whose texel centres lie at
@@ -105,10 +121,10 @@ LUMAREN_HOT uint32_t SampleBilinearAt(const TextureLevel& level, int fx, int fy)
     const int x0 = AddressTexel<Address>(fx >> 8, level.width, level.widthMask);
     const int x1 = AddressTexel<Address>((fx >> 8) + 1, level.width, level.widthMask);
     const uint32_t* row0 =
-        level.texels + AddressTexel<Address>(fy >> 8, level.height, level.heightMask) * level.width;
+        level.texels + AddressTexel<Address>(fy >> 8, level.height, level.heightMask) * level.pitch;
     const uint32_t* row1 =
         level.texels +
-        AddressTexel<Address>((fy >> 8) + 1, level.height, level.heightMask) * level.width;
+        AddressTexel<Address>((fy >> 8) + 1, level.height, level.heightMask) * level.pitch;
     const uint32_t w11 = (ax * ay) >> 8;
     return WeightedSum(row0[x0], row0[x1], row1[x0], row1[x1], 256 - ax - ay + w11, ax - w11,
                        ay - w11, w11);

@@ -99,16 +99,18 @@ TEST(ColorLanes, LerpMatchesTheOnePixelFormForEveryFraction) {
     }
 }
 
-// A level of random texels; a power-of-two size gets its wrap masks.
+// A level of random texels laid out as the texture cache lays them out; a power-of-two size
+// gets its wrap masks.
 struct Level {
     std::vector<uint32_t> texels;
     TextureLevel level;
 
-    Level(int width, int height, uint32_t seed) : texels(static_cast<size_t>(width) * height) {
+    Level(int width, int height, uint32_t seed) : texels(PaddedTexelCount(width, height)) {
         std::mt19937 random(seed);
         for (uint32_t& texel : texels) texel = random() & 0xFFFFFF;
+        FillWrapCopies(texels.data(), width, height);
         auto mask = [](int size) { return (size & (size - 1)) == 0 ? size - 1 : 0; };
-        level = {texels.data(), width, height, mask(width), mask(height)};
+        level = {texels.data(), width, height, mask(width), mask(height), width + 1};
     }
 };
 
