@@ -57,28 +57,41 @@ LUMAREN_HOT Ints AddSaturateLanes(Ints a, Ints b) {
     return AddSaturateUnsigned8(a, b);
 }
 
-// Channels times weights summed with rounding and divided by 256, for the 16-bit channels of
-// two pixels per block; the weights of each pixel sum to 256 at most.
+// A register of colours as 16-bit channels: ChannelsLow in `low`, ChannelsHigh in `high`.
+// Colours computed in this form (bilinear samples) are mixed in it too, and packed once.
 template <typename Ints>
-LUMAREN_HOT Ints WeightedChannels(Ints c0, Ints w0, Ints c1, Ints w1, Ints c2, Ints w2, Ints c3,
-                                  Ints w3) {
-    Ints sum = Add16(MulLow16(c0, w0), Splat16<Ints>(128));
-    sum = Add16(sum, MulLow16(c1, w1));
-    sum = Add16(sum, MulLow16(c2, w2));
-    sum = Add16(sum, MulLow16(c3, w3));
-    return ShiftRight16(sum, 8);
+struct ChannelHalves {
+    Ints low, high;
+};
+
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> ChannelHalvesOf(Ints colors) {
+    return {ChannelsLow(colors), ChannelsHigh(colors)};
 }
 
-// LerpColor per lane: a and b mixed by f / 256 of b (f below 256, 32-bit lanes).
+template <typename Ints>
+LUMAREN_HOT Ints PackHalves(const ChannelHalves<Ints>& channels) {
+    return PackUnsigned16(channels.low, channels.high);
+}
+
+// LerpColor per lane on channels: a and b mixed by f / 256 of b (f below 256, 32-bit lanes).
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> LerpHalves(const ChannelHalves<Ints>& a,
+                                           const ChannelHalves<Ints>& b, Ints f) {
+    const Ints rest = Sub32(Splat32<Ints>(256), f);
+    const Ints rounding = Splat16<Ints>(128);
+    auto mix = [&rounding](Ints x, Ints xWeight, Ints y, Ints yWeight)
+        __attribute__((always_inline)) {
+        const Ints sum = Add16(MulLow16(x, xWeight), MulLow16(y, yWeight));
+        return ShiftRight16(Add16(sum, rounding), 8);
+    };
+    return {mix(a.low, SpreadLow(rest), b.low, SpreadLow(f)),
+            mix(a.high, SpreadHigh(rest), b.high, SpreadHigh(f))};
+}
+
 template <typename Ints>
 LUMAREN_HOT Ints LerpColorLanes(Ints a, Ints b, Ints f) {
-    const Ints rest = Sub32(Splat32<Ints>(256), f);
-    const Ints zero = Splat32<Ints>(0);
-    const Ints low = WeightedChannels(ChannelsLow(a), SpreadLow(rest), ChannelsLow(b), SpreadLow(f),
-                                      zero, zero, zero, zero);
-    const Ints high = WeightedChannels(ChannelsHigh(a), SpreadHigh(rest), ChannelsHigh(b),
-                                       SpreadHigh(f), zero, zero, zero, zero);
-    return PackUnsigned16(low, high);
+    return PackHalves(LerpHalves(ChannelHalvesOf(a), ChannelHalvesOf(b), f));
 }
 
 // v x multiplier + add, per 32-bit lane whose value and result stay below 2^16.

@@ -62,8 +62,10 @@ LUMAREN_HOT __m128i Add16(__m128i a, __m128i b) {
 LUMAREN_HOT __m128i MulLow16(__m128i a, __m128i b) {
     return _mm_mullo_epi16(a, b);
 }
-LUMAREN_HOT __m128i MulHighUnsigned16(__m128i a, __m128i b) {
-    return _mm_mulhi_epu16(a, b);
+// Products of 32-bit lanes whose values stay below 2^16, whole to 32 bits (SSE2 has no 32-bit
+// multiply, so the two 16-bit halves of each product are put together).
+LUMAREN_HOT __m128i MulSmall32(__m128i a, __m128i b) {
+    return _mm_or_si128(_mm_mullo_epi16(a, b), _mm_slli_epi32(_mm_mulhi_epu16(a, b), 16));
 }
 // Products of neighbouring signed 16-bit values, summed in pairs into 32-bit lanes.
 LUMAREN_HOT __m128i MulAddPairs16(__m128i a, __m128i b) {
@@ -111,6 +113,13 @@ LUMAREN_HOT __m128i ShiftRight16(__m128i a, int n) {
 LUMAREN_HOT __m128i PackSigned32(__m128i a, __m128i b) {
     return _mm_packs_epi32(a, b);
 }
+// 32-bit lanes from 0 to 65535 as 16-bit values, a's then b's in each block (SSE2 has only the
+// signed pack, so the values are moved into its range and back).
+LUMAREN_HOT __m128i PackUnsigned32(__m128i a, __m128i b) {
+    const __m128i half = _mm_set1_epi32(32768);
+    const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(a, half), _mm_sub_epi32(b, half));
+    return _mm_xor_si128(packed, _mm_set1_epi16(-32768));
+}
 LUMAREN_HOT __m128i PackUnsigned16(__m128i a, __m128i b) {
     return _mm_packus_epi16(a, b);
 }
@@ -137,6 +146,21 @@ LUMAREN_HOT __m128i UnpackLow64(__m128i a, __m128i b) {
 }
 LUMAREN_HOT __m128i UnpackHigh64(__m128i a, __m128i b) {
     return _mm_unpackhi_epi64(a, b);
+}
+// Lane `Lane` of each block in every lane of its block.
+template <int Lane>
+LUMAREN_HOT __m128i SpreadLaneOfBlocks(__m128i a) {
+    return _mm_shuffle_epi32(a, Lane * 0x55);
+}
+// The channels of the texel pair `Pair` of each block (0: lanes 0 and 1, 1: lanes 2 and 3) as
+// 16-bit values, the left and right texels' alternating: left B, right B, left G, right G, and
+// so on.
+template <int Pair>
+LUMAREN_HOT __m128i PairChannels(__m128i pairs) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words =
+        Pair == 0 ? _mm_unpacklo_epi8(pairs, zero) : _mm_unpackhi_epi8(pairs, zero);
+    return _mm_unpacklo_epi16(words, _mm_unpackhi_epi64(words, words));
 }
 // Every byte set.
 LUMAREN_HOT bool AllSet(__m128i mask) {

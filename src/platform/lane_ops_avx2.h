@@ -45,8 +45,8 @@ LUMAREN_HOT __m256i Add16(__m256i a, __m256i b) {
 LUMAREN_HOT __m256i MulLow16(__m256i a, __m256i b) {
     return _mm256_mullo_epi16(a, b);
 }
-LUMAREN_HOT __m256i MulHighUnsigned16(__m256i a, __m256i b) {
-    return _mm256_mulhi_epu16(a, b);
+LUMAREN_HOT __m256i MulSmall32(__m256i a, __m256i b) {
+    return _mm256_mullo_epi32(a, b);
 }
 LUMAREN_HOT __m256i MulAddPairs16(__m256i a, __m256i b) {
     return _mm256_madd_epi16(a, b);
@@ -92,6 +92,9 @@ LUMAREN_HOT __m256i ShiftRight16(__m256i a, int n) {
 LUMAREN_HOT __m256i PackSigned32(__m256i a, __m256i b) {
     return _mm256_packs_epi32(a, b);
 }
+LUMAREN_HOT __m256i PackUnsigned32(__m256i a, __m256i b) {
+    return _mm256_packus_epi32(a, b);
+}
 LUMAREN_HOT __m256i PackUnsigned16(__m256i a, __m256i b) {
     return _mm256_packus_epi16(a, b);
 }
@@ -118,6 +121,19 @@ LUMAREN_HOT __m256i UnpackLow64(__m256i a, __m256i b) {
 }
 LUMAREN_HOT __m256i UnpackHigh64(__m256i a, __m256i b) {
     return _mm256_unpackhi_epi64(a, b);
+}
+template <int Lane>
+LUMAREN_HOT __m256i SpreadLaneOfBlocks(__m256i a) {
+    return _mm256_shuffle_epi32(a, Lane * 0x55);
+}
+// One byte shuffle takes a pair's channels out of their bytes and puts them in their order.
+template <int Pair>
+LUMAREN_HOT __m256i PairChannels(__m256i pairs) {
+    constexpr char b = Pair * 8;
+    return _mm256_shuffle_epi8(
+        pairs, _mm256_setr_epi8(b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2, -1, b + 6, -1, b + 3,
+                                -1, b + 7, -1, b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2, -1,
+                                b + 6, -1, b + 3, -1, b + 7, -1));
 }
 LUMAREN_HOT bool AllSet(__m256i mask) {
     return _mm256_movemask_epi8(mask) == -1;

@@ -53,8 +53,8 @@ LUMAREN_HOT __m512i Add16(__m512i a, __m512i b) {
 LUMAREN_HOT __m512i MulLow16(__m512i a, __m512i b) {
     return _mm512_mullo_epi16(a, b);
 }
-LUMAREN_HOT __m512i MulHighUnsigned16(__m512i a, __m512i b) {
-    return _mm512_mulhi_epu16(a, b);
+LUMAREN_HOT __m512i MulSmall32(__m512i a, __m512i b) {
+    return _mm512_mullo_epi32(a, b);
 }
 LUMAREN_HOT __m512i MulAddPairs16(__m512i a, __m512i b) {
     return _mm512_madd_epi16(a, b);
@@ -100,6 +100,9 @@ LUMAREN_HOT __m512i ShiftRight16(__m512i a, int n) {
 LUMAREN_HOT __m512i PackSigned32(__m512i a, __m512i b) {
     return _mm512_packs_epi32(a, b);
 }
+LUMAREN_HOT __m512i PackUnsigned32(__m512i a, __m512i b) {
+    return _mm512_packus_epi32(a, b);
+}
 LUMAREN_HOT __m512i PackUnsigned16(__m512i a, __m512i b) {
     return _mm512_packus_epi16(a, b);
 }
@@ -126,6 +129,17 @@ LUMAREN_HOT __m512i UnpackLow64(__m512i a, __m512i b) {
 }
 LUMAREN_HOT __m512i UnpackHigh64(__m512i a, __m512i b) {
     return _mm512_unpackhi_epi64(a, b);
+}
+template <int Lane>
+LUMAREN_HOT __m512i SpreadLaneOfBlocks(__m512i a) {
+    return _mm512_shuffle_epi32(a, static_cast<_MM_PERM_ENUM>(Lane * 0x55));
+}
+template <int Pair>
+LUMAREN_HOT __m512i PairChannels(__m512i pairs) {
+    constexpr char b = Pair * 8;
+    return _mm512_shuffle_epi8(
+        pairs, _mm512_broadcast_i32x4(_mm_setr_epi8(b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2,
+                                                    -1, b + 6, -1, b + 3, -1, b + 7, -1)));
 }
 LUMAREN_HOT bool AllSet(__m512i mask) {
     return _mm512_movepi8_mask(mask) == ~__mmask64{0};

@@ -357,18 +357,21 @@ LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, F
             const Ints nearLevels = And(minified, levels);
             const Ints blends = And(minified, Greater32(Splat32<Ints>(last), nearLevels));
             const Ints farLevels = Sub32(nearLevels, blends);
-            return LerpColorLanes(
-                SampleBilinearLevelLanes<Address>(LevelsOnLanes(view, nearLevels), u, v),
-                SampleBilinearLevelLanes<Address>(LevelsOnLanes(view, farLevels), u, v),
-                And(fraction, blends));
+            return PackHalves(LerpHalves(
+                SampleBilinearLevelHalves<Address>(LevelsOnLanes(view, nearLevels), u, v),
+                SampleBilinearLevelHalves<Address>(LevelsOnLanes(view, farLevels), u, v),
+                And(fraction, blends)));
         }
         auto sample = [&](int pick) __attribute__((always_inline)) {
             if (pick == kMagnified)
                 return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
-            const Ints near = SampleLevelLanes<Address>(view.level[pick], s.minLinear, u, v);
-            if (!s.mipLinear || pick == last) return near;
-            const Ints far = SampleLevelLanes<Address>(view.level[pick + 1], s.minLinear, u, v);
-            return LerpColorLanes(near, far, fraction);
+            const TextureLevel& near = view.level[pick];
+            if (!s.mipLinear || pick == last) {
+                return SampleLevelLanes<Address>(near, s.minLinear, u, v);
+            }
+            return PackHalves(LerpHalves(
+                SampleLevelHalves<Address>(near, s.minLinear, u, v),
+                SampleLevelHalves<Address>(view.level[pick + 1], s.minLinear, u, v), fraction));
         };
         // Mostly every lane picks alike; otherwise each further way is sampled in turn.
         Ints texels = Splat32<Ints>(0);

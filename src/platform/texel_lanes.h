@@ -64,13 +64,10 @@ LUMAREN_HOT Ints AddressLanes(Ints i, int size, int mask) {
     return AddressLanes<Address>(i, Splat32<Ints>(size), Splat32<Ints>(mask));
 }
 
-// y x pitch + x per lane: the index of a texel in its level (pitches stay below 2^16, so the
-// 16-bit multiplies give the whole product).
+// y x pitch + x per lane: the index of a texel in its level (rows and pitches stay below 2^16).
 template <typename Ints>
 LUMAREN_HOT Ints TexelIndices(Ints pitch, Ints x, Ints y) {
-    const Ints low = MulLow16(y, pitch);
-    const Ints high = ShiftLeft32(MulHighUnsigned16(y, pitch), 16);
-    return Add32(Or(low, high), x);
+    return Add32(MulSmall32(y, pitch), x);
 }
 template <typename Ints>
 LUMAREN_HOT Ints TexelIndices(const TextureLevel& level, Ints x, Ints y) {
@@ -94,43 +91,38 @@ LUMAREN_HOT Ints SamplePointLanes(const TextureLevel& level, Ints tx, Ints ty) {
                                    AddressLanes<Address>(ty, level.height, level.heightMask)));
 }
 
-// For pixels 0 and 1 ([0], [1]) and 2 and 3 ([2], [3]) of each block: a pixel's left weight
-// over its four 16-bit channels, then its right weight over four more.
-template <typename Ints>
-LUMAREN_HOT void SpreadPairWeights(Ints left, Ints right, Ints (&out)[4]) {
-    const Ints words = PackSigned32(UnpackLow32(left, right), UnpackHigh32(left, right));
-    const Ints low = UnpackLow16(words, words);
-    const Ints high = UnpackHigh16(words, words);
-    out[0] = UnpackLow32(low, low);
-    out[1] = UnpackHigh32(low, low);
-    out[2] = UnpackLow32(high, high);
-    out[3] = UnpackHigh32(high, high);
+// Pixel `Pixel` of each block (0 to 3) weighted over both rows: its top and bottom texel pairs
+// (pair Pixel & 1 of the registers given) against its rows' weights, each a left weight in the
+// low and a right weight in the high 16 bits of its lane. Per channel, one multiply-add of the
+// alternating left and right channels sums a row; the result is the pixel's four channel sums,
+// in 32-bit lanes.
+template <int Pixel, typename Ints>
+LUMAREN_HOT Ints WeightedPixelOfBlocks(Ints topPairs, Ints bottomPairs, Ints topWeights,
+                                       Ints bottomWeights) {
+    constexpr int kPair = Pixel & 1;
+    return Add32(
+        MulAddPairs16(PairChannels<kPair>(topPairs), SpreadLaneOfBlocks<Pixel>(topWeights)),
+        MulAddPairs16(PairChannels<kPair>(bottomPairs), SpreadLaneOfBlocks<Pixel>(bottomWeights)));
 }
 
 // WeightedSum per lane when each pixel's two columns are neighbours in memory, from the texel
 // pairs (left and right) of the top and bottom rows as LoadPairs gives them: pixels 0 and 1,
-// and 2 and 3, of each block in the low and high halves.
+// and 2 and 3, of each block in the low and high halves. Each channel's sum stays below 2^16
+// (the weights sum to 256), so the signed multiply-adds and the pack keep it whole.
 template <typename Ints>
-LUMAREN_HOT Ints WeightedSumOfPairs(Ints top01, Ints top23, Ints bottom01, Ints bottom23, Ints w00,
-                                    Ints w01, Ints w10, Ints w11) {
-    Ints topWeights[4], bottomWeights[4];
-    SpreadPairWeights(w00, w01, topWeights);
-    SpreadPairWeights(w10, w11, bottomWeights);
-    // Per pixel: the left and right halves of the weighted channels, summed at the end.
-    auto pixel = [&](Ints topChannels, Ints bottomChannels, int k) __attribute__((always_inline)) {
-        return Add16(MulLow16(topChannels, topWeights[k]),
-                     MulLow16(bottomChannels, bottomWeights[k]));
-    };
-    const Ints p0 = pixel(ChannelsLow(top01), ChannelsLow(bottom01), 0);
-    const Ints p1 = pixel(ChannelsHigh(top01), ChannelsHigh(bottom01), 1);
-    const Ints p2 = pixel(ChannelsLow(top23), ChannelsLow(bottom23), 2);
-    const Ints p3 = pixel(ChannelsHigh(top23), ChannelsHigh(bottom23), 3);
+LUMAREN_HOT ChannelHalves<Ints> WeightedSumOfPairs(Ints top01, Ints top23, Ints bottom01,
+                                                   Ints bottom23, Ints w00, Ints w01, Ints w10,
+                                                   Ints w11) {
+    const Ints top = Or(w00, ShiftLeft32(w01, 16));
+    const Ints bottom = Or(w10, ShiftLeft32(w11, 16));
     const Ints rounding = Splat16<Ints>(128);
-    auto sum = [&rounding](Ints a, Ints b) __attribute__((always_inline)) {
-        const Ints halves = Add16(UnpackLow64(a, b), UnpackHigh64(a, b));
-        return ShiftRight16(Add16(halves, rounding), 8);
+    auto rounded = [&rounding](Ints first, Ints second) __attribute__((always_inline)) {
+        return ShiftRight16(Add16(PackUnsigned32(first, second), rounding), 8);
     };
-    return PackUnsigned16(sum(p0, p1), sum(p2, p3));
+    return {rounded(WeightedPixelOfBlocks<0>(top01, bottom01, top, bottom),
+                    WeightedPixelOfBlocks<1>(top01, bottom01, top, bottom)),
+            rounded(WeightedPixelOfBlocks<2>(top23, bottom23, top, bottom),
+                    WeightedPixelOfBlocks<3>(top23, bottom23, top, bottom))};
 }
 
 // Where a bilinear sample at a floored position in 1/256 texel reads: the top-left texel of
@@ -206,11 +198,14 @@ LUMAREN_HOT void AddressSpot(BilinearSpot<Ints>& p, Size width, Size height, Siz
     p.iy = AddressLanes<Address>(p.iy, height, heightMask);
 }
 
-// SampleBilinearAt per lane, at floored positions in 1/256 texel.
+// SampleBilinearAt per lane, at floored positions in 1/256 texel, as channels.
 template <uint32_t Address, typename Ints>
-LUMAREN_HOT Ints SampleBilinearLanes(const TextureLevel& level, Ints fx, Ints fy) {
+LUMAREN_HOT ChannelHalves<Ints> SampleBilinearHalves(const TextureLevel& level, Ints fx, Ints fy) {
     BilinearSpot<Ints> p = BilinearSpotOf(fx, fy);
-    if (!AllInside(p, Splat32<Ints>(level.width - 1), Splat32<Ints>(level.height - 1))) {
+    // Wrapping a level whose sides are powers of two masks the positions, which costs less than
+    // checking whether they must be wrapped.
+    const bool masks = Address == AddressWrap && level.widthMask && level.heightMask;
+    if (masks || !AllInside(p, Splat32<Ints>(level.width - 1), Splat32<Ints>(level.height - 1))) {
         AddressSpot<Address>(p, level.width, level.height, level.widthMask, level.heightMask);
     }
     Ints top01, top23, bottom01, bottom23;
@@ -238,9 +233,10 @@ LUMAREN_HOT LevelLanes<Ints> LevelsOnLanes(const TextureView& view, Ints levels)
             LookupLanes(view.offsets, levels)};
 }
 
-// SampleBilinearLanes with each lane on its own level, from texture coordinates.
+// SampleBilinearHalves with each lane on its own level, from texture coordinates.
 template <uint32_t Address, typename Ints, typename Floats>
-LUMAREN_HOT Ints SampleBilinearLevelLanes(const LevelLanes<Ints>& level, Floats u, Floats v) {
+LUMAREN_HOT ChannelHalves<Ints> SampleBilinearLevelHalves(const LevelLanes<Ints>& level, Floats u,
+                                                          Floats v) {
     const Ints one = Splat32<Ints>(1);
     // TexelScale for a linear sample: the size times 256, exact in a float.
     const Ints fx = FloorToIntLanes(Mul(u, ToFloat(ShiftLeft32(level.width, 8))));
@@ -264,10 +260,18 @@ LUMAREN_HOT auto TexelPositionLanes(Floats coordinates, int size, bool linear) {
 }
 
 template <uint32_t Address, typename Floats>
+LUMAREN_HOT auto SampleLevelHalves(const TextureLevel& level, bool linear, Floats u, Floats v) {
+    const auto x = TexelPositionLanes(u, level.width, linear);
+    const auto y = TexelPositionLanes(v, level.height, linear);
+    return linear ? SampleBilinearHalves<Address>(level, x, y)
+                  : ChannelHalvesOf(SamplePointLanes<Address>(level, x, y));
+}
+
+template <uint32_t Address, typename Floats>
 LUMAREN_HOT auto SampleLevelLanes(const TextureLevel& level, bool linear, Floats u, Floats v) {
     const auto x = TexelPositionLanes(u, level.width, linear);
     const auto y = TexelPositionLanes(v, level.height, linear);
-    return linear ? SampleBilinearLanes<Address>(level, x, y)
+    return linear ? PackHalves(SampleBilinearHalves<Address>(level, x, y))
                   : SamplePointLanes<Address>(level, x, y);
 }
 
