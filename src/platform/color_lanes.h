@@ -45,20 +45,9 @@ LUMAREN_HOT Ints MulChannels(Ints a, Ints b) {
     return ShiftRight16(Add16(p, ShiftRight16(p, 8)), 8);
 }
 
-template <typename Ints>
-LUMAREN_HOT Ints ModulateLanes(Ints a, Ints b) {
-    return PackUnsigned16(MulChannels(ChannelsLow(a), ChannelsLow(b)),
-                          MulChannels(ChannelsHigh(a), ChannelsHigh(b)));
-}
-
-// Per-channel sum saturating at 255.
-template <typename Ints>
-LUMAREN_HOT Ints AddSaturateLanes(Ints a, Ints b) {
-    return AddSaturateUnsigned8(a, b);
-}
-
 // A register of colours as 16-bit channels: ChannelsLow in `low`, ChannelsHigh in `high`.
-// Colours computed in this form (bilinear samples) are mixed in it too, and packed once.
+// Colours go from their texels to the target's pixels in this form and are packed only where
+// whole colours are compared.
 template <typename Ints>
 struct ChannelHalves {
     Ints low, high;
@@ -67,6 +56,41 @@ struct ChannelHalves {
 template <typename Ints>
 LUMAREN_HOT ChannelHalves<Ints> ChannelHalvesOf(Ints colors) {
     return {ChannelsLow(colors), ChannelsHigh(colors)};
+}
+
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> BlackHalves() {
+    const Ints zero = Splat32<Ints>(0);
+    return {zero, zero};
+}
+
+// Each lane's value (below 2^15) over its pixel's four channels.
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> SpreadHalves(Ints values) {
+    return {SpreadLow(values), SpreadHigh(values)};
+}
+
+// Per channel, a where `mask` (spread as SpreadHalves spreads it) is set and b elsewhere.
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> SelectHalves(const ChannelHalves<Ints>& mask,
+                                             const ChannelHalves<Ints>& a,
+                                             const ChannelHalves<Ints>& b) {
+    return {Or(And(mask.low, a.low), AndNot(mask.low, b.low)),
+            Or(And(mask.high, a.high), AndNot(mask.high, b.high))};
+}
+
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> ModulateHalves(const ChannelHalves<Ints>& a,
+                                               const ChannelHalves<Ints>& b) {
+    return {MulChannels(a.low, b.low), MulChannels(a.high, b.high)};
+}
+
+// Per-channel sum saturating at 255.
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> AddSaturateHalves(const ChannelHalves<Ints>& a,
+                                                  const ChannelHalves<Ints>& b) {
+    const Ints top = Splat16<Ints>(255);
+    return {Min16(Add16(a.low, b.low), top), Min16(Add16(a.high, b.high), top)};
 }
 
 template <typename Ints>
@@ -87,11 +111,6 @@ LUMAREN_HOT ChannelHalves<Ints> LerpHalves(const ChannelHalves<Ints>& a,
     };
     return {mix(a.low, SpreadLow(rest), b.low, SpreadLow(f)),
             mix(a.high, SpreadHigh(rest), b.high, SpreadHigh(f))};
-}
-
-template <typename Ints>
-LUMAREN_HOT Ints LerpColorLanes(Ints a, Ints b, Ints f) {
-    return PackHalves(LerpHalves(ChannelHalvesOf(a), ChannelHalvesOf(b), f));
 }
 
 // v x multiplier + add, per 32-bit lane whose value and result stay below 2^16.
@@ -120,19 +139,20 @@ LUMAREN_HOT Ints DivideBy255(Ints x) {
     return ShiftRight16(Add16(up, ShiftRight16(x, 8)), 8);
 }
 
-// Quantize565 per lane, with each lane's QuantizeBias: each 16-bit channel times its top
-// step, plus the bias, divided by 255 (the largest sums stay far below 2^16, and never reach
-// past the top step), then the three steps moved to their places and summed.
+// Quantize565 per lane, with each lane's QuantizeBias over its channels (SpreadHalves): each
+// 16-bit channel times its top step, plus the bias, divided by 255 (the largest sums stay far
+// below 2^16, and never reach past the top step), then the three steps moved to their places
+// and summed.
 template <typename Ints>
-LUMAREN_HOT Ints Quantize565Lanes(Ints colors, Ints bias) {
+LUMAREN_HOT Ints Quantize565Halves(const ChannelHalves<Ints>& colors,
+                                   const ChannelHalves<Ints>& biases) {
     // Per pixel's B, G, R and unused channel.
     const Ints tops = Splat64<Ints>(31 | (63 << 16) | (int64_t{31} << 32));
     const Ints places = Splat64<Ints>(1 | (32 << 16) | (int64_t{2048} << 32));
-    auto steps = [&](Ints channels, Ints biases) __attribute__((always_inline)) {
-        return MulAddPairs16(DivideBy255(Add16(MulLow16(channels, tops), biases)), places);
+    auto steps = [&](Ints channels, Ints bias) __attribute__((always_inline)) {
+        return MulAddPairs16(DivideBy255(Add16(MulLow16(channels, tops), bias)), places);
     };
-    return AddNeighbours32(steps(ChannelsLow(colors), SpreadLow(bias)),
-                           steps(ChannelsHigh(colors), SpreadHigh(bias)));
+    return AddNeighbours32(steps(colors.low, biases.low), steps(colors.high, biases.high));
 }
 
 }  // namespace platform::raster

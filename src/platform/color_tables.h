@@ -34,12 +34,8 @@ constexpr int QuantizeBias(uint32_t ditherRow) {
 }
 
 // The dither rows of the target's pixels, by y and then x, both modulo 4.
-using DitherPattern = uint8_t[4][4];
-inline const DitherPattern& DitherRows() {
-    static constexpr uint8_t kBayer[4][4] = {
-        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return kBayer;
-}
+inline constexpr uint8_t kDitherRows[4][4] = {
+    {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 inline uint32_t Expand565(uint16_t pixel, const ColorTables& t) {
     return t.red565[pixel >> 11] | t.green565[(pixel >> 5) & 63] | t.blue565[pixel & 31];

@@ -79,8 +79,9 @@ LUMAREN_HOT __m128i AddNeighbours32(__m128i a, __m128i b) {
         _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return _mm_add_epi32(_mm_castps_si128(even), _mm_castps_si128(odd));
 }
-LUMAREN_HOT __m128i AddSaturateUnsigned8(__m128i a, __m128i b) {
-    return _mm_adds_epu8(a, b);
+// The smaller of signed 16-bit values.
+LUMAREN_HOT __m128i Min16(__m128i a, __m128i b) {
+    return _mm_min_epi16(a, b);
 }
 LUMAREN_HOT __m128i And(__m128i a, __m128i b) {
     return _mm_and_si128(a, b);
@@ -132,20 +133,11 @@ LUMAREN_HOT __m128i UnpackHigh8(__m128i a, __m128i b) {
 LUMAREN_HOT __m128i UnpackLow16(__m128i a, __m128i b) {
     return _mm_unpacklo_epi16(a, b);
 }
-LUMAREN_HOT __m128i UnpackHigh16(__m128i a, __m128i b) {
-    return _mm_unpackhi_epi16(a, b);
-}
 LUMAREN_HOT __m128i UnpackLow32(__m128i a, __m128i b) {
     return _mm_unpacklo_epi32(a, b);
 }
 LUMAREN_HOT __m128i UnpackHigh32(__m128i a, __m128i b) {
     return _mm_unpackhi_epi32(a, b);
-}
-LUMAREN_HOT __m128i UnpackLow64(__m128i a, __m128i b) {
-    return _mm_unpacklo_epi64(a, b);
-}
-LUMAREN_HOT __m128i UnpackHigh64(__m128i a, __m128i b) {
-    return _mm_unpackhi_epi64(a, b);
 }
 // Lane `Lane` of each block in every lane of its block.
 template <int Lane>
@@ -175,6 +167,13 @@ template <typename Ints>
 Ints LoadInts(const void* from);
 template <>
 LUMAREN_HOT __m128i LoadInts<__m128i>(const void* from) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(from));
+}
+// The 16 bytes at `from` in every block.
+template <typename Ints>
+Ints LoadIntoEveryBlock(const void* from);
+template <>
+LUMAREN_HOT __m128i LoadIntoEveryBlock<__m128i>(const void* from) {
     return _mm_loadu_si128(static_cast<const __m128i*>(from));
 }
 LUMAREN_HOT void Store(void* to, __m128i a) {

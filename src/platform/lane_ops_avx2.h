@@ -58,8 +58,8 @@ LUMAREN_HOT __m256i AddNeighbours32(__m256i a, __m256i b) {
         _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return _mm256_add_epi32(_mm256_castps_si256(even), _mm256_castps_si256(odd));
 }
-LUMAREN_HOT __m256i AddSaturateUnsigned8(__m256i a, __m256i b) {
-    return _mm256_adds_epu8(a, b);
+LUMAREN_HOT __m256i Min16(__m256i a, __m256i b) {
+    return _mm256_min_epi16(a, b);
 }
 LUMAREN_HOT __m256i And(__m256i a, __m256i b) {
     return _mm256_and_si256(a, b);
@@ -107,20 +107,11 @@ LUMAREN_HOT __m256i UnpackHigh8(__m256i a, __m256i b) {
 LUMAREN_HOT __m256i UnpackLow16(__m256i a, __m256i b) {
     return _mm256_unpacklo_epi16(a, b);
 }
-LUMAREN_HOT __m256i UnpackHigh16(__m256i a, __m256i b) {
-    return _mm256_unpackhi_epi16(a, b);
-}
 LUMAREN_HOT __m256i UnpackLow32(__m256i a, __m256i b) {
     return _mm256_unpacklo_epi32(a, b);
 }
 LUMAREN_HOT __m256i UnpackHigh32(__m256i a, __m256i b) {
     return _mm256_unpackhi_epi32(a, b);
-}
-LUMAREN_HOT __m256i UnpackLow64(__m256i a, __m256i b) {
-    return _mm256_unpacklo_epi64(a, b);
-}
-LUMAREN_HOT __m256i UnpackHigh64(__m256i a, __m256i b) {
-    return _mm256_unpackhi_epi64(a, b);
 }
 template <int Lane>
 LUMAREN_HOT __m256i SpreadLaneOfBlocks(__m256i a) {
@@ -145,6 +136,10 @@ LUMAREN_HOT int FirstLane(__m256i a) {
 template <>
 LUMAREN_HOT __m256i LoadInts<__m256i>(const void* from) {
     return _mm256_loadu_si256(static_cast<const __m256i*>(from));
+}
+template <>
+LUMAREN_HOT __m256i LoadIntoEveryBlock<__m256i>(const void* from) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(from)));
 }
 LUMAREN_HOT void Store(void* to, __m256i a) {
     _mm256_storeu_si256(static_cast<__m256i*>(to), a);

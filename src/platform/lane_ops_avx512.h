@@ -66,8 +66,8 @@ LUMAREN_HOT __m512i AddNeighbours32(__m512i a, __m512i b) {
         _mm512_shuffle_ps(_mm512_castsi512_ps(a), _mm512_castsi512_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
     return _mm512_add_epi32(_mm512_castps_si512(even), _mm512_castps_si512(odd));
 }
-LUMAREN_HOT __m512i AddSaturateUnsigned8(__m512i a, __m512i b) {
-    return _mm512_adds_epu8(a, b);
+LUMAREN_HOT __m512i Min16(__m512i a, __m512i b) {
+    return _mm512_min_epi16(a, b);
 }
 LUMAREN_HOT __m512i And(__m512i a, __m512i b) {
     return _mm512_and_si512(a, b);
@@ -115,20 +115,11 @@ LUMAREN_HOT __m512i UnpackHigh8(__m512i a, __m512i b) {
 LUMAREN_HOT __m512i UnpackLow16(__m512i a, __m512i b) {
     return _mm512_unpacklo_epi16(a, b);
 }
-LUMAREN_HOT __m512i UnpackHigh16(__m512i a, __m512i b) {
-    return _mm512_unpackhi_epi16(a, b);
-}
 LUMAREN_HOT __m512i UnpackLow32(__m512i a, __m512i b) {
     return _mm512_unpacklo_epi32(a, b);
 }
 LUMAREN_HOT __m512i UnpackHigh32(__m512i a, __m512i b) {
     return _mm512_unpackhi_epi32(a, b);
-}
-LUMAREN_HOT __m512i UnpackLow64(__m512i a, __m512i b) {
-    return _mm512_unpacklo_epi64(a, b);
-}
-LUMAREN_HOT __m512i UnpackHigh64(__m512i a, __m512i b) {
-    return _mm512_unpackhi_epi64(a, b);
 }
 template <int Lane>
 LUMAREN_HOT __m512i SpreadLaneOfBlocks(__m512i a) {
@@ -155,6 +146,10 @@ LUMAREN_HOT __m512i LookupLanes(const int32_t* table, __m512i indices) {
 template <>
 LUMAREN_HOT __m512i LoadInts<__m512i>(const void* from) {
     return _mm512_loadu_si512(from);
+}
+template <>
+LUMAREN_HOT __m512i LoadIntoEveryBlock<__m512i>(const void* from) {
+    return _mm512_broadcast_i32x4(_mm_loadu_si128(static_cast<const __m128i*>(from)));
 }
 LUMAREN_HOT void Store(void* to, __m512i a) {
     _mm512_storeu_si512(to, a);

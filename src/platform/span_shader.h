@@ -88,6 +88,38 @@ LUMAREN_HOT uint32_t BlendPixel(const PixelState& s, uint32_t src, uint32_t dest
     }
 }
 
+// Each pixel's QuantizeBias over its four channels (SpreadHalves) for a register that starts at
+// a column x on a row y, by dither (0 without, 1 with), y & 3 and x & 3: the low and the high
+// half of one block, which every block repeats, as the dither repeats every four pixels.
+struct SpreadQuantizeBiases {
+    int16_t words[2][4][4][2][8];
+};
+
+constexpr SpreadQuantizeBiases MakeSpreadQuantizeBiases() {
+    SpreadQuantizeBiases table{};
+    for (int dither = 0; dither < 2; ++dither) {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                for (int pixel = 0; pixel < 4; ++pixel) {
+                    const uint32_t row = dither ? kDitherRows[y][(x + pixel) & 3] : kNoDither;
+                    for (int channel = 0; channel < 4; ++channel) {
+                        table.words[dither][y][x][pixel / 2][(pixel % 2) * 4 + channel] =
+                            static_cast<int16_t>(QuantizeBias(row));
+                    }
+                }
+            }
+        }
+    }
+    return table;
+}
+
+constexpr SpreadQuantizeBiases kSpreadQuantizeBiases = MakeSpreadQuantizeBiases();
+
+template <typename Ints>
+LUMAREN_HOT ChannelHalves<Ints> LoadSpreadBiases(const int16_t (&halves)[2][8]) {
+    return {LoadIntoEveryBlock<Ints>(halves[0]), LoadIntoEveryBlock<Ints>(halves[1])};
+}
+
 LUMAREN_HOT uint32_t ToChannel(float value) {
     const float clamped = std::max(0.0f, std::min(255.0f, value));
     return static_cast<uint32_t>(clamped + 0.5f);
@@ -325,11 +357,12 @@ constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
 // otherwise it samples once for every way its pixels pick, each time for all lanes, and keeps
 // each lane's own.
 template <uint32_t Address, bool Lod, typename Floats>
-LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, Floats u, Floats v) {
+LUMAREN_HOT ChannelHalves<IntsOf<Floats>> SampleTextureHalves(const PixelState& s, Floats lod,
+                                                              Floats u, Floats v) {
     using Ints = IntsOf<Floats>;
     const TextureView& view = *s.texture;
     if constexpr (!Lod) {
-        return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
+        return SampleLevelHalves<Address>(view.level[0], s.magLinear, u, v);
     } else {
         constexpr int kLanes = kLaneCount<Floats>;
         const int last = view.levelCount - 1;
@@ -357,28 +390,31 @@ LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, F
             const Ints nearLevels = And(minified, levels);
             const Ints blends = And(minified, Greater32(Splat32<Ints>(last), nearLevels));
             const Ints farLevels = Sub32(nearLevels, blends);
-            return PackHalves(LerpHalves(
+            return LerpHalves(
                 SampleBilinearLevelHalves<Address>(LevelsOnLanes(view, nearLevels), u, v),
                 SampleBilinearLevelHalves<Address>(LevelsOnLanes(view, farLevels), u, v),
-                And(fraction, blends)));
+                And(fraction, blends));
         }
         auto sample = [&](int pick) __attribute__((always_inline)) {
-            if (pick == kMagnified)
-                return SampleLevelLanes<Address>(view.level[0], s.magLinear, u, v);
-            const TextureLevel& near = view.level[pick];
-            if (!s.mipLinear || pick == last) {
-                return SampleLevelLanes<Address>(near, s.minLinear, u, v);
+            if (pick == kMagnified) {
+                return SampleLevelHalves<Address>(view.level[0], s.magLinear, u, v);
             }
-            return PackHalves(LerpHalves(
-                SampleLevelHalves<Address>(near, s.minLinear, u, v),
-                SampleLevelHalves<Address>(view.level[pick + 1], s.minLinear, u, v), fraction));
+            const auto near = SampleLevelHalves<Address>(view.level[pick], s.minLinear, u, v);
+            if (!s.mipLinear || pick == last) return near;
+            return LerpHalves(near,
+                              SampleLevelHalves<Address>(view.level[pick + 1], s.minLinear, u, v),
+                              fraction);
         };
-        // Mostly every lane picks alike; otherwise each further way is sampled in turn.
-        Ints texels = Splat32<Ints>(0);
+        // Mostly every lane picks alike, and the first way's texels are all there is; otherwise
+        // each further way is sampled in turn and its lanes kept.
+        auto texels = BlackHalves<Ints>();
+        bool first = true;
         int left = (1 << kLanes) - 1;
         for (;;) {
             const Ints same = Equal32(ways, Splat32<Ints>(way));
-            texels = SelectLanes(same, sample(way), texels);
+            const auto sampled = sample(way);
+            texels = first ? sampled : SelectHalves(SpreadHalves(same), sampled, texels);
+            first = false;
             left &= ~SignBits(FloatBits(same));
             if (!left) break;
             int32_t wayOfLane[kLanes];
@@ -391,45 +427,55 @@ LUMAREN_HOT IntsOf<Floats> SampleTextureLanes(const PixelState& s, Floats lod, F
 
 // The colour operation on a register's texels.
 template <ColorMode Color, typename Ints>
-LUMAREN_HOT Ints ColorOfTexels(const PixelState& s, Ints texels) {
+LUMAREN_HOT ChannelHalves<Ints> ColorOfTexels(const PixelState& s,
+                                              const ChannelHalves<Ints>& texels) {
     if constexpr (Color == ColorMode::TextureTimesDiffuse) {
-        return ModulateLanes(texels, Splat32<Ints>(static_cast<int>(s.diffuse)));
+        return ModulateHalves(texels, ChannelHalvesOf(Splat32<Ints>(static_cast<int>(s.diffuse))));
     } else {
         return texels;
     }
 }
 
+// The lanes whose colour is black, where adding it leaves the target as it is.
+template <typename Ints>
+LUMAREN_HOT Ints BlackLanes(const ChannelHalves<Ints>& color) {
+    return Equal32(PackHalves(color), Splat32<Ints>(0));
+}
+
 // A register's colours blended with the target's pixels under them (565 values on the lanes).
 template <BlendMode Blend, typename Ints>
-LUMAREN_HOT Ints BlendLanes(Ints color, Ints targetPixels) {
+LUMAREN_HOT ChannelHalves<Ints> BlendHalves(const ChannelHalves<Ints>& color, Ints targetPixels) {
     if constexpr (Blend == BlendMode::Add) {
-        return AddSaturateLanes(color, Expand565Lanes(targetPixels));
+        return AddSaturateHalves(color, ChannelHalvesOf(Expand565Lanes(targetPixels)));
     } else if constexpr (Blend == BlendMode::TwiceProduct) {
-        const Ints product = ModulateLanes(color, Expand565Lanes(targetPixels));
-        return AddSaturateLanes(product, product);
+        const ChannelHalves<Ints> product =
+            ModulateHalves(color, ChannelHalvesOf(Expand565Lanes(targetPixels)));
+        return AddSaturateHalves(product, product);
     } else {
         return color;
     }
 }
 
 // The colour operation, blend and writes of a register of pixels from their texels; `failed`
-// marks the lanes that failed the depth test, `quantizeBias` holds each lane's dither.
+// marks the lanes that failed the depth test, `quantizeBiases` holds each lane's dither over
+// its channels.
 template <typename DepthType, ColorMode Color, BlendMode Blend, typename Ints>
 LUMAREN_HOT void ShadeLanes(const PixelState& s, uint16_t* target, DepthType* depth, Ints failed,
-                            Ints z, Ints texels, Ints quantizeBias) {
+                            Ints z, const ChannelHalves<Ints>& texels,
+                            const ChannelHalves<Ints>& quantizeBiases) {
     if (s.depthWrite) StoreMaskedLanes(depth, z, failed);
-    Ints color = ColorOfTexels<Color>(s, texels);
+    ChannelHalves<Ints> color = ColorOfTexels<Color>(s, texels);
     Ints keep = failed;
     if constexpr (Blend == BlendMode::Add) {
         // Adding black leaves the target as it is, which spares most of the work where a
         // dynamic light does not reach.
-        keep = Or(keep, Equal32(color, Splat32<Ints>(0)));
+        keep = Or(keep, BlackLanes(color));
         if (AllSet(keep)) return;
     }
     if constexpr (Blend != BlendMode::None) {
-        color = BlendLanes<Blend>(color, LoadPixels<Ints>(target));
+        color = BlendHalves<Blend>(color, LoadPixels<Ints>(target));
     }
-    StorePixelsMasked(target, Quantize565Lanes(color, quantizeBias), keep);
+    StorePixelsMasked(target, Quantize565Halves(color, quantizeBiases), keep);
 }
 
 // Where a span's pixels go: its target and depth rows, and the dither of each column (x & 3).
@@ -445,7 +491,7 @@ LUMAREN_HOT SpanRow<DepthType> RowOf(const PixelState& s, int y) {
     SpanRow<DepthType> row;
     row.target = reinterpret_cast<uint16_t*>(s.target + static_cast<size_t>(y) * s.targetPitch);
     row.depth = reinterpret_cast<DepthType*>(s.depth + static_cast<size_t>(y) * s.depthPitch);
-    for (int i = 0; i < 4; ++i) row.dither[i] = s.dither ? DitherRows()[y & 3][i] : kNoDither;
+    for (int i = 0; i < 4; ++i) row.dither[i] = s.dither ? kDitherRows[y & 3][i] : kNoDither;
     return row;
 }
 
@@ -506,14 +552,7 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
         scaleU = SplatFloat<Floats>(TexelScale(level.width, s.magLinear));
         scaleV = SplatFloat<Floats>(TexelScale(level.height, s.magLinear));
     }
-    // The dither of every lane for a register from any x on, for each row & 3: its
-    // QuantizeBias row read from column x & 3.
-    int32_t biases[4][kLanes + 3];
-    for (int y = 0; y < 4; ++y) {
-        for (int k = 0; k < kLanes + 3; ++k) {
-            biases[y][k] = QuantizeBias(s.dither ? DitherRows()[y][k & 3] : kNoDither);
-        }
-    }
+    const auto& quantizeBiases = kSpreadQuantizeBiases.words[s.dither ? 1 : 0];
     // A register of pixels up to their texels: its span and row, where it starts, the lanes
     // that passed the depth test (and were not skipped), the depth values, and w, u, v and the
     // level of detail where a lane passed.
@@ -559,8 +598,8 @@ LUMAREN_HOT void ShadeRows(const PixelState& s, const Gradients& g, const PixelS
         if constexpr (kLaneShading<Textured, Color, Blend>) {
             ShadeLanes<DepthType, Color, Blend>(
                 s, r.row.target + r.x, r.row.depth + r.x, r.failed, r.z,
-                SampleTextureLanes<Address, Lod>(s, r.lod, r.u, r.v),
-                LoadInts<Ints>(biases[r.span->start.y & 3] + (r.x & 3)));
+                SampleTextureHalves<Address, Lod>(s, r.lod, r.u, r.v),
+                LoadSpreadBiases<Ints>(quantizeBiases[r.span->start.y & 3][r.x & 3]));
         } else {
             const PixelCursor& c = r.span->start;
             int32_t depths[kLanes];
@@ -686,7 +725,7 @@ void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
     int32_t quantizeBias[4][4];
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            quantizeBias[y][x] = QuantizeBias(s.dither ? DitherRows()[y][x] : kNoDither);
+            quantizeBias[y][x] = QuantizeBias(s.dither ? kDitherRows[y][x] : kNoDither);
         }
     }
     // The lanes of a mask, lowest first.
@@ -745,11 +784,11 @@ void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
         const Floats v = Mul(LerpLanes(a.vow, b.vow, t), w);
         Floats lod = zero;
         if constexpr (Lod) lod = LevelOfDetailLanes(*s.texture, g, w, u, v);
-        Ints color = ColorOfTexels<Color>(s, SampleTextureLanes<Address, Lod>(s, lod, u, v));
+        auto color = ColorOfTexels<Color>(s, SampleTextureHalves<Address, Lod>(s, lod, u, v));
         int written = passed;
         if constexpr (Blend == BlendMode::Add) {
             // Adding black leaves the target as it is.
-            written &= ~SignBits(FloatBits(Equal32(color, Splat32<Ints>(0))));
+            written &= ~SignBits(FloatBits(BlackLanes(color)));
             if (!written) continue;
         }
         int32_t under[kLanes] = {}, dither[kLanes] = {}, pixels[kLanes];
@@ -758,9 +797,9 @@ void ShadeLine(const PixelState& s, const Gradients& g, const LineSteps& line) {
             dither[k] = quantizeBias[y[k] & 3][x[k] & 3];
         });
         if constexpr (Blend != BlendMode::None) {
-            color = BlendLanes<Blend>(color, LoadInts<Ints>(under));
+            color = BlendHalves<Blend>(color, LoadInts<Ints>(under));
         }
-        Store(pixels, Quantize565Lanes(color, LoadInts<Ints>(dither)));
+        Store(pixels, Quantize565Halves(color, SpreadHalves(LoadInts<Ints>(dither))));
         forLanes(written, [&](int k) { *targetAt(x[k], y[k]) = static_cast<uint16_t>(pixels[k]); });
     }
 }

@@ -267,12 +267,4 @@ LUMAREN_HOT auto SampleLevelHalves(const TextureLevel& level, bool linear, Float
                   : ChannelHalvesOf(SamplePointLanes<Address>(level, x, y));
 }
 
-template <uint32_t Address, typename Floats>
-LUMAREN_HOT auto SampleLevelLanes(const TextureLevel& level, bool linear, Floats u, Floats v) {
-    const auto x = TexelPositionLanes(u, level.width, linear);
-    const auto y = TexelPositionLanes(v, level.height, linear);
-    return linear ? PackHalves(SampleBilinearHalves<Address>(level, x, y))
-                  : SamplePointLanes<Address>(level, x, y);
-}
-
 }  // namespace platform::raster

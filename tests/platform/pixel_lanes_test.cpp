@@ -52,7 +52,8 @@ TEST(ColorLanes, QuantizeEveryChannelValueWithEveryDitherRow) {
                 const uint32_t c = v + k;
                 colors[k] = (c << 16) | (((c * 7) & 255) << 8) | (255 - c);
             }
-            const __m128i quantized = Quantize565Lanes(FromLanes(colors), bias);
+            const __m128i quantized =
+                Quantize565Halves(ChannelHalvesOf(FromLanes(colors)), SpreadHalves(bias));
             for (int k = 0; k < 4; ++k) {
                 ASSERT_EQ(LaneOf(quantized, k), Quantize565(colors[k], row, t))
                     << "row " << row << " colour " << std::hex << colors[k];
@@ -69,8 +70,10 @@ TEST(ColorLanes, ModulateAndAddEveryPairOfChannelValues) {
                 left[k] = (a << 16) | ((255 - a) << 8) | a;
                 right[k] = ((b + k) << 16) | ((b + k) << 8) | (255 - b - k);
             }
-            const __m128i product = ModulateLanes(FromLanes(left), FromLanes(right));
-            const __m128i sum = AddSaturateLanes(FromLanes(left), FromLanes(right));
+            const auto leftChannels = ChannelHalvesOf(FromLanes(left));
+            const auto rightChannels = ChannelHalvesOf(FromLanes(right));
+            const __m128i product = PackHalves(ModulateHalves(leftChannels, rightChannels));
+            const __m128i sum = PackHalves(AddSaturateHalves(leftChannels, rightChannels));
             for (int k = 0; k < 4; ++k) {
                 uint32_t expectedProduct = 0, expectedSum = 0;
                 for (int shift = 0; shift <= 16; shift += 8) {
@@ -94,7 +97,8 @@ TEST(ColorLanes, LerpMatchesTheOnePixelFormForEveryFraction) {
             b[k] = k == 0 ? 0xFFFFFF : (random() & 0xFFFFFF);
         }
         a[1] = 0;
-        const __m128i mixed = LerpColorLanes(FromLanes(a), FromLanes(b), _mm_set1_epi32(f));
+        const __m128i mixed = PackHalves(LerpHalves(
+            ChannelHalvesOf(FromLanes(a)), ChannelHalvesOf(FromLanes(b)), _mm_set1_epi32(f)));
         for (int k = 0; k < 4; ++k) ASSERT_EQ(LaneOf(mixed, k), LerpColor(a[k], b[k], f));
     }
 }
@@ -144,7 +148,8 @@ void ExpectSamplesMatch(const Level& texture) {
             for (size_t j = 0; j + 4 <= values.size(); j += 3) {
                 const __m128 u = _mm_loadu_ps(&values[i]);
                 const __m128 v = _mm_loadu_ps(&values[j]);
-                const __m128i lanes = SampleLevelLanes<Address>(texture.level, linear, u, v);
+                const __m128i lanes =
+                    PackHalves(SampleLevelHalves<Address>(texture.level, linear, u, v));
                 for (int k = 0; k < 4; ++k) {
                     ASSERT_EQ(LaneOf(lanes, k), SampleLevel<Address>(texture.level, linear,
                                                                      values[i + k], values[j + k]))
@@ -175,10 +180,10 @@ TEST(TexelLanes, QuadsAcrossTheSeamMatch) {
         for (int k = 0; k < 4; ++k) u[k] = (start * width + static_cast<float>(k) * 0.4f) / width;
         const __m128 v = _mm_set1_ps(0.3f);
         for (bool linear : {false, true}) {
-            const __m128i wrapped =
-                SampleLevelLanes<AddressWrap>(texture.level, linear, _mm_load_ps(u), v);
-            const __m128i clamped =
-                SampleLevelLanes<AddressClamp>(texture.level, linear, _mm_load_ps(u), v);
+            const __m128i wrapped = PackHalves(
+                SampleLevelHalves<AddressWrap>(texture.level, linear, _mm_load_ps(u), v));
+            const __m128i clamped = PackHalves(
+                SampleLevelHalves<AddressClamp>(texture.level, linear, _mm_load_ps(u), v));
             for (int k = 0; k < 4; ++k) {
                 ASSERT_EQ(LaneOf(wrapped, k),
                           SampleLevel<AddressWrap>(texture.level, linear, u[k], 0.3f));
