@@ -350,12 +350,12 @@ template <bool Textured, ColorMode Color, BlendMode Blend>
 constexpr bool kLaneShading = (Textured && Color != ColorMode::General &&
                                Blend != BlendMode::General);
 
-// SampleTexture for a register of pixels, with their levels of detail on `lod` where the state
-// picks among levels (LevelOfDetailLanes; ignored otherwise). Each pixel's level of detail picks
-// how it samples: magnified from level 0, minified from one level, or blended between two. When
-// every filter is linear, a register whose pixels pick differently reads each lane's own levels;
-// otherwise it samples once for every way its pixels pick, each time for all lanes, and keeps
-// each lane's own.
+// SampleTexture for a register of pixels, as channels (ChannelHalves), with their levels of detail
+// on `lod` where the state picks among levels (LevelOfDetailLanes; ignored otherwise). Each pixel's
+// level of detail picks how it samples: magnified from level 0, minified from one level, or blended
+// between two. When every filter is linear, a register whose pixels pick differently reads each
+// lane's own levels; otherwise it samples once for every way its pixels pick, each time for all
+// lanes, and keeps each lane's own.
 template <uint32_t Address, bool Lod, typename Floats>
 LUMAREN_HOT ChannelHalves<IntsOf<Floats>> SampleTextureHalves(const PixelState& s, Floats lod,
                                                               Floats u, Floats v) {
