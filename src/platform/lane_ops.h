@@ -144,6 +144,14 @@ template <int Lane>
 LUMAREN_HOT __m128i SpreadLaneOfBlocks(__m128i a) {
     return _mm_shuffle_epi32(a, Lane * 0x55);
 }
+// Where the bytes of PairChannels come from in a block, for the byte shuffles of the wider
+// registers: a texel pair's bytes, left and right alternating, each followed by a zero byte (-1).
+template <int Pair>
+LUMAREN_HOT __m128i PairChannelOrder() {
+    constexpr char b = Pair * 8;
+    return _mm_setr_epi8(b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2, -1, b + 6, -1, b + 3, -1,
+                         b + 7, -1);
+}
 // The channels of the texel pair `Pair` of each block (0: lanes 0 and 1, 1: lanes 2 and 3) as
 // 16-bit values, the left and right texels' alternating: left B, right B, left G, right G, and
 // so on.

@@ -120,11 +120,7 @@ LUMAREN_HOT __m256i SpreadLaneOfBlocks(__m256i a) {
 // One byte shuffle takes a pair's channels out of their bytes and puts them in their order.
 template <int Pair>
 LUMAREN_HOT __m256i PairChannels(__m256i pairs) {
-    constexpr char b = Pair * 8;
-    return _mm256_shuffle_epi8(
-        pairs, _mm256_setr_epi8(b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2, -1, b + 6, -1, b + 3,
-                                -1, b + 7, -1, b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2, -1,
-                                b + 6, -1, b + 3, -1, b + 7, -1));
+    return _mm256_shuffle_epi8(pairs, _mm256_broadcastsi128_si256(PairChannelOrder<Pair>()));
 }
 LUMAREN_HOT bool AllSet(__m256i mask) {
     return _mm256_movemask_epi8(mask) == -1;

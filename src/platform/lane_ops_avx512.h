@@ -127,10 +127,7 @@ LUMAREN_HOT __m512i SpreadLaneOfBlocks(__m512i a) {
 }
 template <int Pair>
 LUMAREN_HOT __m512i PairChannels(__m512i pairs) {
-    constexpr char b = Pair * 8;
-    return _mm512_shuffle_epi8(
-        pairs, _mm512_broadcast_i32x4(_mm_setr_epi8(b, -1, b + 4, -1, b + 1, -1, b + 5, -1, b + 2,
-                                                    -1, b + 6, -1, b + 3, -1, b + 7, -1)));
+    return _mm512_shuffle_epi8(pairs, _mm512_broadcast_i32x4(PairChannelOrder<Pair>()));
 }
 LUMAREN_HOT bool AllSet(__m512i mask) {
     return _mm512_movepi8_mask(mask) == ~__mmask64{0};
