@@ -1,10 +1,59 @@
 #include "platform/pixel_pipeline.h"
 
-#include "platform/span_shader.h"
-#include "platform/span_shader_avx2.h"
-#include "platform/span_shader_avx512.h"
+#include "platform/pixel_routine_sets.h"
 
 namespace platform::raster {
+
+namespace {
+
+BlendMode BlendModeOf(const PixelState& s) {
+    if (!s.blend) return BlendMode::None;
+    if (s.srcBlend == BlendOne && s.destBlend == BlendOne) return BlendMode::Add;
+    if (s.srcBlend == BlendDestColor && s.destBlend == BlendSrcColor) {
+        return BlendMode::TwiceProduct;
+    }
+    return BlendMode::General;
+}
+
+ColorMode ColorModeOf(const PixelState& s) {
+    if (!s.modulate && s.arg1Texture) return ColorMode::Texture;
+    if (s.modulate && s.arg1Texture != s.arg2Texture) return ColorMode::TextureTimesDiffuse;
+    return ColorMode::General;
+}
+
+template <LaneWidth Width, uint32_t Address, bool Lod>
+PixelRoutines ForColor(ColorMode color, BlendMode blend) {
+    switch (color) {
+        case ColorMode::Texture:
+            return TexturedRoutines<Width, Address, Lod, ColorMode::Texture>(blend);
+        case ColorMode::TextureTimesDiffuse:
+            return TexturedRoutines<Width, Address, Lod, ColorMode::TextureTimesDiffuse>(blend);
+        default:
+            return TexturedRoutines<Width, Address, Lod, ColorMode::General>(blend);
+    }
+}
+
+// The routines of one width specialised for the state's addressing, level selection, colour
+// operation and blend.
+template <LaneWidth Width>
+PixelRoutines SelectPixelRoutinesOn(const PixelState& state, uint32_t address) {
+    const BlendMode blend = BlendModeOf(state);
+    const TextureView* view = state.texture;
+    if (!view) return UntexturedRoutines<Width>(blend);
+    // The level of detail matters only when minification samples differently from
+    // magnification or picks among several levels.
+    const bool lod =
+        state.minLinear != state.magLinear || (state.mipLinear && view->levelCount > 1);
+    const ColorMode color = ColorModeOf(state);
+    if (address == AddressClamp) {
+        return lod ? ForColor<Width, AddressClamp, true>(color, blend)
+                   : ForColor<Width, AddressClamp, false>(color, blend);
+    }
+    return lod ? ForColor<Width, AddressWrap, true>(color, blend)
+               : ForColor<Width, AddressWrap, false>(color, blend);
+}
+
+}  // namespace
 
 LaneWidth WidestLaneWidth() {
     static const LaneWidth widest = [] {
@@ -22,9 +71,9 @@ PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address) {
 }
 
 PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address, LaneWidth width) {
-    if (width == LaneWidth::Sixteen) return SelectPixelRoutinesAvx512(state, address);
-    if (width == LaneWidth::Eight) return SelectPixelRoutinesAvx2(state, address);
-    return SelectPixelRoutinesOn<__m128>(state, address);
+    if (width == LaneWidth::Sixteen) return SelectPixelRoutinesOn<LaneWidth::Sixteen>(state, address);
+    if (width == LaneWidth::Eight) return SelectPixelRoutinesOn<LaneWidth::Eight>(state, address);
+    return SelectPixelRoutinesOn<LaneWidth::Four>(state, address);
 }
 
 }  // namespace platform::raster

@@ -7,24 +7,20 @@
 #include "platform/color_tables.h"
 #include "platform/lane_ops.h"
 #include "platform/pixel_pipeline.h"
+#include "platform/pixel_routine_sets.h"
 #include "platform/texel_lanes.h"
 
 namespace platform::raster {
 
 // The span and line routines of every pixel state, written once for every register width:
-// pixel_pipeline.cpp builds them on SSE2 registers, pixel_pipeline_avx2.cpp on AVX2 ones and
-// pixel_pipeline_avx512.cpp on AVX-512 ones. Everything here has internal linkage, so the files,
-// compiled for different instruction sets, never share a compiled function.
+// span_routine_set.cpp builds them set by set on SSE2, AVX2 or AVX-512 registers. Everything here
+// has internal linkage, so the objects, compiled for different instruction sets, never share a
+// compiled function.
 namespace {
 
 // The integer register of the same width as Floats.
 template <typename Floats>
 using IntsOf = decltype(IntsMatching(Floats{}));
-
-// Colour operations and blends with a path of their own; every other state takes the general
-// one.
-enum class ColorMode { Texture, TextureTimesDiffuse, General };
-enum class BlendMode { None, Add, TwiceProduct, General };
 
 // a x b / 255, rounded, for 8-bit channels.
 LUMAREN_HOT uint32_t MulChannel(uint32_t a, uint32_t b) {
@@ -262,6 +258,14 @@ bool CornersReadOnlyBlack(const PixelState& s, const PixelCursor (&corners)[kCor
         y1 = level.height - 1;
     }
     return LevelZeroBlack(*s.texture, x0, y0, x1, y1);
+}
+
+// The check of a span from its two ends. It runs once per span and stays a call of its own, so
+// the span routines compile the same whichever other routines share their file.
+template <uint32_t Address>
+__attribute__((noinline)) bool SpanReadsOnlyBlack(const PixelState& s,
+                                                  const PixelCursor (&ends)[2]) {
+    return CornersReadOnlyBlack<Address>(s, ends);
 }
 
 // Whether black texels add nothing: an additive state whose colour is black where its texel is.
@@ -680,7 +684,7 @@ void ShadeSpans(const PixelState& s, const Gradients& g, const PixelSpan* spans,
                 if (span.count >= kShortestBlackCheck) {
                     const PixelCursor ends[2] = {span.start,
                                                  CursorAlongSpan(span.start, g, span.count - 1)};
-                    if (CornersReadOnlyBlack<Address>(s, ends)) continue;
+                    if (SpanReadsOnlyBlack<Address>(s, ends)) continue;
                 }
                 left[kept++] = span;
             }
@@ -830,53 +834,6 @@ PixelRoutines ForBlend(BlendMode blend) {
         default:
             return RoutinesOf<Floats, Textured, Address, Lod, Color, BlendMode::General>();
     }
-}
-
-template <typename Floats, uint32_t Address, bool Lod>
-PixelRoutines ForColor(ColorMode color, BlendMode blend) {
-    switch (color) {
-        case ColorMode::Texture:
-            return ForBlend<Floats, true, Address, Lod, ColorMode::Texture>(blend);
-        case ColorMode::TextureTimesDiffuse:
-            return ForBlend<Floats, true, Address, Lod, ColorMode::TextureTimesDiffuse>(blend);
-        default:
-            return ForBlend<Floats, true, Address, Lod, ColorMode::General>(blend);
-    }
-}
-
-BlendMode BlendModeOf(const PixelState& s) {
-    if (!s.blend) return BlendMode::None;
-    if (s.srcBlend == BlendOne && s.destBlend == BlendOne) return BlendMode::Add;
-    if (s.srcBlend == BlendDestColor && s.destBlend == BlendSrcColor) {
-        return BlendMode::TwiceProduct;
-    }
-    return BlendMode::General;
-}
-
-ColorMode ColorModeOf(const PixelState& s) {
-    if (!s.modulate && s.arg1Texture) return ColorMode::Texture;
-    if (s.modulate && s.arg1Texture != s.arg2Texture) return ColorMode::TextureTimesDiffuse;
-    return ColorMode::General;
-}
-
-// The routines on registers of type Floats specialised for the state's addressing, level
-// selection, colour operation and blend.
-template <typename Floats>
-PixelRoutines SelectPixelRoutinesOn(const PixelState& state, uint32_t address) {
-    const BlendMode blend = BlendModeOf(state);
-    const TextureView* view = state.texture;
-    if (!view) return ForBlend<Floats, false, AddressWrap, false, ColorMode::General>(blend);
-    // The level of detail matters only when minification samples differently from
-    // magnification or picks among several levels.
-    const bool lod =
-        state.minLinear != state.magLinear || (state.mipLinear && view->levelCount > 1);
-    const ColorMode color = ColorModeOf(state);
-    if (address == AddressClamp) {
-        return lod ? ForColor<Floats, AddressClamp, true>(color, blend)
-                   : ForColor<Floats, AddressClamp, false>(color, blend);
-    }
-    return lod ? ForColor<Floats, AddressWrap, true>(color, blend)
-               : ForColor<Floats, AddressWrap, false>(color, blend);
 }
 
 }  // namespace
