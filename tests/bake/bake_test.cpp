@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "level/bmp.h"
@@ -19,6 +18,7 @@
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "support/text_patterns.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool Identifies(const fs::path& file) {
 }
 
 std::string WithoutTimes(const std::string& log) {
-    return std::regex_replace(log, std::regex("calc: [0-9]+ ms"), "calc: ? ms");
+    return ReplaceMatches(log, "calc: [0-9]+ ms", "calc: ? ms");
 }
 
 // The editor's own stages, run in this process in `folder`: the log of level and light
@@ -101,7 +101,7 @@ TEST_F(BakeTest, WritesTheLogAndLightmapsTheEditorWould) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(WithoutTimes(run.log), WithoutTimes(editorLog));
     EXPECT_TRUE(
-        std::regex_search(run.log, std::regex("\n[0-9]+ cache hits, [0-9]+ cache misses\n$")));
+        ContainsMatch(run.log, "\n[0-9]+ cache hits, [0-9]+ cache misses\n$"));
     EXPECT_TRUE(run.log.rfind("LevelInit\nLoading demo.kq\n", 0) == 0);
     for (const char* name : {"floor_lm.bmp", "blocker_lm.bmp"}) {
         SCOPED_TRACE(name);
@@ -111,9 +111,9 @@ TEST_F(BakeTest, WritesTheLogAndLightmapsTheEditorWould) {
     }
     // The light file is only read.
     EXPECT_EQ(ReadFileBytes("data/demo.lit").size(), 11u + 2 * 84);
-    EXPECT_TRUE(std::regex_match(run.out, std::regex("2 lightmaps and 1 dynamic lights calculated, "
-                                                     "2 files written in [0-9]+ ms; [0-9]+ cache "
-                                                     "hits, [0-9]+ cache misses\n")))
+    EXPECT_TRUE(MatchesWhole(run.out,
+                             "2 lightmaps and 1 dynamic lights calculated, 2 files written in "
+                             "[0-9]+ ms; [0-9]+ cache hits, [0-9]+ cache misses\n"))
         << run.out;
     EXPECT_EQ(run.err,
               "lightmaps 1/2 (lightmap 0)\nlightmaps 2/2 (lightmap 1)\n"
@@ -128,9 +128,8 @@ TEST_F(BakeTest, BuildsRunInTheOrderGiven) {
     ASSERT_NE(dynamicTime, std::string::npos);
     EXPECT_LT(dynamicTime, staticTime);
     // The closing "all" finds nothing dirty and only logs its times.
-    EXPECT_TRUE(std::regex_search(
-        run.log,
-        std::regex("\n\nlm calc: [0-9]+ ms\n\ndlm calc: [0-9]+ ms\n\n\n[0-9]+ cache hits")));
+    EXPECT_TRUE(
+        ContainsMatch(run.log, "\n\nlm calc: [0-9]+ ms\n\ndlm calc: [0-9]+ ms\n\n\n[0-9]+ cache hits"));
     EXPECT_EQ(run.log.find("Calculate DLM"), run.log.rfind("Calculate DLM"));
 }
 
@@ -166,11 +165,11 @@ TEST_F(BakeTest, SwitchesReachTheCalculation) {
     run = Bake(".", "--export-surfaces filtered");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(HoldsMarker("filtered/light1_slot1.bmp"));
-    EXPECT_FALSE(std::regex_search(run.log, std::regex("\n0 cache hits, 0 cache misses\n$")));
+    EXPECT_FALSE(ContainsMatch(run.log, "\n0 cache hits, 0 cache misses\n$"));
 
     run = Bake(".", "--shadows-off");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(std::regex_search(run.log, std::regex("\n0 cache hits, 0 cache misses\n$")));
+    EXPECT_TRUE(ContainsMatch(run.log, "\n0 cache hits, 0 cache misses\n$"));
 }
 
 // The last line of the log: the counters of the shadow cache.
@@ -237,10 +236,9 @@ TEST(BakeDemoTest, GeneratedDemoBakesAsTheEditorWould) {
     const BakeRun run = Bake("bake", "");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(WithoutTimes(run.log), WithoutTimes(editorLog));
-    const std::regex written("Creating bmp <([^>]+)>");
     size_t files = 0;
-    for (std::sregex_iterator it(run.log.begin(), run.log.end(), written), end; it != end; ++it) {
-        const fs::path name = fs::path("data") / (*it)[1].str();
+    for (const std::string& written : FirstGroupOfEachMatch(run.log, "Creating bmp <([^>]+)>")) {
+        const fs::path name = fs::path("data") / written;
         SCOPED_TRACE(name.string());
         EXPECT_EQ(ReadFileBytes("bake" / name), ReadFileBytes("editor" / name));
         EXPECT_TRUE(Identifies("bake" / name));

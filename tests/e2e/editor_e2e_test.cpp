@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
-#include <regex>
 
 #include "editor_steps.h"
 #include "graphics/device_context.h"
@@ -28,6 +27,7 @@
 #include "shell/window_proc.h"
 #include "support/editor_run.h"
 #include "support/test_dir.h"
+#include "support/text_patterns.h"
 
 namespace {
 
@@ -183,12 +183,12 @@ constexpr char kWholeRunLog[] =
     for (size_t at = 0; at < expected.size();) {
         const size_t number = expected.find("<n>", at);
         const std::string text = expected.substr(at, number - at);
-        pattern += std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+        pattern += ReplaceMatches(text, R"([.^$|()\[\]{}*+?\\])", R"(\$&)");
         if (number == std::string::npos) break;
         pattern += "[0-9]+";
         at = number + 3;
     }
-    if (std::regex_match(log, std::regex(pattern))) return ::testing::AssertionSuccess();
+    if (MatchesWhole(log, pattern)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the log was\n" << log;
 }
 

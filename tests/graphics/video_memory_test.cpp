@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 
 #include "support/fake_window_system.h"
 #include "support/test_dir.h"
+#include "support/text_patterns.h"
 
 namespace {
 
@@ -29,17 +29,15 @@ TEST(ReportVideoMemory, LocalMemoryIsTheMachinesAndNonLocalMemoryIsNone) {
     StartTestLog();
     ReportVideoMemory(*display);
     const std::string log = StopTestLog();
-    std::smatch match;
-    ASSERT_TRUE(
-        std::regex_match(log, match,
-                         std::regex("Local video mem: tot = ([0-9]+) KB, avail = ([0-9]+) KB\n"
-                                    "Non local video mem: tot = 0 KB, avail = 0 KB\n"
-                                    "Local tx mem: tot = ([0-9]+) KB, avail = [0-9]+ KB\n"
-                                    "Non local tx mem: tot = 0 KB, avail = 0 KB\n\n")))
-        << log;
-    EXPECT_EQ(std::stoul(match[1]), MemTotalKilobytes());
-    EXPECT_EQ(match[3], match[1]);
-    EXPECT_LE(std::stoul(match[2]), std::stoul(match[1]));
+    const auto match = WholeMatchGroups(log,
+                                        "Local video mem: tot = ([0-9]+) KB, avail = ([0-9]+) KB\n"
+                                        "Non local video mem: tot = 0 KB, avail = 0 KB\n"
+                                        "Local tx mem: tot = ([0-9]+) KB, avail = [0-9]+ KB\n"
+                                        "Non local tx mem: tot = 0 KB, avail = 0 KB\n\n");
+    ASSERT_TRUE(match) << log;
+    EXPECT_EQ(std::stoul((*match)[1]), MemTotalKilobytes());
+    EXPECT_EQ((*match)[3], (*match)[1]);
+    EXPECT_LE(std::stoul((*match)[2]), std::stoul((*match)[1]));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
 
 #include "level/bmp.h"
 #include "level/level_init.h"
@@ -21,13 +20,14 @@
 #include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/test_dir.h"
+#include "support/text_patterns.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 bool Matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
+    return MatchesWhole(text, pattern);
 }
 
 // ---- BuildLightmaps on lightmaps in memory ----

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "graphics/device_context.h"
 #include "lights/light_list.h"
@@ -19,6 +18,7 @@
 #include "resources/wait_sound.h"
 #include "shell/start_level.h"
 #include "support/test_dir.h"
+#include "support/text_patterns.h"
 
 namespace {
 
@@ -201,8 +201,8 @@ RunResult RunInFreshFolder(const std::function<void(FakeWindowSystem&)>& script)
     system.ThenIdle(2);
     EXPECT_EQ(RunEditor(system), 0);
     // Timings and free memory differ from run to run.
-    std::string log = std::regex_replace(ReadLog(), std::regex("[0-9]+ ms"), "? ms");
-    log = std::regex_replace(log, std::regex("[0-9]+ KB"), "? KB");
+    std::string log = ReplaceMatches(ReadLog(), "[0-9]+ ms", "? ms");
+    log = ReplaceMatches(log, "[0-9]+ KB", "? KB");
     return {log, ReadFileBytes("data/wall_lm.bmp"), ReadFileBytes("data/panel_lm.bmp")};
 }
 
