@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+source scripts/compiler-cache.sh
 build_dir=${BUILD_DIR:-build}
 demo_dir=${DEMO_DIR:-$build_dir/demo}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_cache_options[@]}"
 cmake --build "$build_dir" -j"$(nproc)" --target lumaren lumaren-mkdemo lumaren-bake
 
 if [ ! -f "$demo_dir/data/demo.kq" ]; then

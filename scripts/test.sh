@@ -2,9 +2,12 @@
 # Installs what is missing, configures, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/step-times.sh
 
-scripts/install-deps.sh
+step "install packages" scripts/install-deps.sh
+source scripts/compiler-cache.sh
 build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" -j"$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+step "configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${compiler_cache_options[@]}"
+step "build" cmake --build "$build_dir" -j"$(nproc)"
+step "tests" ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"

@@ -4,18 +4,22 @@
 # need the whole editor built a second time and drive a real display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/step-times.sh
 
+step "sanitized: install packages" scripts/install-deps.sh
+source scripts/compiler-cache.sh
 build_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREN_SANITIZE=ON
+step "sanitized: configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DLUMAREN_SANITIZE=ON "${compiler_cache_options[@]}"
 targets=()
 for dir in tests/*/; do
     name=$(basename "$dir")
     case "$name" in support | e2e) continue ;; esac
     targets+=("test_$name")
 done
-cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
+step "sanitized: build" cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
 # A leak or a finding fails the run; stack traces name our source lines.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" \
+step "sanitized: tests" ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" \
     -E '^(test_e2e_NOT_BUILT|xvfb_.*)$'
