@@ -12,7 +12,9 @@ namespace {
 
 // A projection this close to the surface is kept as it is, without a conformal map.
 constexpr double kFlatStretch = 1.02;
-constexpr int kConformalIterations = 1000;
+// Started from the projection, a few hundred steps already give little stretch; a chart the
+// unfinished map still stretches too far is split, which also packs better than more steps.
+constexpr int kConformalIterations = 300;
 
 class Flattener {
 public:
