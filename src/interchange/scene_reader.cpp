@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "interchange/memory_budget.h"
+
 namespace interchange {
 
 namespace {
@@ -16,9 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Instancing can multiply a small file into any number of triangles; this bounds the memory
-// one import may take (about 2 GB of vertices and indices at the worst).
-constexpr uint64_t kMaxTriangles = 20'000'000;
-constexpr uint64_t kMaxVertices = 30'000'000;
+// one import may take (the unwrap and the level take about 700 bytes a triangle).
+constexpr uint64_t kMaxTriangles = 5'000'000;
+constexpr uint64_t kMaxVertices = 8'000'000;
+// What assimp may map while reading: enough for any honest file of that size, far less than a
+// header claiming billions of vertices would take.
+constexpr uint64_t kReadBudgetBase = 1ull << 30;
+constexpr uint64_t kReadBudgetPerByte = 64;
 
 void ToLevelSpace(const aiVector3D& p, float out[3]) {
     out[0] = p.x;
@@ -187,18 +193,28 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         error = status ? status.message() : "not a regular file";
         return false;
     }
-    if (fs::file_size(path, status) == 0) {
+    const uintmax_t size = fs::file_size(path, status);
+    if (size == 0) {
         error = "the file is empty";
         return false;
     }
     Assimp::Importer importer;
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const aiScene* read = importer.ReadFile(
-        path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_SortByPType |
-                  aiProcess_ValidateDataStructure);
+    const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
+    const aiScene* read = nullptr;
+    {
+        AddressSpaceBudget reading(budget);
+        read = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                           aiProcess_SortByPType |
+                                           aiProcess_ValidateDataStructure);
+    }
     if (!read || !read->mRootNode) {
         error = importer.GetErrorString();
+        if (error.find("bad_alloc") != std::string::npos) {
+            error = "it needs more than the " + std::to_string(budget >> 20) +
+                    " MB a file of its size may take to read";
+        }
         if (error.empty()) error = "assimp returned no scene";
         return false;
     }
