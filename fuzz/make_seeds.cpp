@@ -1,5 +1,5 @@
 // lumaren-fuzz-seeds OUTDIR: writes a seed corpus per fuzz target, made by our own writers:
-// OUTDIR/level, OUTDIR/light, OUTDIR/bmp and OUTDIR/raw.
+// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw and OUTDIR/obj.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,6 +32,26 @@ Level EveryKindLevel(const mkdemo::DemoPlan& plan) {
     return builder.Build();
 }
 
+// A box with texture coordinates and a two-triangle quad: seeds for the scene import.
+bool WriteObjSeeds(const fs::path& folder) {
+    const std::pair<const char*, const char*> scenes[] = {
+        {"box.obj",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\nv 1 0 1\nv 0 1 1\nv 1 1 1\n"
+         "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\no box\n"
+         "f 1/1 3/2 4/3\nf 1/1 4/3 2/4\nf 5/1 6/2 8/3\nf 5/1 8/3 7/4\nf 1/1 5/2 7/3\n"
+         "f 1/1 7/3 3/4\nf 2/1 4/2 8/3\nf 2/1 8/3 6/4\nf 1/1 2/2 6/3\nf 1/1 6/3 5/4\n"
+         "f 3/1 7/2 8/3\nf 3/1 8/3 4/4\n"},
+        {"quad.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nl 1 3\n"},
+    };
+    for (const auto& [name, text] : scenes) {
+        FILE* file = fopen((folder / name).c_str(), "wb");
+        if (!file) return false;
+        const bool written = fputs(text, file) >= 0;
+        if (fclose(file) != 0 || !written) return false;
+    }
+    return true;
+}
+
 bool Copy(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -62,11 +82,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "lumaren-fuzz-seeds: %s\n", error.c_str());
         return 1;
     }
-    for (const char* corpus : {"level", "light", "bmp", "raw"})
+    for (const char* corpus : {"level", "light", "bmp", "raw", "obj"})
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
               WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
-              Copy(demo / "data/demo.lit", out / "light/demo.lit");
+              Copy(demo / "data/demo.lit", out / "light/demo.lit") && WriteObjSeeds(out / "obj");
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
         const std::string name = "image" + std::to_string(side);

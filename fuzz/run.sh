@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_fuzzer light_file_fuzzer bmp_fuzzer raw_image_fuzzer)
+[ ${#targets[@]} -gt 0 ] || targets=(level_fuzzer light_file_fuzzer bmp_fuzzer raw_image_fuzzer import_fuzzer)
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build_dir"
 # Absolute: the targets change their working directory before libFuzzer reads the corpora.
@@ -27,6 +27,7 @@ corpus_of() {
     light_file_fuzzer) echo light ;;
     bmp_fuzzer) echo bmp ;;
     raw_image_fuzzer) echo raw ;;
+    import_fuzzer) echo obj ;;
     esac
 }
 # Long enough for the seeds and for headers with a little pixel data behind them.
@@ -34,6 +35,7 @@ max_len_of() {
     case "$1" in
     level_fuzzer) echo 65536 ;;
     light_file_fuzzer) echo 4096 ;;
+    import_fuzzer) echo 8192 ;;
     *) echo 16384 ;;
     esac
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "interchange/source_scene.h"
+#include "lights/light.h"
+
+namespace interchange {
+
+// The level's light list: every source light as a static point light reaching the whole level,
+// or, for a source without lights, one above the middle of the level. Spot and directional
+// lights are placed as point lights and say so in `notes`.
+std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
+                                              const std::array<float, 6>& bounds,
+                                              std::vector<std::string>& notes);
+
+// Writes the light file: version, count, the records, then the ambient blue, green, red.
+bool WriteLevelLightFile(const std::filesystem::path& path,
+                         const std::vector<LightFileRecord>& lights);
+
+}  // namespace interchange

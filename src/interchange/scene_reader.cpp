@@ -1,0 +1,236 @@
+#include "interchange/scene_reader.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+#include "interchange/memory_budget.h"
+
+namespace interchange {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Instancing can multiply a small file into any number of triangles; this bounds the memory
+// one import may take (the unwrap and the level take about 700 bytes a triangle).
+constexpr uint64_t kMaxTriangles = 5'000'000;
+constexpr uint64_t kMaxVertices = 8'000'000;
+// What assimp may map while reading: enough for any honest file of that size, far less than a
+// header claiming billions of vertices would take.
+constexpr uint64_t kReadBudgetBase = 1ull << 30;
+constexpr uint64_t kReadBudgetPerByte = 64;
+
+void ToLevelSpace(const aiVector3D& p, float out[3]) {
+    out[0] = p.x;
+    out[1] = p.y;
+    out[2] = -p.z;
+}
+
+aiMatrix4x4 GlobalTransform(const aiNode* node) {
+    aiMatrix4x4 transform;
+    // A hostile file cannot loop parents (assimp builds the tree), but bound the walk anyway.
+    for (int depth = 0; node && depth < 100000; node = node->mParent, ++depth) {
+        transform = node->mTransformation * transform;
+    }
+    return transform;
+}
+
+// The picture a material names: an embedded texture ("*0" or a name assimp matches) or a
+// file relative to the source's folder.
+TextureSource TextureOf(const aiScene& scene, const aiMaterial& material,
+                        const fs::path& sourceFolder) {
+    TextureSource source;
+    aiString name;
+    if (material.GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS &&
+        material.GetTexture(aiTextureType_BASE_COLOR, 0, &name) != AI_SUCCESS) {
+        return source;
+    }
+    source.description = name.C_Str();
+    if (source.description.empty()) return source;
+    if (const aiTexture* embedded = scene.GetEmbeddedTexture(name.C_Str())) {
+        if (!embedded->pcData) return source;
+        if (embedded->mHeight == 0) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(embedded->pcData);
+            source.encoded.assign(bytes, bytes + embedded->mWidth);
+        } else {
+            source.rawWidth = embedded->mWidth;
+            source.rawHeight = embedded->mHeight;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(embedded->pcData);
+            source.rawBgra.assign(bytes, bytes + 4ull * embedded->mWidth * embedded->mHeight);
+        }
+        return source;
+    }
+    if (source.description.front() == '*') return source;  // names a texture that is not there
+    std::string path = source.description;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    const fs::path named(path);
+    source.filePath = (named.is_absolute() ? named : sourceFolder / named).string();
+    return source;
+}
+
+SourceMaterial MaterialOf(const aiScene& scene, const aiMaterial& material,
+                          const fs::path& sourceFolder) {
+    SourceMaterial result;
+    result.name = material.GetName().C_Str();
+    aiColor4D color;
+    if (material.Get(AI_MATKEY_BASE_COLOR, color) == AI_SUCCESS ||
+        material.Get(AI_MATKEY_COLOR_DIFFUSE, color) == AI_SUCCESS) {
+        const float channels[3] = {color.r, color.g, color.b};
+        for (int c = 0; c < 3; ++c) {
+            result.baseColor[c] = std::isfinite(channels[c]) ? std::clamp(channels[c], 0.f, 1.f) : 0;
+        }
+    }
+    result.texture = TextureOf(scene, material, sourceFolder);
+    return result;
+}
+
+// Appends the triangles of one mesh instance; faces with an index past the mesh's vertices
+// are skipped rather than trusted.
+SourceMesh PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& transform, std::string name) {
+    SourceMesh placed;
+    placed.name = std::move(name);
+    placed.material = mesh.mMaterialIndex;
+    placed.positions.resize(3ull * mesh.mNumVertices);
+    placed.textureUVs.assign(2ull * mesh.mNumVertices, 0.f);
+    const aiVector3D* uvs = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
+    for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+        ToLevelSpace(transform * mesh.mVertices[v], &placed.positions[3ull * v]);
+        if (uvs) {
+            placed.textureUVs[2ull * v] = uvs[v].x;
+            placed.textureUVs[2ull * v + 1] = 1 - uvs[v].y;
+        }
+    }
+    // A mirroring transform turns the faces inside out; the z mirror above does too.
+    const bool mirrored = transform.Determinant() < 0;
+    placed.indices.reserve(3ull * mesh.mNumFaces);
+    for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+        const aiFace& face = mesh.mFaces[f];
+        if (face.mNumIndices != 3 || !face.mIndices) continue;
+        const unsigned* i = face.mIndices;
+        if (i[0] >= mesh.mNumVertices || i[1] >= mesh.mNumVertices ||
+            i[2] >= mesh.mNumVertices) {
+            continue;
+        }
+        if (mirrored) {
+            placed.indices.insert(placed.indices.end(), {i[0], i[1], i[2]});
+        } else {
+            placed.indices.insert(placed.indices.end(), {i[0], i[2], i[1]});
+        }
+    }
+    return placed;
+}
+
+bool PlaceNodes(const aiScene& scene, SourceScene& out, std::string& error) {
+    uint64_t triangles = 0, vertices = 0;
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending{{scene.mRootNode, aiMatrix4x4()}};
+    while (!pending.empty()) {
+        const auto [node, parent] = pending.back();
+        pending.pop_back();
+        if (!node) continue;
+        const aiMatrix4x4 transform = parent * node->mTransformation;
+        for (unsigned m = 0; m < node->mNumMeshes; ++m) {
+            const unsigned index = node->mMeshes[m];
+            if (index >= scene.mNumMeshes || !scene.mMeshes[index]) continue;
+            const aiMesh& mesh = *scene.mMeshes[index];
+            if (!(mesh.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || !mesh.mVertices) continue;
+            triangles += mesh.mNumFaces;
+            vertices += mesh.mNumVertices;
+            if (triangles > kMaxTriangles || vertices > kMaxVertices) {
+                error = "more than " + std::to_string(kMaxTriangles) +
+                        " triangles or " + std::to_string(kMaxVertices) +
+                        " vertices once every instance is placed";
+                return false;
+            }
+            std::string name = mesh.mName.length ? mesh.mName.C_Str() : node->mName.C_Str();
+            out.meshes.push_back(PlaceMesh(mesh, transform, std::move(name)));
+        }
+        for (unsigned c = 0; c < node->mNumChildren; ++c) {
+            pending.emplace_back(node->mChildren[c], transform);
+        }
+    }
+    return true;
+}
+
+SourceLight::Kind KindOf(aiLightSourceType type) {
+    switch (type) {
+    case aiLightSource_POINT: return SourceLight::Kind::Point;
+    case aiLightSource_SPOT: return SourceLight::Kind::Spot;
+    case aiLightSource_DIRECTIONAL: return SourceLight::Kind::Directional;
+    default: return SourceLight::Kind::Other;
+    }
+}
+
+void ReadLights(const aiScene& scene, SourceScene& out) {
+    for (unsigned l = 0; l < scene.mNumLights; ++l) {
+        const aiLight* light = scene.mLights[l];
+        if (!light) continue;
+        SourceLight placed;
+        placed.kind = KindOf(light->mType);
+        placed.name = light->mName.C_Str();
+        const aiNode* node = scene.mRootNode ? scene.mRootNode->FindNode(light->mName) : nullptr;
+        const aiMatrix4x4 transform = GlobalTransform(node);
+        ToLevelSpace(transform * light->mPosition, placed.position);
+        ToLevelSpace(aiMatrix3x3(transform) * light->mDirection, placed.direction);
+        placed.color[0] = light->mColorDiffuse.r;
+        placed.color[1] = light->mColorDiffuse.g;
+        placed.color[2] = light->mColorDiffuse.b;
+        out.lights.push_back(placed);
+    }
+}
+
+}  // namespace
+
+bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error) {
+    scene = SourceScene{};
+    std::error_code status;
+    if (!fs::is_regular_file(path, status)) {
+        error = status ? status.message() : "not a regular file";
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, status);
+    if (size == 0) {
+        error = "the file is empty";
+        return false;
+    }
+    Assimp::Importer importer;
+    importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
+                                aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+    const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
+    const aiScene* read = nullptr;
+    {
+        AddressSpaceBudget reading(budget);
+        read = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices |
+                                           aiProcess_SortByPType |
+                                           aiProcess_ValidateDataStructure);
+    }
+    if (!read || !read->mRootNode) {
+        error = importer.GetErrorString();
+        if (error.find("bad_alloc") != std::string::npos) {
+            error = "it needs more than the " + std::to_string(budget >> 20) +
+                    " MB a file of its size may take to read";
+        }
+        if (error.empty()) error = "assimp returned no scene";
+        return false;
+    }
+    const fs::path folder = fs::path(path).parent_path();
+    for (unsigned m = 0; m < read->mNumMaterials; ++m) {
+        const aiMaterial* material = read->mMaterials[m];
+        scene.materials.push_back(material ? MaterialOf(*read, *material, folder)
+                                           : SourceMaterial{});
+    }
+    if (scene.materials.empty()) scene.materials.emplace_back();
+    if (!PlaceNodes(*read, scene, error)) return false;
+    for (SourceMesh& mesh : scene.meshes) {
+        if (mesh.material >= scene.materials.size()) mesh.material = 0;
+    }
+    ReadLights(*read, scene);
+    return true;
+}
+
+}  // namespace interchange

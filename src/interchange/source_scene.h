@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace interchange {
+
+// Where a material's picture comes from: a file on disk, compressed bytes embedded in the
+// source, or raw blue, green, red, alpha pixels embedded in the source. Empty: no picture.
+struct TextureSource {
+    std::string filePath;
+    std::string description;  // as named in the source, for messages
+    std::vector<uint8_t> encoded;
+    std::vector<uint8_t> rawBgra;
+    uint32_t rawWidth = 0, rawHeight = 0;
+
+    bool empty() const { return filePath.empty() && encoded.empty() && rawBgra.empty(); }
+};
+
+struct SourceMaterial {
+    std::string name;
+    float baseColor[3] = {0.8f, 0.8f, 0.8f};  // red, green, blue in [0, 1]
+    TextureSource texture;
+};
+
+// One mesh placed in the level: positions already in level space (left-handed, y up) with
+// the level's winding, base texture coordinates with v running down the picture.
+struct SourceMesh {
+    std::string name;
+    std::vector<float> positions;   // x, y, z per vertex
+    std::vector<float> textureUVs;  // u, v per vertex
+    std::vector<uint32_t> indices;  // three per triangle
+    uint32_t material = 0;
+};
+
+struct SourceLight {
+    enum class Kind { Point, Spot, Directional, Other };
+    Kind kind = Kind::Point;
+    std::string name;
+    float position[3] = {0, 0, 0};   // level space
+    float direction[3] = {0, 0, 1};  // level space, where the light shines to
+    float color[3] = {1, 1, 1};      // red, green, blue, any positive scale
+};
+
+struct SourceScene {
+    std::vector<SourceMesh> meshes;
+    std::vector<SourceMaterial> materials;
+    std::vector<SourceLight> lights;
+    std::vector<std::string> warnings;
+};
+
+}  // namespace interchange

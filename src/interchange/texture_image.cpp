@@ -1,0 +1,159 @@
+#include "interchange/texture_image.h"
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "level/image_writer.h"
+
+namespace interchange {
+
+namespace {
+
+// Bounds on what a source may make us decode: the compressed file and the decoded pixels.
+constexpr uint64_t kMaxEncodedBytes = 256ull << 20;
+constexpr uint64_t kMaxDecodedPixels = 8192ull * 8192;
+constexpr uint32_t kSolidSide = 8;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    // A source may name a device or a pipe, which could block or never end.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) {
+        error = path + " is not a readable file";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0 || static_cast<uint64_t>(size) > kMaxEncodedBytes) {
+        error = path + " is too large";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+uint32_t NearestPowerOfTwo(uint32_t side) {
+    uint32_t power = 1;
+    while (power < kMaxTextureSide && power * 2 <= side) power *= 2;
+    // Round up when the side is nearer the next power than this one.
+    if (power < kMaxTextureSide && side - power > power * 2 - side) power *= 2;
+    return power;
+}
+
+struct Rgba {
+    std::vector<uint8_t> pixels;  // red, green, blue, alpha; top row first
+    int width = 0, height = 0;
+};
+
+bool Decode(const std::vector<uint8_t>& encoded, Rgba& decoded, std::string& error) {
+    if (encoded.empty() || encoded.size() > kMaxEncodedBytes) {
+        error = "no picture data";
+        return false;
+    }
+    const int length = static_cast<int>(encoded.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(encoded.data(), length, &width, &height, &channels)) {
+        error = stbi_failure_reason();
+        return false;
+    }
+    if (width <= 0 || height <= 0 ||
+        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxDecodedPixels) {
+        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                " texels is too large";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(encoded.data(), length, &width, &height, &channels, 4);
+    if (!pixels) {
+        error = stbi_failure_reason();
+        return false;
+    }
+    decoded.width = width;
+    decoded.height = height;
+    decoded.pixels.assign(pixels, pixels + 4ull * width * height);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool FromRaw(const TextureSource& source, Rgba& decoded, std::string& error) {
+    const uint64_t pixels = uint64_t(source.rawWidth) * source.rawHeight;
+    if (pixels == 0 || pixels > kMaxDecodedPixels || source.rawBgra.size() != 4 * pixels) {
+        error = "embedded picture of a wrong size";
+        return false;
+    }
+    decoded.width = static_cast<int>(source.rawWidth);
+    decoded.height = static_cast<int>(source.rawHeight);
+    decoded.pixels.resize(4 * pixels);
+    for (uint64_t p = 0; p < pixels; ++p) {
+        const uint8_t* bgra = &source.rawBgra[4 * p];
+        uint8_t* rgba = &decoded.pixels[4 * p];
+        rgba[0] = bgra[2];
+        rgba[1] = bgra[1];
+        rgba[2] = bgra[0];
+        rgba[3] = bgra[3];
+    }
+    return true;
+}
+
+ImagePixels ToBmpRows(const Rgba& picture) {
+    const int width = static_cast<int>(NearestPowerOfTwo(static_cast<uint32_t>(picture.width)));
+    const int height = static_cast<int>(NearestPowerOfTwo(static_cast<uint32_t>(picture.height)));
+    std::vector<uint8_t> resized(4ull * width * height);
+    stbir_resize_uint8_srgb(picture.pixels.data(), picture.width, picture.height, 0,
+                            resized.data(), width, height, 0, 4, 3, 0);
+    ImagePixels image = MakeImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* rgba = &resized[4ull * (static_cast<size_t>(y) * width + x)];
+            uint8_t* bgr = PixelAt(image, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            bgr[0] = rgba[2];
+            bgr[1] = rgba[1];
+            bgr[2] = rgba[0];
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+bool LoadTextureImage(const TextureSource& source, ImagePixels& image, std::string& error) {
+    Rgba decoded;
+    if (!source.rawBgra.empty()) {
+        if (!FromRaw(source, decoded, error)) return false;
+    } else if (!source.encoded.empty()) {
+        if (!Decode(source.encoded, decoded, error)) return false;
+    } else {
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(source.filePath, bytes, error)) return false;
+        if (!Decode(bytes, decoded, error)) return false;
+    }
+    image = ToBmpRows(decoded);
+    return true;
+}
+
+ImagePixels SolidColorImage(const float rgb[3]) {
+    ImagePixels image = MakeImage(kSolidSide, kSolidSide);
+    uint8_t bgr[3];
+    for (int c = 0; c < 3; ++c) {
+        bgr[2 - c] = static_cast<uint8_t>(std::lround(std::clamp(rgb[c], 0.f, 1.f) * 255));
+    }
+    for (uint32_t y = 0; y < kSolidSide; ++y) {
+        for (uint32_t x = 0; x < kSolidSide; ++x) std::copy(bgr, bgr + 3, PixelAt(image, x, y));
+    }
+    return image;
+}
+
+}  // namespace interchange

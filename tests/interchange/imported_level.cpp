@@ -1,0 +1,106 @@
+#include "imported_level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "level/bmp.h"
+#include "level/level_file.h"
+#include "lights/light.h"
+#include "support/test_dir.h"
+
+namespace fs = std::filesystem;
+
+ImportRun RunImport(const fs::path& source, const fs::path& outDir,
+                    void (*adjust)(interchange::ImportOptions&)) {
+    ImportRun run;
+    interchange::ImportOptions options;
+    options.source = source;
+    options.outDir = outDir;
+    options.warning = [&run](const std::string& line) { run.warnings.push_back(line); };
+    if (adjust) adjust(options);
+    run.ok = interchange::ImportScene(options, run.summary, run.error);
+    return run;
+}
+
+namespace {
+
+void CheckObject(const LevelObject& object, const Level& level, std::set<uint32_t>& lightmaps,
+                 std::set<uint32_t>& baseTextures) {
+    SCOPED_TRACE(object.name.text);
+    EXPECT_EQ(object.kind, 1u);
+    const Mesh& mesh = object.meshes[0];
+    EXPECT_GT(mesh.vertexCount, 0u);
+    EXPECT_LE(mesh.vertexCount, 65536u);
+    EXPECT_GT(mesh.faceCount, 0u);
+    for (uint32_t f = 0; f < mesh.faceCount; ++f) {
+        for (uint16_t index : mesh.faces[f].indices) ASSERT_LT(index, mesh.vertexCount);
+    }
+    for (uint32_t v = 0; v < mesh.vertexCount; ++v) {
+        const LightmapUV& uv = object.lightmapUVs[v];
+        ASSERT_TRUE(uv.u >= 0 && uv.u <= 1 && uv.v >= 0 && uv.v <= 1) << uv.u << ", " << uv.v;
+        const MeshVertex& p = mesh.vertices[v];
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    EXPECT_LT(object.textureIndex, level.textureCount);
+    EXPECT_LT(object.lightmapIndex, level.textureCount);
+    lightmaps.insert(object.lightmapIndex);
+    baseTextures.insert(object.textureIndex);
+}
+
+}  // namespace
+
+LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name) {
+    LevelFacts facts;
+    Level level{};
+    const fs::path levelFile = folder / (name + ".kq");
+    EXPECT_EQ(ReadLevelFile(level, levelFile.c_str()), 1) << levelFile;
+    for (uint32_t k = 0; k < kObjectKindCount; ++k) {
+        if (k != 1) {
+            EXPECT_EQ(level.objectCounts[k], 0u) << "group " << k;
+        }
+    }
+    std::set<uint32_t> lightmaps, baseTextures;
+    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
+        CheckObject(level.objects[1][o], level, lightmaps, baseTextures);
+        facts.faces += level.objects[1][o].meshes[0].faceCount;
+    }
+    facts.objects = level.objectCounts[1];
+    facts.lightmaps = lightmaps.size();
+    for (uint32_t t = 0; t < level.textureCount; ++t) {
+        const std::string texture = level.textureNames[t].text;
+        facts.textureNames.push_back(texture);
+        EXPECT_LE(texture.size(), 49u) << texture;
+        EXPECT_EQ(texture.find_first_of("/\\"), std::string::npos) << texture;
+        uint32_t width = 0, height = 0;
+        EXPECT_EQ(ReadBmpHeader((folder / texture).c_str(), width, height), 1) << texture;
+        EXPECT_TRUE(IsPowerOfTwo(width) && IsPowerOfTwo(height)) << texture;
+        if (lightmaps.count(t)) {
+            EXPECT_EQ(width, height) << texture;
+            EXPECT_FALSE(baseTextures.count(t)) << texture << " is a lightmap and a base texture";
+        }
+    }
+    ReleaseLevel(level);
+
+    const std::string lights = ReadFileBytes(folder / (name + ".lit"));
+    uint32_t header[2] = {0, 0};
+    if (lights.size() >= sizeof header) memcpy(header, lights.data(), sizeof header);
+    EXPECT_EQ(header[0], kLightFileVersion);
+    EXPECT_GE(header[1], 1u);
+    EXPECT_EQ(lights.size(), sizeof header + header[1] * sizeof(LightFileRecord) + 3);
+    facts.lights = header[1];
+    return facts;
+}
+
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        files.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}

@@ -1,0 +1,63 @@
+#include "scene_fixtures.h"
+
+#include <cstdio>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "support/test_dir.h"
+
+std::string BoxObj(const std::string& mtlName, float size) {
+    std::string obj = mtlName.empty() ? "" : "mtllib " + mtlName + "\n";
+    char line[96];
+    for (int corner = 0; corner < 8; ++corner) {
+        snprintf(line, sizeof line, "v %g %g %g\n", (corner & 1) * size, (corner >> 1 & 1) * size,
+                 (corner >> 2 & 1) * size);
+        obj += line;
+    }
+    obj += "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl paint\n";
+    // Counter-clockwise seen from outside.
+    const int quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 5, 7, 3},
+                             {2, 4, 8, 6}, {1, 2, 6, 5}, {3, 7, 8, 4}};
+    for (const auto& q : quads) {
+        snprintf(line, sizeof line, "f %d/1 %d/2 %d/3\nf %d/1 %d/3 %d/4\n", q[0], q[1], q[2], q[0],
+                 q[2], q[3]);
+        obj += line;
+    }
+    return obj;
+}
+
+std::string PaintMtl(const std::string& kd, const std::string& texture) {
+    std::string mtl = "newmtl paint\nKd " + kd + "\n";
+    if (!texture.empty()) mtl += "map_Kd " + texture + "\n";
+    return mtl;
+}
+
+void WriteSolidPng(const std::filesystem::path& path, int width, int height, uint8_t red,
+                   uint8_t green, uint8_t blue) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {red, green, blue});
+    stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3);
+}
+
+std::string GridObj(int columns, int rows) {
+    std::string obj = "o grid\n";
+    obj.reserve(static_cast<size_t>(columns + 1) * (rows + 1) * 60);
+    char line[96];
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            snprintf(line, sizeof line, "v %d 0 %d\n", i, j);
+            obj += line;
+        }
+    }
+    const int stride = columns + 1;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            const int a = j * stride + i + 1, b = a + 1, c = a + stride + 1, d = a + stride;
+            snprintf(line, sizeof line, "f %d %d %d\nf %d %d %d\n", a, d, c, a, c, b);
+            obj += line;
+        }
+    }
+    return obj;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "interchange/import_scene.h"
+
+// What one run of lumaren-import does.
+struct ImportCommand {
+    interchange::ImportOptions options;
+    bool printReport = false;
+};
+
+// Reads the command line. Returns -1 when the import is to run, otherwise the exit code for a
+// request for help (0) or a wrong command line (non-zero), whose message is already printed.
+int ParseImportCommand(int argc, char** argv, ImportCommand& command);
