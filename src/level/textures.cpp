@@ -5,6 +5,7 @@
 
 #include "level/bmp.h"
 #include "platform/native_path.h"
+#include "platform/program_files.h"
 #include "platform/working_dir.h"
 #include "shell/level_paths.h"
 #include "shell/log.h"
@@ -145,7 +146,7 @@ int LoadTextures(const Level& level) {
     // The logo is decoration: without it the frames simply show none.
     logoSurface =
         platform::Surface::Create(kLogoWidth, kLogoHeight, platform::PixelFormat::Rgb565());
-    if (logoSurface) LoadRawImage(*logoSurface, kLogoFile);
+    if (logoSurface) LoadRawImage(*logoSurface, platform::ProgramFileOr(kLogoFile).c_str());
     return 1;
 }
 

@@ -1,7 +1,10 @@
 #include "shell/entry_point.h"
 
+#include <string>
+
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
+#include "platform/message_box.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
 #include "shell/identity_matrix.h"
@@ -17,21 +20,30 @@ constexpr char kWindowTitle[] = "Lumaren";
 
 }  // namespace
 
-int EditorMain(platform::WindowSystem& instance) {
+int EditorMain(platform::WindowSystem& instance, const char* levelFile) {
+    std::string title = kWindowTitle;
+    if (levelFile) {
+        std::string problem;
+        if (!SetLevelPathsFromFile(levelFile, problem)) {
+            platform::CurrentMessageBox().Show(kWindowTitle, problem);
+            return 1;
+        }
+        title += std::string(" - ") + levelName;
+    }
     LogInit("log.txt");
     LogMessage("Log file\n\n");
     ResetDeviceContext();
     identityMatrix = platform::IdentityMatrix4();
 
     std::unique_ptr<platform::Window> window = instance.CreateMainWindow(
-        {kWindowTitle, kDefaultWidth, kDefaultHeight, &MainMenu(), WindowProc});
+        {title.c_str(), kDefaultWidth, kDefaultHeight, &MainMenu(), WindowProc});
     window->Show();
     LogMessage("Startup\n");
     LogMessage("\n");
     deviceContext.instance = &instance;
     deviceContext.window = window.get();
 
-    if (!SetLevelPaths() || !BuildContext() || !StartLevel()) {
+    if ((!levelFile && !SetLevelPaths()) || !BuildContext() || !StartLevel()) {
         // The reasons are in the log already; destroying the window runs the shutdown.
         window->Destroy();
         LogCleanup();

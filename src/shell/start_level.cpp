@@ -4,6 +4,7 @@
 #include "level/level_init.h"
 #include "level/surface_fill.h"
 #include "lights/light_list.h"
+#include "platform/program_files.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
@@ -68,12 +69,14 @@ void WaitForSpaceBar() {
 
 int StartLevel() {
     DeviceContext& dc = deviceContext;
-    ShowRawImage("start.bm", kStartImageWidth, kStartImageHeight, dc.clientRect);
+    ShowRawImage(platform::ProgramFileOr("start.bm").c_str(), kStartImageWidth, kStartImageHeight,
+                 dc.clientRect);
     WaitForSpaceBar();
     if (dc.window->destroyed()) return 0;
 
     dc.primary->ColorFill(0);
-    ShowRawImage("loading.bm", kLoadingImageWidth, kLoadingImageHeight, LoadingImageRect());
+    ShowRawImage(platform::ProgramFileOr("loading.bm").c_str(), kLoadingImageWidth,
+                 kLoadingImageHeight, LoadingImageRect());
 
     StartBusySignal();
     const int loaded = NavigateInit(kStartMoveSpeed, kStartTurnStepDegrees) && GameLoopInit() &&

@@ -224,6 +224,46 @@ TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
               "lumaren-bake: cannot write data/demo.kq\n");
 }
 
+TEST_F(BakeTest, ALevelFileAnywhereBakesAsItsFolderWould) {
+    const BakeRun inFolder = Bake(".", "");
+    ASSERT_EQ(inFolder.exitCode, 0) << inFolder.err;
+    // The same level under another name in another folder, baked from a third one: the log
+    // goes to the working folder, the lightmaps and lights stay with the level.
+    fs::create_directories("elsewhere");
+    fs::create_directories("run");
+    WriteShadowLevel("elsewhere/levels", "yard");
+    const BakeRun byFile = Bake("run", "../elsewhere/levels/yard.kq");
+    ASSERT_EQ(byFile.exitCode, 0) << byFile.err;
+    EXPECT_EQ(WithoutTimes(byFile.log), WithoutTimes(inFolder.log));
+    for (const char* lightmap : {"floor_lm.bmp", "blocker_lm.bmp"}) {
+        EXPECT_EQ(ReadFileBytes(fs::path("elsewhere/levels") / lightmap),
+                  ReadFileBytes(fs::path("data") / lightmap))
+            << lightmap;
+    }
+    EXPECT_FALSE(fs::exists("run/data"));
+}
+
+TEST_F(BakeTest, ALevelFileThatCannotBeOpenedEndsWithOneLine) {
+    struct Case {
+        std::string arguments, err;
+    };
+    const Case cases[] = {
+        {"nowhere/none.kq", "lumaren-bake: Cannot open nowhere/none.kq: No such file or directory\n"},
+        {"data/demo.lit", "lumaren-bake: Cannot open data/demo.lit: a level file's name ends in .kq\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const BakeRun run = Bake(".", c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_FALSE(fs::exists("log.txt"));
+    }
+    // A level file and the folder or name options contradict each other.
+    const BakeRun both = Bake(".", "data/demo.kq --data data");
+    EXPECT_NE(both.exitCode, 0);
+    EXPECT_FALSE(fs::exists("log.txt"));
+}
+
 #ifdef LUMAREN_MKDEMO_PATH
 TEST(BakeDemoTest, GeneratedDemoBakesAsTheEditorWould) {
     ScopedTestDir dir;

@@ -71,9 +71,9 @@ void PressSpaceToStart(FakeWindowSystem& system) {
     system.Then([](FakeWindowSystem& s) { s.Release(platform::kScanSpace); });
 }
 
-int RunEditor(FakeWindowSystem& system) {
+int RunEditor(FakeWindowSystem& system, const char* levelFile) {
     ResetRunState();
-    return EditorMain(system);
+    return EditorMain(system, levelFile);
 }
 
 std::string ReadLog() {

@@ -16,7 +16,8 @@ void ResetRunState();
 // The script's first steps: the space bar pressed on the start screen, then released.
 void PressSpaceToStart(FakeWindowSystem& system);
 
-// Runs the editor with the fake window system on the screens set; returns its exit code.
-int RunEditor(FakeWindowSystem& system);
+// Runs the editor with the fake window system on the screens set, on the demo level or the
+// given level file; returns its exit code.
+int RunEditor(FakeWindowSystem& system, const char* levelFile = nullptr);
 
 std::string ReadLog();

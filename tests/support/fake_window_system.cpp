@@ -71,6 +71,7 @@ int FakeWindow::ChooseColor(platform::ColorChoice& choice) {
 
 std::unique_ptr<platform::Window> FakeWindowSystem::CreateMainWindow(
     const platform::WindowDescription& description) {
+    state.title = description.title;
     state.clientWidth = description.clientWidth;
     state.clientHeight = description.clientHeight;
     auto made = std::make_unique<FakeWindow>(description.procedure, *this);

@@ -11,6 +11,7 @@
 // What the fake window is like and what the program did with it; kept by the window system,
 // so it outlives the window.
 struct FakeWindowState {
+    std::string title;
     bool shown = false;
     bool closed = false;
     bool foreground = true;

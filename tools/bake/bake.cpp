@@ -37,7 +37,14 @@ uint32_t LightmapsStillDirty() {
 }  // namespace
 
 int RunBake(const BakeOptions& options) {
-    if (!CopyPath(dataFolder, options.dataFolder) || !CopyPath(levelName, options.levelName)) {
+    if (!options.levelFile.empty()) {
+        std::string problem;
+        if (!SetLevelPathsFromFile(options.levelFile, problem)) {
+            fprintf(stderr, "lumaren-bake: %s\n", problem.c_str());
+            return 1;
+        }
+    } else if (!CopyPath(dataFolder, options.dataFolder) ||
+               !CopyPath(levelName, options.levelName)) {
         fprintf(stderr, "lumaren-bake: data folder and level name must be shorter than %u bytes\n",
                 kPathBytes);
         return 1;

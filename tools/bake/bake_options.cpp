@@ -7,14 +7,19 @@
 int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
     CLI::App app{
         "Loads a level as the editor does, builds its lightmaps and writes them over the "
-        "level's lightmap files. Run it in the folder the editor would run in; log.txt is "
-        "written there.",
+        "level's lightmap files. log.txt is written in the working folder.",
         "lumaren-bake"};
     std::vector<std::string> builds;
+    CLI::Option* levelFile = app.add_option(
+        "LEVEL", options.levelFile,
+        "The level file FOLDER/NAME.kq to bake: FOLDER holds its files and NAME.lit its lights "
+        "(default: data/demo.kq)");
     app.add_option("--data", options.dataFolder, "Folder holding the level's files")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->excludes(levelFile);
     app.add_option("--level", options.levelName, "Level name: <name>.kq and <name>.lit")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->excludes(levelFile);
     app.add_option("--build", builds,
                    "What to build: static, dynamic or all; repeatable, run in the order given "
                    "(default: all)")

@@ -8,6 +8,7 @@
 
 // What one run of lumaren-bake does.
 struct BakeOptions {
+    std::string levelFile;  // FOLDER/NAME.kq; empty: the level named by the two fields below
     std::string dataFolder = "data";
     std::string levelName = "demo";
     std::vector<uint32_t> builds;  // build flags in the order given; static and dynamic if none

@@ -32,6 +32,7 @@ std::string LightmapName(uint32_t index) {
     return name;
 }
 
+// The start and loading screens go into `outDir`, the logo into `dataDir`.
 bool WriteImages(const std::filesystem::path& outDir, const std::filesystem::path& dataDir,
                  std::string& error) {
     struct RawImage {
@@ -102,6 +103,16 @@ Level MakeLevelRecords(const DemoPlan& plan) {
         builder.AddObject(objectShape);
     }
     return builder.Build();
+}
+
+bool WriteProgramImages(const std::filesystem::path& folder, std::string& error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = "cannot create " + folder.string() + ": " + made.message();
+        return false;
+    }
+    return WriteImages(folder, folder, error);
 }
 
 bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoPlan& plan, std::string& error) {

@@ -24,6 +24,10 @@ bool PlanDemo(int scale, DemoPlan& plan, std::string& error);
 // The level-file records of a plan: every object kind 1 in group 1, placed by its translation.
 Level MakeLevelRecords(const DemoPlan& plan);
 
+// Writes the pictures that come with the program, start.bm, loading.bm and klogo.bm, into one
+// folder (created when missing).
+bool WriteProgramImages(const std::filesystem::path& folder, std::string& error);
+
 // Writes a complete working folder: start.bm and loading.bm in `outDir`, and in outDir/data the
 // level demo.kq, every texture it names (with alpha companions and the "Mips" folder), the
 // lightmap textures, klogo.bm and the light file demo.lit.

@@ -34,10 +34,22 @@ int main(int argc, char** argv) {
                    "of finely cut rooms for benchmarks")
         ->check(CLI::Range(0, 12))
         ->capture_default_str();
+    bool imagesOnly = false;
+    app.add_flag("--images-only", imagesOnly,
+                 "Write only the pictures that come with the program (start.bm, loading.bm, "
+                 "klogo.bm) into OUTDIR");
     CLI11_PARSE(app, argc, argv);
 
-    mkdemo::DemoPlan plan;
     std::string error;
+    if (imagesOnly) {
+        if (!mkdemo::WriteProgramImages(outDir, error)) {
+            fprintf(stderr, "lumaren-mkdemo: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    mkdemo::DemoPlan plan;
     if (!mkdemo::WriteDemo(outDir, scale, plan, error)) {
         fprintf(stderr, "lumaren-mkdemo: %s\n", error.c_str());
         return 1;
