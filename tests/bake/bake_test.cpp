@@ -234,7 +234,8 @@ TEST_F(BakeTest, ALevelFileAnywhereBakesAsItsFolderWould) {
     WriteShadowLevel("elsewhere/levels", "yard");
     const BakeRun byFile = Bake("run", "../elsewhere/levels/yard.kq");
     ASSERT_EQ(byFile.exitCode, 0) << byFile.err;
-    EXPECT_EQ(WithoutTimes(byFile.log), WithoutTimes(inFolder.log));
+    EXPECT_EQ(ReplaceMatches(WithoutTimes(byFile.log), "yard", "demo"),
+              WithoutTimes(inFolder.log));
     for (const char* lightmap : {"floor_lm.bmp", "blocker_lm.bmp"}) {
         EXPECT_EQ(ReadFileBytes(fs::path("elsewhere/levels") / lightmap),
                   ReadFileBytes(fs::path("data") / lightmap))
