@@ -15,12 +15,12 @@ require_tools() {
     done
 }
 
-# Runs $1/drive.sh with the editor $2 on a virtual display; on failure shows the end of what
-# the editor printed and logged.
+# Runs $1/drive.sh with the editor $2 and the further arguments on a virtual display; on
+# failure shows the end of what the editor printed and logged.
 run_on_display() {
     local work=$1 editor=$2 status=0
     chmod +x "$work/drive.sh"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$editor" || status=$?
+    xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$editor" "${@:3}" || status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAIL: the run ended with $status" >&2
         cat "$work/editor.out" "$work/log.txt" 2>/dev/null | tail -40 >&2
