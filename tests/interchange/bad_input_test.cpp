@@ -17,6 +17,15 @@ namespace fs = std::filesystem;
 constexpr char kEngine[] =
     "/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/2CylinderEngine.glb";
 constexpr char kInvalidSamples[] = "/usr/share/assimp/models/invalid";
+// Its header claims billions of vertices: the read budget must turn that into a message.
+constexpr char kSampleBeyondTheBudget[] = "OutOfMemory.off";
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer ends the process on an allocation it cannot make instead of throwing
+// bad_alloc, so that sample is checked by the plain build only.
+constexpr bool kFailedAllocationsEndTheProcess = true;
+#else
+constexpr bool kFailedAllocationsEndTheProcess = false;
+#endif
 
 struct BadSource {
     const char* label;
@@ -103,6 +112,9 @@ TEST_F(BadInputTest, AssimpsInvalidSamples) {
     int tried = 0;
     for (const auto& entry : fs::directory_iterator(kInvalidSamples)) {
         if (entry.path().extension() == ".txt") continue;
+        if (kFailedAllocationsEndTheProcess && entry.path().filename() == kSampleBeyondTheBudget) {
+            continue;
+        }
         SCOPED_TRACE(entry.path().string());
         fs::create_directories("out");
         const ImportRun run = RunImport(entry.path(), "out/level");
@@ -112,6 +124,9 @@ TEST_F(BadInputTest, AssimpsInvalidSamples) {
             const bool clear = run.error.rfind("cannot read " + entry.path().string() + ": ", 0) == 0 ||
                                run.error.rfind("no triangles in ", 0) == 0;
             EXPECT_TRUE(clear) << run.error;
+            if (entry.path().filename() == kSampleBeyondTheBudget) {
+                EXPECT_NE(run.error.find("it needs more than the"), std::string::npos) << run.error;
+            }
             EXPECT_TRUE(FilesBelow("out").empty());
         }
         fs::remove_all("out");
