@@ -112,7 +112,7 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     summary.lightmapPages = unwrapped.pageCount;
     summary.texelSize =
         unwrapped.report.texelsPerUnit > 0 ? 1 / unwrapped.report.texelsPerUnit : 0;
-    summary.unwrapReport = unwrap::FormatReport(unwrapped.report);
+    summary.layout = unwrapped.report;
     if (options.unwrap.mode == unwrap::PackMode::FittedPages &&
         !unwrapped.report.fitsRequestedPages) {
         Tell(options.warning, "the level does not fit " + std::to_string(options.unwrap.pages) +

@@ -29,7 +29,7 @@ struct ImportSummary {
     size_t lights = 0;
     double texelSize = 0;  // world units per lightmap texel
     double seconds = 0;
-    std::vector<std::string> unwrapReport;  // FormatReport's lines
+    unwrap::UnwrapReport layout;  // the lightmap layout's figures
 };
 
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with

@@ -15,6 +15,9 @@ constexpr double kFlatStretch = 1.02;
 // Started from the projection, a few hundred steps already give little stretch; a chart the
 // unfinished map still stretches too far is split, which also packs better than more steps.
 constexpr int kConformalIterations = 300;
+// No face's texels per unit may differ from its chart's by more than this factor either way,
+// so that density stays even across the level (conformal maps keep angles, not areas).
+constexpr double kDensityLimit = 1.25;
 
 class Flattener {
 public:
@@ -109,8 +112,9 @@ private:
         return {minY, maxY};
     }
 
-    // Scales the chart to its surface area, then checks that no face turned over and every
-    // face's stretch stays within `limit` in both directions.
+    // Scales the chart to its surface area, then checks that no face turned over, every
+    // face's stretch stays within `limit` in both directions and its area scale within
+    // kDensityLimit.
     bool Acceptable(FlatChart& chart, double limit) const {
         double surface = 0, flat = 0;
         for (size_t f = 0; f < chart.faces.size(); ++f) {
@@ -136,6 +140,8 @@ private:
                 !(s.largest <= limit * s.smallest)) {
                 return false;
             }
+            const double density = std::sqrt(s.largest * s.smallest);
+            if (!(density <= kDensityLimit) || !(density * kDensityLimit >= 1)) return false;
         }
         return true;
     }

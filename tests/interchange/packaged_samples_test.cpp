@@ -30,6 +30,8 @@ TEST_P(PackagedSampleTest, ImportsIntoAValidLevel) {
     EXPECT_EQ(run.summary.lightmapPages, 1) << "fitted into one page by default";
     EXPECT_EQ(facts.lightmaps, 1u);
     EXPECT_GT(run.summary.texelSize, 0);
+    // Even texel density over curved models: conformal maps alone let it drift by a tenth.
+    EXPECT_LT(run.summary.layout.total.densitySpread, 0.05);
     // Nothing but the level folder is left: the staging folder went into its place.
     for (const std::string& file : FilesBelow(".")) EXPECT_EQ(file.rfind("level", 0), 0u) << file;
 }

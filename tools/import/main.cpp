@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command.printReport) {
-        for (const std::string& line : summary.unwrapReport) printf("%s\n", line.c_str());
+        for (const std::string& line : unwrap::FormatReport(summary.layout)) printf("%s\n", line.c_str());
     }
     printf("%s: %zu objects, %zu triangles, %d charts, %d lightmap pages of %d, texel size %.4g, "
            "%zu textures, %zu lights, %.2f s\n",
