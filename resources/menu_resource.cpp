@@ -12,7 +12,8 @@ const platform::MenuResource& MainMenu() {
          0,
          {{"Build All", IDM_BUILD_ALL},
           {"Build Dynamic", IDM_BUILD_DYNAMIC},
-          {"Build Static", IDM_BUILD_STATIC}}},
+          {"Build Static", IDM_BUILD_STATIC},
+          {"Export glTF...", IDM_EXPORT_GLTF}}},
         {"Help", IDM_HELP, {}},
     }};
     return menu;

@@ -16,5 +16,6 @@ constexpr uint32_t IDM_BUILD_ALL = 40014;
 constexpr uint32_t IDM_BUILD_DYNAMIC = 40015;
 constexpr uint32_t IDM_BUILD_STATIC = 40017;
 constexpr uint32_t IDM_HELP = 40018;
+constexpr uint32_t IDM_EXPORT_GLTF = 40019;
 
 const platform::MenuResource& MainMenu();

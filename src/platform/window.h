@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/color_choice.h"
 #include "platform/dialog_template.h"
@@ -68,6 +69,12 @@ public:
     // in rgbResult, or 0 when the user cancels; the custom colours are shown and may be edited
     // either way.
     virtual int ChooseColor(ColorChoice& choice) = 0;
+
+    // Runs a chooser for a file to write, owned by this window, starting at `suggested` and
+    // showing the files that match `filter` ("glTF (*.glb *.gltf)"). Returns 1 with the path
+    // in `chosen`, or 0 when the user cancels.
+    virtual int ChooseFileToWrite(const std::string& caption, const std::string& suggested,
+                                  const std::string& filter, std::string& chosen) = 0;
 
 protected:
     // The window system's part of Destroy: the window disappears from the screen.

@@ -4,6 +4,7 @@
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "resources/menu_resource.h"
+#include "shell/export_command.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ uint32_t KeyOfCommand(uint32_t command) {
 }
 
 void OnCommand(uint32_t command) {
+    if (command == IDM_EXPORT_GLTF) {
+        ExportLevelFromMenu();
+        return;
+    }
     if (const uint32_t key = KeyOfCommand(command)) {
         deviceContext.window->Send(platform::WM_KEYDOWN, key, 0);
     }

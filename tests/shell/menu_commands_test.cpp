@@ -22,7 +22,11 @@ TEST(MainMenu, HasCreateEditBuildAndHelpInThisOrder) {
     const Expected expected[] = {
         {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}}},
         {"Edit", {{"Light Properties", 40011}, {"Delete Selected", 40012}, {"Clear All", 40013}}},
-        {"Build", {{"Build All", 40014}, {"Build Dynamic", 40015}, {"Build Static", 40017}}},
+        {"Build",
+         {{"Build All", 40014},
+          {"Build Dynamic", 40015},
+          {"Build Static", 40017},
+          {"Export glTF...", 40019}}},
     };
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_STREQ(menu.entries[i].title, expected[i].title);
@@ -56,6 +60,7 @@ TEST(MenuCommands, EveryCommandSendsItsKeyAtOnce) {
     EXPECT_EQ(KeyOfCommand(40006), uint32_t{'2'});
     EXPECT_EQ(KeyOfCommand(40018), platform::VK_F1);
     for (uint32_t unknown : {0u, 40007u, 40016u, 119u, 1u}) EXPECT_EQ(KeyOfCommand(unknown), 0u);
+    EXPECT_EQ(KeyOfCommand(40019), 0u) << "the export stands for no key";
 }
 
 }  // namespace

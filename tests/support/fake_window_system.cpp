@@ -69,6 +69,18 @@ int FakeWindow::ChooseColor(platform::ColorChoice& choice) {
     return 1;
 }
 
+int FakeWindow::ChooseFileToWrite(const std::string& caption, const std::string& suggested,
+                                  const std::string&, std::string& chosen) {
+    state_.dialogs.push_back(caption);
+    state_.fileSuggestions.push_back(suggested);
+    if (state_.fileAnswers.empty()) return 0;
+    const std::optional<std::string> answer = state_.fileAnswers.front();
+    state_.fileAnswers.pop_front();
+    if (!answer) return 0;
+    chosen = *answer;
+    return 1;
+}
+
 std::unique_ptr<platform::Window> FakeWindowSystem::CreateMainWindow(
     const platform::WindowDescription& description) {
     state.title = description.title;

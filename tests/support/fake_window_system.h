@@ -52,6 +52,11 @@ struct FakeWindowState {
     };
     std::vector<ColorRequest> colorRequests;
     std::deque<std::optional<uint32_t>> colorAnswers;
+
+    // The same for file choosers: what each suggested, and the coming answers (a path, or
+    // nothing for a cancel).
+    std::vector<std::string> fileSuggestions;
+    std::deque<std::optional<std::string>> fileAnswers;
 };
 
 class FakeWindowSystem;
@@ -71,6 +76,8 @@ public:
     int64_t RunDialog(const platform::DialogTemplate& dialog,
                       platform::DialogProcedure procedure) override;
     int ChooseColor(platform::ColorChoice& choice) override;
+    int ChooseFileToWrite(const std::string& caption, const std::string& suggested,
+                          const std::string& filter, std::string& chosen) override;
 
 protected:
     void Close() override { state_.closed = true; }

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -158,6 +159,19 @@ int QtMainWindow::ChooseColor(ColorChoice& choice) {
     }
     if (!chosen) return 0;
     choice.rgbResult = RefOfColor(chooser.selectedColor());
+    return 1;
+}
+
+int QtMainWindow::ChooseFileToWrite(const std::string& caption, const std::string& suggested,
+                                    const std::string& filter, std::string& chosen) {
+    // Qt's own dialog, as for colours: it behaves the same on every desktop and under Xvfb.
+    QFileDialog chooser(this, QString::fromStdString(caption),
+                        QString::fromStdString(suggested), QString::fromStdString(filter));
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setFileMode(QFileDialog::AnyFile);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return 0;
+    chosen = chooser.selectedFiles().front().toStdString();
     return 1;
 }
 

@@ -27,6 +27,8 @@ public:
     void SetCursor(CursorShape shape) override;
     int64_t RunDialog(const DialogTemplate& dialog, DialogProcedure procedure) override;
     int ChooseColor(ColorChoice& choice) override;
+    int ChooseFileToWrite(const std::string& caption, const std::string& suggested,
+                          const std::string& filter, std::string& chosen) override;
 
     // From the client area.
     void ClientResized();
