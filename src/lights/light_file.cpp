@@ -55,48 +55,58 @@ bool KeepRefusedFile(const char* fileName) {
 
 }  // namespace
 
-int ReadLightFile(const char* fileName) {
+LightFileContents ReadLightFileContents(const char* fileName) {
+    LightFileContents contents;
     FILE* file = fopen(fileName, "rb");
-    if (!file) {
+    if (!file) return contents;
+    contents.status = LightFileContents::Status::Truncated;
+    if (fread(&contents.version, sizeof contents.version, 1, file) == 1) {
+        if (contents.version != kLightFileVersion) {
+            contents.status = LightFileContents::Status::OtherVersion;
+        } else if (fread(&contents.count, sizeof contents.count, 1, file) == 1) {
+            contents.status = LightFileContents::Status::Read;
+            LightFileRecord record;
+            while (contents.records.size() < contents.count &&
+                   fread(&record, sizeof record, 1, file) == 1) {
+                contents.records.push_back(record);
+            }
+            contents.hasAmbient = contents.records.size() == contents.count &&
+                                  fread(contents.ambient, sizeof contents.ambient, 1, file) == 1;
+        }
+    }
+    fclose(file);
+    return contents;
+}
+
+int ReadLightFile(const char* fileName) {
+    const LightFileContents contents = ReadLightFileContents(fileName);
+    switch (contents.status) {
+    case LightFileContents::Status::Unopened:
         LogMessage("Failed opening %s\n", fileName);
         return 0;
-    }
-    uint32_t version = 0, count = 0;
-    if (fread(&version, sizeof version, 1, file) != 1) {
+    case LightFileContents::Status::Truncated:
         LogMessage("Failed reading i/p file\n");
-        fclose(file);
         return 0;
-    }
-    if (version != kLightFileVersion) {
+    case LightFileContents::Status::OtherVersion:
         LogMessage("%s: incorrect lit file ver %u; current is %u; you may now panic!\n", fileName,
-                   version, kLightFileVersion);
+                   contents.version, kLightFileVersion);
         refusedFile = fileName;
-        fclose(file);
         return 0;
+    case LightFileContents::Status::Read:
+        break;
     }
-    if (fread(&count, sizeof count, 1, file) != 1) {
-        LogMessage("Failed reading i/p file\n");
-        fclose(file);
-        return 0;
+    LogMessage("Reading %u lights from <%s>\n\n", contents.count, fileName);
+    for (const LightFileRecord& record : contents.records) AddLightFromRecord(record);
+    if (contents.records.size() < contents.count) {
+        LogMessage("%s ends after %zu of %u lights\n", fileName, contents.records.size(),
+                   contents.count);
+        return 1;
     }
-    LogMessage("Reading %u lights from <%s>\n\n", count, fileName);
-    // The count is only trusted as far as the file goes: records are read until it ends.
-    for (uint32_t i = 0; i < count; ++i) {
-        LightFileRecord record;
-        if (fread(&record, sizeof record, 1, file) != 1) {
-            LogMessage("%s ends after %u of %u lights\n", fileName, i, count);
-            fclose(file);
-            return 1;
-        }
-        AddLightFromRecord(record);
-    }
-    uint8_t ambient[3];
-    if (fread(ambient, sizeof ambient, 1, file) == 1) {
-        memcpy(ambientColor, ambient, sizeof ambient);
+    if (contents.hasAmbient) {
+        memcpy(ambientColor, contents.ambient, sizeof ambientColor);
     } else {
         LogMessage("Failed reading i/p file\n");
     }
-    fclose(file);
     return 1;
 }
 

@@ -224,6 +224,21 @@ TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
               "lumaren-bake: cannot write data/demo.kq\n");
 }
 
+TEST_F(BakeTest, ExportsTheBakedLevelAsAGltfScene) {
+    BakeRun run = Bake(".", "--export scene.glb");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("scene.glb: 2 objects, 4 triangles, 2 images, 1 lights\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFileBytes("scene.glb").substr(0, 4), "glTF");
+
+    run = Bake(".", "--export missing/scene.glb");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.substr(run.err.find("lumaren-bake:")),
+              "lumaren-bake: the output folder missing does not exist\n");
+    EXPECT_FALSE(fs::exists("missing"));
+}
+
 TEST_F(BakeTest, ALevelFileAnywhereBakesAsItsFolderWould) {
     const BakeRun inFolder = Bake(".", "");
     ASSERT_EQ(inFolder.exitCode, 0) << inFolder.err;

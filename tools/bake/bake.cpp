@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "build_progress.h"
+#include "interchange/gltf_export.h"
 #include "level/level_init.h"
 #include "lightmap/bake_mode.h"
 #include "lightmap/dynamic_lightmap.h"
@@ -32,6 +33,25 @@ uint32_t LightmapsStillDirty() {
     uint32_t dirty = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) dirty += lightmapDirty[i] != 0;
     return dirty;
+}
+
+// The export reads the level's files as just written, the same call lumaren-export makes.
+int ExportScene(const std::string& sceneFile) {
+    interchange::GltfExportOptions options;
+    options.levelFile = std::string(dataFolder) + "/" + levelName + ".kq";
+    options.output = sceneFile;
+    interchange::GltfExportSummary summary;
+    std::string error;
+    if (!interchange::ExportLevelGltf(options, summary, error)) {
+        fprintf(stderr, "lumaren-bake: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& warning : summary.warnings) {
+        fprintf(stderr, "lumaren-bake: %s\n", warning.c_str());
+    }
+    printf("%s: %zu objects, %zu triangles, %zu images, %zu lights\n", sceneFile.c_str(),
+           summary.objects, summary.triangles, summary.images, summary.lights);
+    return 0;
 }
 
 }  // namespace
@@ -101,5 +121,5 @@ int RunBake(const BakeOptions& options) {
                 LightmapsStillDirty());
         return 1;
     }
-    return 0;
+    return options.sceneFile.empty() ? 0 : ExportScene(options.sceneFile);
 }

@@ -30,6 +30,9 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
     app.add_option("--preview", options.previewFile,
                    "After the builds, draw one 800 x 600 frame as the editor shows it and save "
                    "it as a 24-bit BMP file");
+    app.add_option("--export", options.sceneFile,
+                   "After the builds, write the baked level as a glTF scene (OUT.glb, or "
+                   "OUT.gltf with its files beside it), as lumaren-export does");
     std::vector<float> camera;
     app.add_option("--camera", camera,
                    "Where the preview looks from: X,Y,Z,YAW,PITCH (degrees; default: the "

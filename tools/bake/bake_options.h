@@ -19,6 +19,7 @@ struct BakeOptions {
     bool dlmBlur = true;
     bool dlmFill = true;
     std::string previewFile;  // empty: no preview is drawn
+    std::string sceneFile;    // empty: no glTF scene is exported
     PreviewCamera previewCamera;
 };
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace interchange {
+
+constexpr int kMaxPreviewScale = 16;
+
+struct GltfExportOptions {
+    std::filesystem::path levelFile;  // FOLDER/NAME.kq; its pictures and NAME.lit are in FOLDER
+    std::filesystem::path output;     // .glb, or .gltf with its .bin and PNG files beside it
+    bool bakedPreview = false;        // unlit materials showing base x light x 2
+    int previewScale = 4;             // preview texels per lightmap texel, 1 to kMaxPreviewScale
+};
+
+struct GltfExportSummary {
+    size_t objects = 0;
+    size_t triangles = 0;
+    size_t vertices = 0;
+    size_t images = 0;
+    size_t lights = 0;
+    std::vector<std::filesystem::path> files;  // written, the scene file last
+    std::vector<std::string> warnings;         // one line each
+};
+
+// Writes the level as last baked (its files are only read) as a glTF 2.0 scene: every lit
+// object with world positions, normals, base and lightmap coordinates, the base textures and
+// lightmaps as PNG, and the dynamic lights as point lights. All or nothing: on failure no
+// file is left and `error` holds one line saying why.
+bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summary,
+                     std::string& error);
+
+}  // namespace interchange

@@ -1,0 +1,45 @@
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "interchange/gltf_export.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Writes a baked level as a glTF 2.0 scene: every lit object with its base texture on "
+        "the first texture coordinates and its lightmap on the second (as occlusion and "
+        "MOZ_lightmap), and the dynamic lights as point lights. OUT.glb holds everything; "
+        "OUT.gltf gets its .bin and PNG files beside it. The level's files are only read.",
+        "lumaren-export"};
+    interchange::GltfExportOptions options;
+    std::string level, output;
+    app.add_option("LEVEL", level, "The level file FOLDER/NAME.kq, as last baked")->required();
+    app.add_option("OUT", output, "The scene to write: a .glb or .gltf file")->required();
+    app.add_flag("--baked-preview", options.bakedPreview,
+                 "Unlit materials whose pictures hold base x light x 2 on the lightmap "
+                 "coordinates, for viewers that know no lightmaps");
+    app.add_option("--preview-scale", options.previewScale,
+                   "Preview texels per lightmap texel along each side")
+        ->capture_default_str()
+        ->check(CLI::Range(1, interchange::kMaxPreviewScale));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    options.levelFile = level;
+    options.output = output;
+    interchange::GltfExportSummary summary;
+    std::string error;
+    if (!interchange::ExportLevelGltf(options, summary, error)) {
+        fprintf(stderr, "lumaren-export: %s\n", error.c_str());
+        return 1;
+    }
+    for (const std::string& warning : summary.warnings) {
+        fprintf(stderr, "lumaren-export: %s\n", warning.c_str());
+    }
+    printf("%s: %zu objects, %zu triangles, %zu vertices, %zu images, %zu lights, %zu files\n",
+           output.c_str(), summary.objects, summary.triangles, summary.vertices, summary.images,
+           summary.lights, summary.files.size());
+    return 0;
+}
