@@ -69,7 +69,9 @@ const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-gpu-sandbox', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    '--window-size=800,600', `--screenshot=${out}`, url,
+    // Without a virtual time budget the screenshot is taken at the load event, before the model
+    // has arrived; with one, chromium runs the page's tasks until it is idle (loads stop the clock).
+    '--window-size=800,600', '--virtual-time-budget=30000', `--screenshot=${out}`, url,
 ];
 // Chromium refuses to run as root inside its sandbox.
 if (process.getuid() === 0) args.unshift('--no-sandbox');
