@@ -82,4 +82,13 @@ bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summar
     return true;
 }
 
+bool ExportLevelGltfFile(const std::string& levelFile, const std::string& output,
+                         std::string& error) {
+    GltfExportOptions options;
+    options.levelFile = levelFile;
+    options.output = output;
+    GltfExportSummary summary;
+    return ExportLevelGltf(options, summary, error);
+}
+
 }  // namespace interchange

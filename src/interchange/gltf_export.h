@@ -33,4 +33,8 @@ struct GltfExportSummary {
 bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summary,
                      std::string& error);
 
+// The same with the default options, for callers that only name the two files.
+bool ExportLevelGltfFile(const std::string& levelFile, const std::string& output,
+                         std::string& error);
+
 }  // namespace interchange

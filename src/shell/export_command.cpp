@@ -35,6 +35,8 @@ void ExportLevelFromMenu() {
                                                  "glTF (*.glb *.gltf)", outFile)) {
         return;
     }
+    // A name typed without an extension gets the binary form.
+    if (!std::filesystem::path(outFile).has_extension()) outFile += ".glb";
     std::string error;
     if (Exporter()(levelFile, outFile, error)) {
         box.Show(kCaption, "Exported the level as last built to " + outFile + ".");

@@ -3,16 +3,19 @@
 #include <QApplication>
 #include <QFile>
 
+#include "interchange/gltf_export.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_window_system.h"
 #include "shell/entry_point.h"
+#include "shell/export_command.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::QtWindowSystem windowSystem;
     platform::QtMessageBox messageBox;
     platform::SetMessageBox(&messageBox);
+    SetLevelExporter(interchange::ExportLevelGltfFile);
     // QApplication has taken its own options out of argv.
     const QStringList arguments = QApplication::arguments();
     int exitCode = 2;

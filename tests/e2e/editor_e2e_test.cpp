@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -16,11 +17,13 @@
 
 #include "editor_steps.h"
 #include "graphics/device_context.h"
+#include "interchange/gltf_export.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
 #include "render/camera.h"
 #include "scripted_input.h"
+#include "shell/export_command.h"
 #include "shell/key_state.h"
 #include "shell/log.h"
 #include "shell/main_loop.h"
@@ -265,6 +268,50 @@ TEST_F(EditorE2eTest, TheBuildStaticMenuItemBuildsLikeK) {
     EXPECT_EQ(RunEditor(), 0);
     const std::string log = ReadLog();
     EXPECT_NE(log.find("Calculate LM"), std::string::npos) << log;
+}
+
+TEST_F(EditorE2eTest, ExportGltfWritesTheFileChosenInQtsOwnChooser) {
+    platform::QtMessageBox box;
+    platform::SetMessageBox(&box);
+    SetLevelExporter(interchange::ExportLevelGltfFile);
+    const std::string levelBefore = ReadFileBytes("data/demo.kq");
+    const std::string output = (fs::current_path() / "exported.glb").string();
+    ScriptedInput input;
+    PressSpace(input);
+    input.WaitFrames(2);
+    input.Do([] {
+        for (QAction* menu : EditorWindow()->menuBar()->actions()) {
+            if (menu->text() != "Build") continue;
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->text() == "Export glTF...") item->trigger();
+            }
+        }
+    });
+    bool qtOwn = false;
+    input.Then([&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser) return false;
+        qtOwn = chooser->testOption(QFileDialog::DontUseNativeDialog);
+        chooser->selectFile(QString::fromStdString(output));
+        static_cast<QDialog*>(chooser)->accept();  // QFileDialog hides its own accept
+        return true;
+    });
+    QString told;
+    input.Then([&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown) return false;
+        told = shown->text();
+        shown->button(QMessageBox::Ok)->click();
+        return true;
+    });
+    PressEscape(input);
+    EXPECT_EQ(RunEditor(), 0);
+    SetLevelExporter(nullptr);
+    platform::SetMessageBox(nullptr);
+    EXPECT_TRUE(qtOwn);
+    EXPECT_EQ(told.toStdString(), "Exported the level as last built to " + output + ".");
+    EXPECT_EQ(ReadFileBytes(output).substr(0, 4), "glTF");
+    EXPECT_EQ(ReadFileBytes("data/demo.kq"), levelBefore) << "the level's own file is untouched";
 }
 
 TEST_F(EditorE2eTest, DragsAreOrderedAndAReleaseOutsideGoesUnseen) {

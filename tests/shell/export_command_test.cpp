@@ -72,6 +72,17 @@ TEST_F(ExportCommandTest, ExportsTheLevelFileWhereTheUserChose) {
               std::vector<std::string>{"Exported the level as last built to out/level.glb."});
 }
 
+TEST_F(ExportCommandTest, ANameWithoutAnExtensionGetsTheBinaryForm) {
+    UseExporter("");
+    context_.system().state.fileAnswers.push_back(std::string("out/level"));
+    context_.system().state.fileAnswers.push_back(std::string("out/level.gltf"));
+    OnCommand(IDM_EXPORT_GLTF);
+    OnCommand(IDM_EXPORT_GLTF);
+    ASSERT_EQ(calls_.size(), 2u);
+    EXPECT_EQ(calls_[0].outFile, "out/level.glb");
+    EXPECT_EQ(calls_[1].outFile, "out/level.gltf");
+}
+
 TEST_F(ExportCommandTest, CancellingTheChooserExportsNothingAndSaysNothing) {
     UseExporter("");
     context_.system().state.fileAnswers.push_back(std::nullopt);
