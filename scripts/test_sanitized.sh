@@ -12,9 +12,11 @@ build_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 step "sanitized: configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMAREN_SANITIZE=ON "${compiler_cache_options[@]}"
 targets=()
+# Every folder of C++ tests is one test program; the others hold node tools and scripts.
 for dir in tests/*/; do
     name=$(basename "$dir")
     case "$name" in support | e2e) continue ;; esac
+    compgen -G "$dir*.cpp" >/dev/null || continue
     targets+=("test_$name")
 done
 step "sanitized: build" cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"
