@@ -15,7 +15,7 @@
 
 #include "embree_yardstick.h"
 #include "level/level_init.h"
-#include "lightmap/bake_mode.h"
+#include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
@@ -33,21 +33,13 @@ namespace fs = std::filesystem;
 // The largest demo the generator makes in reasonable time; LUMAREN_BAKE_SCALE overrides it.
 constexpr int kDefaultScale = 2;
 
-// Runs the bake the way the benchmark's arguments say: (reference, threads).
-class ScopedBakeWay {
-public:
-    explicit ScopedBakeWay(const benchmark::State& state) : threads_(bakeThreads) {
-        useReferenceBake = state.range(0) != 0;
-        bakeThreads = static_cast<uint32_t>(state.range(1));
-    }
-    ~ScopedBakeWay() {
-        useReferenceBake = false;
-        bakeThreads = threads_;
-    }
-
-private:
-    uint32_t threads_;
-};
+// The bake the way the benchmark's arguments say: (reference, threads).
+BakeSettings SettingsOf(const benchmark::State& state) {
+    BakeSettings settings;
+    settings.reference = state.range(0) != 0;
+    settings.threads = static_cast<uint32_t>(state.range(1));
+    return settings;
+}
 
 void Ways(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"reference", "threads"})
@@ -60,35 +52,35 @@ void Ways(benchmark::internal::Benchmark* benchmark) {
 }
 
 void BM_Layout(benchmark::State& state) {
-    ScopedBakeWay way(state);
+    const BakeSettings settings = SettingsOf(state);
     for (auto _ : state) {
-        if (!BuildLightmapInfo()) state.SkipWithError("layout failed");
+        if (!BuildLightmapInfo(settings)) state.SkipWithError("layout failed");
     }
 }
 BENCHMARK(BM_Layout)->Apply(Ways);
 
 void BM_StaticBuild(benchmark::State& state) {
-    ScopedBakeWay way(state);
+    const BakeSettings settings = SettingsOf(state);
     for (auto _ : state) {
         // Every build starts like the first one after loading.
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
         ForgetShadowCache();
         cacheHits = cacheMisses = 0;
-        BuildLightmaps(kBuildStatic);
+        BuildLightmaps(kBuildStatic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
 }
 BENCHMARK(BM_StaticBuild)->Apply(Ways);
 
 void BM_DynamicBuild(benchmark::State& state) {
-    ScopedBakeWay way(state);
+    const BakeSettings settings = SettingsOf(state);
     for (auto _ : state) {
         for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
             light->dlmDirty = 1;
         }
         ForgetShadowCache();
         cacheHits = cacheMisses = 0;
-        BuildLightmaps(kBuildDynamic);
+        BuildLightmaps(kBuildDynamic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
 }
@@ -137,7 +129,7 @@ void CountRays(benchmark::State& state, size_t blocked) {
 // Ours, exact: the first blocker in object and face order, behind the one-entry cache, as the
 // build asks, on one thread.
 void BM_ShadowRaysOurs(benchmark::State& state) {
-    ScopedShadowIndex index(kBuildStatic);
+    ScopedShadowIndex index(kBuildStatic, BakeSettings{});
     size_t blocked = 0;
     for (auto _ : state) {
         ForgetShadowCache();

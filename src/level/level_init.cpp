@@ -14,6 +14,10 @@
 #include "shell/log.h"
 
 int LevelInit() {
+    return LevelInit(BakeSettings{});
+}
+
+int LevelInit(const BakeSettings& settings) {
     LogMessage("LevelInit\n");
     // Everything the level names is relative to its folder.
     platform::ScopedWorkingDir inData(dataFolder);
@@ -30,7 +34,7 @@ int LevelInit() {
         TransformToWorld(mesh);
         BuildFacePlanes(mesh);
     }
-    return BuildLightmapInfo();
+    return BuildLightmapInfo(settings);
 }
 
 void LevelCleanup() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "lightmap/bake_settings.h"
+
 // Start-up stage of the level: reads "<levelName>.kq" from the data folder into TheLevel(),
 // makes its textures, moves the kind-1 objects into world space, gives their faces planes and
 // lays out the lightmap texels.
 // The working directory is the one from before the call afterwards, also on failure.
 int LevelInit();
+// The same, with the lightmap texels laid out as `settings` say.
+int LevelInit(const BakeSettings& settings);
 // Shutdown counterpart: textures, face planes and the level records. Safe after a LevelInit
 // that failed.
 void LevelCleanup();

@@ -14,10 +14,11 @@ uint32_t dlmFill = 1;
 namespace {
 
 // The light's own contribution, on black; uncovered texels are marked as holding no data.
-void LightSlot(const Lightmap& lightmap, const Light& light, ColourBuffer& lit) {
+void LightSlot(const Lightmap& lightmap, const Light& light, const BakeSettings& settings,
+               ColourBuffer& lit) {
     const uint32_t n = lightmap.size;
     static constexpr uint8_t kBlack[3] = {0, 0, 0};
-    LightInShadowOrder(n * n, [&](uint32_t t, ShadowState& shadows) {
+    LightInShadowOrder(n * n, settings, [&](uint32_t t, ShadowState& shadows) {
         const LightmapTexel& texel = lightmap.texels[t];
         uint8_t* pixel = lit.Pixel(t / n, t % n);
         if (texel.object) {
@@ -29,26 +30,27 @@ void LightSlot(const Lightmap& lightmap, const Light& light, ColourBuffer& lit) 
     });
 }
 
-// Applies the switched-on filters; returns the buffer that holds the result.
-const ColourBuffer& Filter(ColourBuffer& lit, ColourBuffer& second) {
+// Applies the filters the settings choose; returns the buffer that holds the result.
+const ColourBuffer& Filter(const BakeSettings& settings, ColourBuffer& lit, ColourBuffer& second) {
     const uint32_t n = lit.size();
-    if (dlmBlur && dlmFill) {
+    if (settings.dlmBlur && settings.dlmFill) {
         BlurLightmap(lit.data(), second.data(), n);
         FillEmptyPixels(second.data(), lit.data(), n);
         return lit;
     }
-    if (dlmBlur) {
+    if (settings.dlmBlur) {
         BlurLightmap(lit.data(), second.data(), n);
         return second;
     }
-    if (dlmFill) {
+    if (settings.dlmFill) {
         FillEmptyPixels(lit.data(), second.data(), n);
         return second;
     }
     return lit;
 }
 
-int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Light& light) {
+int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Light& light,
+                  const BakeSettings& settings) {
     platform::LockedSurface description;
     if (!LockForWriting(&surface, description)) return 0;
     const uint32_t n = lightmap.size;
@@ -59,8 +61,8 @@ int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Li
     }
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
-    LightSlot(lightmap, light, lit);
-    WriteSurfacePixels(Filter(lit, second).data(), description);
+    LightSlot(lightmap, light, settings, lit);
+    WriteSurfacePixels(Filter(settings, lit, second).data(), description);
     surface.Unlock();
     return 1;
 }
@@ -68,12 +70,17 @@ int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Li
 }  // namespace
 
 int CalculateDynamicLightmap(const Light& light) {
+    return CalculateDynamicLightmap(light, EditorBakeSettings());
+}
+
+int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings) {
     LogMessage("Calculate DLM\n\n");
     int result = 1;
     for (uint32_t s = 0; s < light.dlmCount; ++s) {
         platform::Surface* surface = light.dlmSurfaces ? light.dlmSurfaces[s].get() : nullptr;
         if (!surface) continue;
-        if (!CalculateSlot(lightmaps[light.dlmLightmapIndex[s]], *surface, light)) result = 0;
+        const Lightmap& lightmap = lightmaps[light.dlmLightmapIndex[s]];
+        if (!CalculateSlot(lightmap, *surface, light, settings)) result = 0;
     }
     return result;
 }

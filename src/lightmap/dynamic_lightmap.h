@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "lightmap/bake_settings.h"
 #include "lights/light.h"
 
-// Filters applied to dynamic lightmaps after lighting, both 1 at start: the 3 x 3 blur, and the
-// fill of uncovered texels from their neighbours.
+// The editor's switches of the filters applied to dynamic lightmaps after lighting, both 1 at
+// start: the 3 x 3 blur, and the fill of uncovered texels from their neighbours.
 extern uint32_t dlmBlur;
 extern uint32_t dlmFill;
 
@@ -14,3 +15,6 @@ extern uint32_t dlmFill;
 // Slots left without a surface by a failed target build are skipped. Returns 0 when a slot's
 // surface cannot be locked or does not fit, or memory is short; the other slots are done.
 int CalculateDynamicLightmap(const Light& light);
+
+// The same, run as `settings` say (the one above runs as the editor's builds do).
+int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings);

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "lightmap/bake_mode.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
@@ -22,18 +21,18 @@ bool DynamicLightDue(const Light& light) {
     return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
 }
 
-void BuildStaticLightmaps(const BuildObserver& observer) {
+void BuildStaticLightmaps(const BakeSettings& settings, const BuildObserver& observer) {
     uint32_t total = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) total += lightmapDirty[i] != 0;
     uint32_t done = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) {
         if (lightmapDirty[i] == 0) continue;
-        if (CalculateLightmap(i)) lightmapDirty[i] = 0;
+        if (CalculateLightmap(i, settings)) lightmapDirty[i] = 0;
         if (observer) observer({false, i, ++done, total});
     }
 }
 
-void BuildDynamicLightmaps(const BuildObserver& observer) {
+void BuildDynamicLightmaps(const BakeSettings& settings, const BuildObserver& observer) {
     uint32_t total = 0;
     for (const Light* light = FirstLight(); light; light = light->next) {
         total += DynamicLightDue(*light);
@@ -42,7 +41,7 @@ void BuildDynamicLightmaps(const BuildObserver& observer) {
     uint32_t position = 0;
     for (Light* light = FirstLight(); light; light = light->next, ++position) {
         if (!DynamicLightDue(*light)) continue;
-        if (CalculateDynamicLightmap(*light)) light->dlmDirty = 0;
+        if (CalculateDynamicLightmap(*light, settings)) light->dlmDirty = 0;
         if (observer) observer({true, position, ++done, total});
     }
 }
@@ -50,17 +49,21 @@ void BuildDynamicLightmaps(const BuildObserver& observer) {
 }  // namespace
 
 void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
+    BuildLightmaps(flags, EditorBakeSettings(), observer);
+}
+
+void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
     // The level holds still during a build, so its shadow index lives just as long.
     std::optional<ScopedShadowIndex> shadowIndex;
-    if (!useReferenceBake) shadowIndex.emplace(flags);
+    if (!settings.reference) shadowIndex.emplace(flags, settings);
     if (flags & kBuildStatic) {
-        BuildStaticLightmaps(observer);
+        BuildStaticLightmaps(settings, observer);
         LogMessage("lm calc: %u ms\n\n", platform::MillisecondClock() - t0);
     }
     if (flags & kBuildDynamic) {
         const uint32_t t1 = platform::MillisecondClock();
-        BuildDynamicLightmaps(observer);
+        BuildDynamicLightmaps(settings, observer);
         LogMessage("dlm calc: %u ms\n\n", platform::MillisecondClock() - t1);
     }
     LogMessage("\n");

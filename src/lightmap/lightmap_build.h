@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "lightmap/bake_settings.h"
+
 // Build flags: which halves of a build run.
 constexpr uint32_t kBuildStatic = 1;
 constexpr uint32_t kBuildDynamic = 2;
@@ -22,3 +24,7 @@ using BuildObserver = std::function<void(const BuildStep&)>;
 // fails keeps its dirty mark for the next build; dynamic lights whose targets failed are left
 // out. The observer, when given, hears of each step as it finishes.
 void BuildLightmaps(uint32_t flags, const BuildObserver& observer = {});
+
+// The same, run as `settings` say (the one above runs as the editor's builds do).
+void BuildLightmaps(uint32_t flags, const BakeSettings& settings,
+                    const BuildObserver& observer = {});

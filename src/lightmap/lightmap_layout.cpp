@@ -3,7 +3,6 @@
 #include <new>
 
 #include "level/textures.h"
-#include "lightmap/bake_mode.h"
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
@@ -113,8 +112,8 @@ void CoverTexelsOneByOne(Lightmap& lightmap) {
     }
 }
 
-void LayOutTexels(Lightmap& lightmap) {
-    if (useReferenceBake) {
+void LayOutTexels(Lightmap& lightmap, bool reference) {
+    if (reference) {
         CoverTexelsOneByOne(lightmap);
     } else {
         CoverTexelsFaceByFace(lightmap);
@@ -145,6 +144,10 @@ uint32_t GetLightmapSize(platform::Surface& surface) {
 }
 
 int BuildLightmapInfo() {
+    return BuildLightmapInfo(BakeSettings{});
+}
+
+int BuildLightmapInfo(const BakeSettings& settings) {
     LogMessage("Build LM info\n\n");
     const Level& level = TheLevel();
     ReleaseLightmapInfo();
@@ -159,7 +162,8 @@ int BuildLightmapInfo() {
     lightmapDirty = std::make_unique<uint32_t[]>(lightmapCount);
     for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
     // Each grid depends on the level alone, so the grids are laid out side by side.
-    RunOnBakeThreads(lightmapCount, [](uint32_t i) { LayOutTexels(lightmaps[i]); });
+    RunOnBakeThreads(lightmapCount, settings.ThreadCount(),
+                     [&](uint32_t i) { LayOutTexels(lightmaps[i], settings.reference); });
     LogMessage("\n");
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "lightmap/bake_settings.h"
 #include "platform/surface.h"
 
 // Lays out the texels of every lightmap texture used by the kind-1 objects of TheLevel():
@@ -10,6 +11,9 @@
 // exist. Returns 0, with the tables released, for a lightmap texture without a surface, one
 // that is not square, or one whose surface cannot be locked.
 int BuildLightmapInfo();
+
+// The same, laid out as `settings` say (the one above lays out as the editor does).
+int BuildLightmapInfo(const BakeSettings& settings);
 
 // Side of a lightmap's texel grid: the width of its texture surface. Returns 0 when the
 // surface stays locked elsewhere through every retry.

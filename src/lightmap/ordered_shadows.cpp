@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "lightmap/bake_mode.h"
 #include "lightmap/bake_threads.h"
 
 namespace {
@@ -20,9 +19,10 @@ struct ItemStart {
 
 }  // namespace
 
-void LightInShadowOrder(uint32_t count, const ItemLighter& light) {
+void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const ItemLighter& light) {
     ShadowState truth = GlobalShadowState();
-    const uint32_t threads = BakeThreadCount();
+    truth.castsRays = settings.shadows;
+    const uint32_t threads = settings.ThreadCount();
     const uint32_t runs = std::min(count, threads * kRunsPerThread);
     if (threads <= 1 || runs <= 1) {
         for (uint32_t i = 0; i < count; ++i) light(i, truth);
@@ -34,8 +34,8 @@ void LightInShadowOrder(uint32_t count, const ItemLighter& light) {
     };
     std::vector<ItemStart> starts(count);
     std::vector<ShadowState> ends(runs);
-    RunOnBakeThreads(runs, [&](uint32_t run) {
-        ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0};
+    RunOnBakeThreads(runs, threads, [&](uint32_t run) {
+        ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0, truth.castsRays};
         for (uint32_t i = first(run); i < first(run + 1); ++i) {
             starts[i] = {local.cache.plane, local.hits, local.misses};
             light(i, local);

@@ -19,9 +19,9 @@ bool SamePoint(const float a[3], const float b[3]) {
 
 // The positions rays are cast from: lights that cast shadows, each place once. A position
 // that is not a plain number is left to the plain search.
-std::vector<const float*> ShadowOrigins(uint32_t flags) {
+std::vector<const float*> ShadowOrigins(uint32_t flags, const BakeSettings& settings) {
     std::vector<const float*> origins;
-    if (shadowsOff != 0) return origins;
+    if (!settings.shadows) return origins;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         const float* at = light->position;
         const uint32_t half = light->isDynamic ? kBuildDynamic : kBuildStatic;
@@ -36,11 +36,11 @@ std::vector<const float*> ShadowOrigins(uint32_t flags) {
 
 }  // namespace
 
-ScopedShadowIndex::ScopedShadowIndex(uint32_t flags) {
-    const std::vector<const float*> origins = ShadowOrigins(flags);
+ScopedShadowIndex::ScopedShadowIndex(uint32_t flags, const BakeSettings& settings) {
+    const std::vector<const float*> origins = ShadowOrigins(flags, settings);
     auto grids = std::make_unique<std::vector<DirectionGrid>>(origins.size());
     const std::vector<FaceReach> faces = origins.empty() ? std::vector<FaceReach>() : FaceReaches();
-    RunOnBakeThreads(static_cast<uint32_t>(origins.size()),
+    RunOnBakeThreads(static_cast<uint32_t>(origins.size()), settings.ThreadCount(),
                      [&](uint32_t i) { (*grids)[i].Build(origins[i], faces); });
     activeGrids = std::move(grids);
 }

@@ -37,7 +37,7 @@ void ForgetShadowCache() {
 }
 
 ShadowState GlobalShadowState() {
-    return {shadowCache, cacheHits, cacheMisses};
+    return {shadowCache, cacheHits, cacheMisses, shadowsOff == 0};
 }
 
 void SetGlobalShadowState(const ShadowState& state) {

@@ -11,12 +11,14 @@ struct ShadowCache {
     const MeshVertex* vertices[3];
 };
 
-// A shadow cache with its counters. The build's own are the globals below; a thread that
-// lights texels ahead of the build keeps one of its own, which the build reconciles later.
+// A shadow cache with its counters, and whether rays are cast at all. The build's own are the
+// globals below; a thread that lights texels ahead of the build keeps one of its own, which the
+// build reconciles later.
 struct ShadowState {
     ShadowCache cache;
     uint32_t hits;
     uint32_t misses;
+    bool castsRays = true;
 };
 
 extern ShadowCache shadowCache;
@@ -27,7 +29,7 @@ extern uint32_t shadowsOff;   // 1: no lightmap calculation casts shadow rays
 // Empties the cache; the level its face pointed into is going away.
 void ForgetShadowCache();
 
-// The globals as one state, and back.
+// The globals as one state (shadowsOff included), and back (the cache and counters).
 ShadowState GlobalShadowState();
 void SetGlobalShadowState(const ShadowState& state);
 

@@ -26,6 +26,10 @@ void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t li
 }  // namespace
 
 int CalculateLightmap(uint32_t lightmapIndex) {
+    return CalculateLightmap(lightmapIndex, EditorBakeSettings());
+}
+
+int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings) {
     LogMessage("Calculate LM\n\n");
     const Lightmap& lightmap = lightmaps[lightmapIndex];
     platform::Surface* surface = textureSurfaces[lightmap.textureIndex].get();
@@ -40,7 +44,7 @@ int CalculateLightmap(uint32_t lightmapIndex) {
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
 
-    LightInShadowOrder(n * n, [&](uint32_t t, ShadowState& shadows) {
+    LightInShadowOrder(n * n, settings, [&](uint32_t t, ShadowState& shadows) {
         const LightmapTexel& texel = lightmap.texels[t];
         if (texel.object) LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
     });

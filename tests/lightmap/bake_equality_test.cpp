@@ -12,7 +12,7 @@
 
 #include "level/level_init.h"
 #include "level/textures.h"
-#include "lightmap/bake_mode.h"
+#include "lightmap/bake_settings.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -55,27 +55,16 @@ std::string Describe(const BakeWay& way) {
     return way.reference ? "plain" : "indexed on " + std::to_string(way.threads) + " threads";
 }
 
-// Sets the bake up to run that way while it lives.
-class ScopedBakeWay {
-public:
-    explicit ScopedBakeWay(const BakeWay& way) : threads_(bakeThreads) {
-        useReferenceBake = way.reference;
-        bakeThreads = way.threads;
-    }
-    ~ScopedBakeWay() {
-        useReferenceBake = false;
-        bakeThreads = threads_;
-    }
-
-private:
-    uint32_t threads_;
-};
+// The settings that run the bake that way.
+BakeSettings SettingsOf(const BakeWay& way) {
+    BakeSettings settings;
+    settings.reference = way.reference;
+    settings.threads = way.threads;
+    return settings;
+}
 
 std::vector<LayoutRecord> LayOut(const BakeWay& way) {
-    {
-        ScopedBakeWay scoped(way);
-        EXPECT_EQ(BuildLightmapInfo(), 1);
-    }
+    EXPECT_EQ(BuildLightmapInfo(SettingsOf(way)), 1);
     const Level& level = TheLevel();
     std::vector<LayoutRecord> layouts;
     for (uint32_t l = 0; l < lightmapCount; ++l) {
@@ -256,7 +245,7 @@ BakeRecord RecordBake() {
     return record;
 }
 
-// The global switches a build depends on.
+// The editor's switches a build depends on.
 struct BakeSwitches {
     uint32_t shadowsOff = 0;
     uint32_t dlmBlur = 1;
@@ -271,20 +260,19 @@ std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<Text
     ScopedTestDir dir;
     LightmapScene scene(builder, sizes);
     for (const LightSpec& light : lights) scene.AddLight(light);
-    shadowsOff = switches.shadowsOff;
-    dlmBlur = switches.dlmBlur;
-    dlmFill = switches.dlmFill;
-    ScopedBakeWay scoped(way);
+    BakeSettings settings = SettingsOf(way);
+    settings.shadows = switches.shadowsOff == 0;
+    settings.dlmBlur = switches.dlmBlur != 0;
+    settings.dlmFill = switches.dlmFill != 0;
     std::vector<BakeRecord> records;
     for (int build = 0; build < 2; ++build) {
         for (uint32_t l = 0; l < lightmapCount; ++l) lightmapDirty[l] = 1;
         for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
             light->dlmDirty = 1;
         }
-        BuildLightmaps(kBuildStatic | kBuildDynamic);
+        BuildLightmaps(kBuildStatic | kBuildDynamic, settings);
         records.push_back(RecordBake());
     }
-    shadowsOff = 0;
     return records;
 }
 
@@ -425,10 +413,7 @@ TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
         EXPECT_EQ(LightsInit(), 1);
         ForgetShadowCache();
         cacheHits = cacheMisses = 0;
-        {
-            ScopedBakeWay scoped(way);
-            BuildLightmaps(kBuildStatic | kBuildDynamic);
-        }
+        BuildLightmaps(kBuildStatic | kBuildDynamic, SettingsOf(way));
         const BakeRecord record = RecordBake();
         LightsCleanup();
         LevelCleanup();

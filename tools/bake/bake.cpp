@@ -8,8 +8,7 @@
 #include "build_progress.h"
 #include "interchange/gltf_export.h"
 #include "level/level_init.h"
-#include "lightmap/bake_mode.h"
-#include "lightmap/dynamic_lightmap.h"
+#include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
@@ -27,6 +26,16 @@ bool CopyPath(char (&to)[kPathBytes], const std::string& from) {
     if (from.size() >= kPathBytes) return false;
     strcpy(to, from.c_str());
     return true;
+}
+
+BakeSettings SettingsOf(const BakeOptions& options) {
+    BakeSettings settings;
+    settings.threads = options.threads;
+    settings.reference = options.reference;
+    settings.shadows = !options.shadowsOff;
+    settings.dlmBlur = options.dlmBlur;
+    settings.dlmFill = options.dlmFill;
+    return settings;
 }
 
 uint32_t LightmapsStillDirty() {
@@ -69,15 +78,11 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    shadowsOff = options.shadowsOff ? 1 : 0;
-    dlmBlur = options.dlmBlur ? 1 : 0;
-    dlmFill = options.dlmFill ? 1 : 0;
-    useReferenceBake = options.reference;
-    if (options.threads) bakeThreads = options.threads;
+    const BakeSettings settings = SettingsOf(options);
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");
-    if (!LevelInit()) {
+    if (!LevelInit(settings)) {
         LogCleanup();
         fprintf(stderr, "lumaren-bake: cannot load level %s from %s (see log.txt)\n", levelName,
                 dataFolder);
@@ -88,7 +93,7 @@ int RunBake(const BakeOptions& options) {
     BuildProgress progress(stderr, isatty(fileno(stderr)));
     bool builtStatic = false;
     for (uint32_t flags : options.builds) {
-        BuildLightmaps(flags, [&](const BuildStep& step) { progress.Step(step); });
+        BuildLightmaps(flags, settings, [&](const BuildStep& step) { progress.Step(step); });
         builtStatic = builtStatic || (flags & kBuildStatic);
     }
     progress.Finish();
