@@ -106,7 +106,8 @@ std::vector<ShadowSegment> StaticShadowSegments() {
                     continue;
                 }
                 segments.push_back({{light->position[0], light->position[1], light->position[2]},
-                                    {p[0], p[1], p[2]}});
+                                    {p[0], p[1], p[2]},
+                                    light});
             }
         }
     }
@@ -129,13 +130,14 @@ void CountRays(benchmark::State& state, size_t blocked) {
 // Ours, exact: the first blocker in object and face order, behind the one-entry cache, as the
 // build asks, on one thread.
 void BM_ShadowRaysOurs(benchmark::State& state) {
-    ScopedShadowIndex index(kBuildStatic, BakeSettings{});
+    const ShadowIndex index(kBuildStatic, BakeSettings{});
     size_t blocked = 0;
     for (auto _ : state) {
-        ForgetShadowCache();
+        ShadowState shadows = {};
+        shadows.index = &index;
         blocked = 0;
         for (const ShadowSegment& segment : Segments()) {
-            blocked += IsOccluded(segment.from, segment.to);
+            blocked += IsOccluded(*segment.light, segment.to, shadows);
         }
     }
     CountRays(state, blocked);

@@ -4,9 +4,12 @@
 #include <vector>
 
 // One shadow ray: from a light to a texel, as the bake casts it.
+struct Light;
+
 struct ShadowSegment {
     float from[3];
     float to[3];
+    const Light* light;  // the light the segment starts at
 };
 
 // The kind-1 faces of TheLevel() in an Embree scene, asked plain occlusion questions on the

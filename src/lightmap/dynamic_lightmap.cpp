@@ -15,10 +15,10 @@ namespace {
 
 // The light's own contribution, on black; uncovered texels are marked as holding no data.
 void LightSlot(const Lightmap& lightmap, const Light& light, const BakeSettings& settings,
-               ColourBuffer& lit) {
+               const ShadowIndex* shadowIndex, ColourBuffer& lit) {
     const uint32_t n = lightmap.size;
     static constexpr uint8_t kBlack[3] = {0, 0, 0};
-    LightInShadowOrder(n * n, settings, [&](uint32_t t, ShadowState& shadows) {
+    LightInShadowOrder(n * n, settings, shadowIndex, [&](uint32_t t, ShadowState& shadows) {
         const LightmapTexel& texel = lightmap.texels[t];
         uint8_t* pixel = lit.Pixel(t / n, t % n);
         if (texel.object) {
@@ -50,7 +50,7 @@ const ColourBuffer& Filter(const BakeSettings& settings, ColourBuffer& lit, Colo
 }
 
 int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Light& light,
-                  const BakeSettings& settings) {
+                  const BakeSettings& settings, const ShadowIndex* shadowIndex) {
     platform::LockedSurface description;
     if (!LockForWriting(&surface, description)) return 0;
     const uint32_t n = lightmap.size;
@@ -61,7 +61,7 @@ int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Li
     }
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
-    LightSlot(lightmap, light, settings, lit);
+    LightSlot(lightmap, light, settings, shadowIndex, lit);
     WriteSurfacePixels(Filter(settings, lit, second).data(), description);
     surface.Unlock();
     return 1;
@@ -70,17 +70,18 @@ int CalculateSlot(const Lightmap& lightmap, platform::Surface& surface, const Li
 }  // namespace
 
 int CalculateDynamicLightmap(const Light& light) {
-    return CalculateDynamicLightmap(light, EditorBakeSettings());
+    return CalculateDynamicLightmap(light, EditorBakeSettings(), nullptr);
 }
 
-int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings) {
+int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings,
+                             const ShadowIndex* shadowIndex) {
     LogMessage("Calculate DLM\n\n");
     int result = 1;
     for (uint32_t s = 0; s < light.dlmCount; ++s) {
         platform::Surface* surface = light.dlmSurfaces ? light.dlmSurfaces[s].get() : nullptr;
         if (!surface) continue;
         const Lightmap& lightmap = lightmaps[light.dlmLightmapIndex[s]];
-        if (!CalculateSlot(lightmap, *surface, light, settings)) result = 0;
+        if (!CalculateSlot(lightmap, *surface, light, settings, shadowIndex)) result = 0;
     }
     return result;
 }

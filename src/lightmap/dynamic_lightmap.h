@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/bake_settings.h"
+#include "lightmap/shadow_index.h"
 #include "lights/light.h"
 
 // The editor's switches of the filters applied to dynamic lightmaps after lighting, both 1 at
@@ -16,5 +17,7 @@ extern uint32_t dlmFill;
 // surface cannot be locked or does not fit, or memory is short; the other slots are done.
 int CalculateDynamicLightmap(const Light& light);
 
-// The same, run as `settings` say (the one above runs as the editor's builds do).
-int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings);
+// The same, run as `settings` say, with the shadow rays searched through `shadowIndex` when
+// given (the one above runs as the editor's builds do, without an index).
+int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings,
+                             const ShadowIndex* shadowIndex);

@@ -21,18 +21,20 @@ bool DynamicLightDue(const Light& light) {
     return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
 }
 
-void BuildStaticLightmaps(const BakeSettings& settings, const BuildObserver& observer) {
+void BuildStaticLightmaps(const BakeSettings& settings, const ShadowIndex* shadowIndex,
+                          const BuildObserver& observer) {
     uint32_t total = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) total += lightmapDirty[i] != 0;
     uint32_t done = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) {
         if (lightmapDirty[i] == 0) continue;
-        if (CalculateLightmap(i, settings)) lightmapDirty[i] = 0;
+        if (CalculateLightmap(i, settings, shadowIndex)) lightmapDirty[i] = 0;
         if (observer) observer({false, i, ++done, total});
     }
 }
 
-void BuildDynamicLightmaps(const BakeSettings& settings, const BuildObserver& observer) {
+void BuildDynamicLightmaps(const BakeSettings& settings, const ShadowIndex* shadowIndex,
+                           const BuildObserver& observer) {
     uint32_t total = 0;
     for (const Light* light = FirstLight(); light; light = light->next) {
         total += DynamicLightDue(*light);
@@ -41,7 +43,7 @@ void BuildDynamicLightmaps(const BakeSettings& settings, const BuildObserver& ob
     uint32_t position = 0;
     for (Light* light = FirstLight(); light; light = light->next, ++position) {
         if (!DynamicLightDue(*light)) continue;
-        if (CalculateDynamicLightmap(*light, settings)) light->dlmDirty = 0;
+        if (CalculateDynamicLightmap(*light, settings, shadowIndex)) light->dlmDirty = 0;
         if (observer) observer({true, position, ++done, total});
     }
 }
@@ -55,15 +57,16 @@ void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
 void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
     // The level holds still during a build, so its shadow index lives just as long.
-    std::optional<ScopedShadowIndex> shadowIndex;
-    if (!settings.reference) shadowIndex.emplace(flags, settings);
+    std::optional<ShadowIndex> index;
+    if (!settings.reference) index.emplace(flags, settings);
+    const ShadowIndex* shadowIndex = index ? &*index : nullptr;
     if (flags & kBuildStatic) {
-        BuildStaticLightmaps(settings, observer);
+        BuildStaticLightmaps(settings, shadowIndex, observer);
         LogMessage("lm calc: %u ms\n\n", platform::MillisecondClock() - t0);
     }
     if (flags & kBuildDynamic) {
         const uint32_t t1 = platform::MillisecondClock();
-        BuildDynamicLightmaps(settings, observer);
+        BuildDynamicLightmaps(settings, shadowIndex, observer);
         LogMessage("dlm calc: %u ms\n\n", platform::MillisecondClock() - t1);
     }
     LogMessage("\n");

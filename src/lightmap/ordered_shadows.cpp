@@ -19,9 +19,11 @@ struct ItemStart {
 
 }  // namespace
 
-void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const ItemLighter& light) {
+void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const ShadowIndex* index,
+                        const ItemLighter& light) {
     ShadowState truth = GlobalShadowState();
     truth.castsRays = settings.shadows;
+    truth.index = index;
     const uint32_t threads = settings.ThreadCount();
     const uint32_t runs = std::min(count, threads * kRunsPerThread);
     if (threads <= 1 || runs <= 1) {
@@ -35,7 +37,8 @@ void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const Item
     std::vector<ItemStart> starts(count);
     std::vector<ShadowState> ends(runs);
     RunOnBakeThreads(runs, threads, [&](uint32_t run) {
-        ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0, truth.castsRays};
+        ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0, truth.castsRays,
+                             truth.index};
         for (uint32_t i = first(run); i < first(run + 1); ++i) {
             starts[i] = {local.cache.plane, local.hits, local.misses};
             light(i, local);

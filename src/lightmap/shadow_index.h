@@ -1,22 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lightmap/bake_settings.h"
 #include "lightmap/direction_grid.h"
+#include "lights/light.h"
 
-// While one lives, IsOccluded searches the segments from every light of the light list that
-// casts shadows in the build halves of `flags` (static lights for kBuildStatic, dynamic ones for
-// kBuildDynamic) through a DirectionGrid around that light, all built at construction; segments
-// from anywhere else take the plain search. With shadows off in `settings` it builds none; it
-// builds on the settings' threads. The level and the lights must not change meanwhile.
-class ScopedShadowIndex {
+// A DirectionGrid around every light of the light list that casts shadows in the build halves
+// of `flags` (static lights for kBuildStatic, dynamic ones for kBuildDynamic), all built at
+// construction on the settings' threads; none with shadows off. Rays from the other lights take
+// the plain search. The level and the lights must not change while it is in use.
+class ShadowIndex {
 public:
-    ScopedShadowIndex(uint32_t flags, const BakeSettings& settings);
-    ~ScopedShadowIndex();
-    ScopedShadowIndex(const ScopedShadowIndex&) = delete;
-    ScopedShadowIndex& operator=(const ScopedShadowIndex&) = delete;
-};
+    ShadowIndex(uint32_t flags, const BakeSettings& settings);
+    ShadowIndex(const ShadowIndex&) = delete;
+    ShadowIndex& operator=(const ShadowIndex&) = delete;
 
-// The grid around `origin`, or null while no index is in use or none is built there.
-const DirectionGrid* ShadowGridAt(const float origin[3]);
+    // The grid the light's rays are searched through, or null.
+    const DirectionGrid* GridFor(const Light& light) const;
+
+private:
+    std::vector<DirectionGrid> grids_;
+    std::vector<const Light*> lights_;  // with grids, in list order
+    std::vector<uint32_t> gridOfLight_;  // lights at one place share its grid
+};

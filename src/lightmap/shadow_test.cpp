@@ -183,13 +183,12 @@ bool FindBlockerInGrid(const DirectionGrid& grid, const float from[3], const flo
 
 // The full search: the first object in array order with a blocking face, and that face.
 bool FindBlocker(const float from[3], const float to[3], const float D[3], const float N[3],
-                 uint32_t& object, uint32_t& face) {
+                 const DirectionGrid* grid, uint32_t& object, uint32_t& face) {
     float segmentMin[3], segmentMax[3];
     for (int i = 0; i < 3; ++i) {
         segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
         segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
     }
-    const DirectionGrid* grid = ShadowGridAt(from);
     if (grid && std::isfinite(D[0]) && std::isfinite(D[1]) && std::isfinite(D[2])) {
         return FindBlockerInGrid(*grid, from, D, N, segmentMin, segmentMax, object, face);
     }
@@ -205,16 +204,9 @@ bool FindBlocker(const float from[3], const float to[3], const float D[3], const
     return false;
 }
 
-}  // namespace
-
-int IsOccluded(const float from[3], const float to[3]) {
-    ShadowState state = GlobalShadowState();
-    const int blocked = IsOccluded(from, to, state);
-    SetGlobalShadowState(state);
-    return blocked;
-}
-
-int IsOccluded(const float from[3], const float to[3], ShadowState& state) {
+// The test itself, with the grid around `from` when there is one.
+int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid* grid,
+                    ShadowState& state) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
     const float lengthSquared =
@@ -231,8 +223,22 @@ int IsOccluded(const float from[3], const float to[3], ShadowState& state) {
         return 1;
     }
     uint32_t object, face;
-    if (!FindBlocker(from, to, D, N, object, face)) return 0;
+    if (!FindBlocker(from, to, D, N, grid, object, face)) return 0;
     CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
     ++state.misses;
     return 1;
+}
+
+}  // namespace
+
+int IsOccluded(const float from[3], const float to[3]) {
+    ShadowState state = GlobalShadowState();
+    const int blocked = SegmentOccluded(from, to, nullptr, state);
+    SetGlobalShadowState(state);
+    return blocked;
+}
+
+int IsOccluded(const Light& light, const float to[3], ShadowState& state) {
+    const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
+    return SegmentOccluded(light.position, to, grid, state);
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "level/level.h"
+#include "lights/light.h"
+
+class ShadowIndex;
 
 // The last face that blocked a shadow ray. Neighbouring texels tend to be blocked by the same
 // face, so every ray tries it before the full search. It points into the loaded level.
@@ -11,14 +14,15 @@ struct ShadowCache {
     const MeshVertex* vertices[3];
 };
 
-// A shadow cache with its counters, and whether rays are cast at all. The build's own are the
-// globals below; a thread that lights texels ahead of the build keeps one of its own, which the
-// build reconciles later.
+// A shadow cache with its counters, whether rays are cast at all and the build's index to
+// search them through. The build's own are the globals below; a thread that lights texels
+// ahead of the build keeps one of its own, which the build reconciles later.
 struct ShadowState {
     ShadowCache cache;
     uint32_t hits;
     uint32_t misses;
     bool castsRays = true;
+    const ShadowIndex* index = nullptr;  // null: every ray takes the plain search
 };
 
 extern ShadowCache shadowCache;
@@ -29,7 +33,7 @@ extern uint32_t shadowsOff;   // 1: no lightmap calculation casts shadow rays
 // Empties the cache; the level its face pointed into is going away.
 void ForgetShadowCache();
 
-// The globals as one state (shadowsOff included), and back (the cache and counters).
+// The globals as one state (shadowsOff included, no index), and back (the cache and counters).
 ShadowState GlobalShadowState();
 void SetGlobalShadowState(const ShadowState& state);
 
@@ -37,8 +41,9 @@ void SetGlobalShadowState(const ShadowState& state);
 // at `to`; counts the blocked ray in cacheHits or cacheMisses.
 int IsOccluded(const float from[3], const float to[3]);
 
-// The same with the cache and counters of `state` in place of the globals.
-int IsOccluded(const float from[3], const float to[3], ShadowState& state);
+// The same for the segment from the light to `to`, with the cache and counters of `state` in
+// place of the globals, searched through the state's index where it has a grid for the light.
+int IsOccluded(const Light& light, const float to[3], ShadowState& state);
 
 // 1 when the line origin + t x direction, for any t, enters the box (min x, y, z, max x, y, z)
 // strictly inside one of the faces turned toward the origin side.

@@ -26,10 +26,11 @@ void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t li
 }  // namespace
 
 int CalculateLightmap(uint32_t lightmapIndex) {
-    return CalculateLightmap(lightmapIndex, EditorBakeSettings());
+    return CalculateLightmap(lightmapIndex, EditorBakeSettings(), nullptr);
 }
 
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings) {
+int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex) {
     LogMessage("Calculate LM\n\n");
     const Lightmap& lightmap = lightmaps[lightmapIndex];
     platform::Surface* surface = textureSurfaces[lightmap.textureIndex].get();
@@ -44,7 +45,7 @@ int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings) {
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
 
-    LightInShadowOrder(n * n, settings, [&](uint32_t t, ShadowState& shadows) {
+    LightInShadowOrder(n * n, settings, shadowIndex, [&](uint32_t t, ShadowState& shadows) {
         const LightmapTexel& texel = lightmap.texels[t];
         if (texel.object) LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
     });

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/bake_settings.h"
+#include "lightmap/shadow_index.h"
 
 // Calculates one static lightmap: the ambient colour plus every static light that reaches it,
 // with shadows, falloff and the channel cap; uncovered texels borrow their source texel's
@@ -11,5 +12,7 @@
 // memory is short; nothing is changed then.
 int CalculateLightmap(uint32_t lightmapIndex);
 
-// The same, run as `settings` say (CalculateLightmap above runs as the editor's builds do).
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings);
+// The same, run as `settings` say, with the shadow rays searched through `shadowIndex` when
+// given (CalculateLightmap above runs as the editor's builds do, without an index).
+int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex);

@@ -50,7 +50,7 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
     if (!(facing < 0)) return 0;
 
     const bool blocked =
-        shadows.castsRays && light.castShadows != 0 && IsOccluded(light.position, p, shadows);
+        shadows.castsRays && light.castShadows != 0 && IsOccluded(light, p, shadows);
     const double I = blocked ? 0.0 : Intensity(d, n, light);
     for (int c = 0; c < 3; ++c) {
         // A light sitting on the texel can give an infinite intensity; anything from 255 up

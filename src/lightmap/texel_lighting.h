@@ -20,7 +20,7 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
 // The caller decides whether the light applies to this lightmap at all.
 void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light);
 
-// Both with the shadow cache, counters and ray switch of `shadows` in place of the globals.
+// Both with the shadow cache, counters, ray switch and index of `shadows` in place of the globals.
 int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3],
                       ShadowState& shadows);
 void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light,
