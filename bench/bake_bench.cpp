@@ -20,7 +20,7 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_index.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "shell/level_paths.h"

@@ -7,7 +7,7 @@
 #include "level/level_file.h"
 #include "level/textures.h"
 #include "lightmap/lightmap_layout.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 #include "shell/level_paths.h"

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 
 uint32_t BakeSettings::ThreadCount() const {
     if (reference) return 1;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "level/level.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 
 namespace {
 

@@ -22,6 +22,6 @@ public:
 
 private:
     std::vector<DirectionGrid> grids_;
-    std::vector<const Light*> lights_;  // with grids, in list order
+    std::vector<const Light*> lights_;   // with grids, in list order
     std::vector<uint32_t> gridOfLight_;  // lights at one place share its grid
 };

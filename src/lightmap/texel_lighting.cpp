@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 
 // Sums run in double; only the values stored in float variables are rounded to single
 // precision, at exactly these points, so every build gives the same bytes.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/lightmap.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light.h"
 
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.

@@ -2,7 +2,7 @@
 
 #include "graphics/device_context.h"
 #include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "platform/virtual_keys.h"
 #include "render/camera.h"

@@ -3,7 +3,7 @@
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
 #include "level/level_init.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "platform/window_system.h"
 #include "render/camera.h"

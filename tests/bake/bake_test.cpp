@@ -11,7 +11,7 @@
 #include "level/bmp.h"
 #include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"
 #include "shell/log.h"

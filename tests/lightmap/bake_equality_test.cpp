@@ -17,7 +17,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"

@@ -5,7 +5,7 @@
 #include "level/textures.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap_filters.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lightmap/static_lightmap.h"
 #include "lightmap_test_level.h"
 #include "support/test_dir.h"

@@ -13,7 +13,7 @@
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_file.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"

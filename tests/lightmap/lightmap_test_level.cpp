@@ -11,7 +11,7 @@
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap_layout.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "shell/level_paths.h"
 #include "support/level_files.h"

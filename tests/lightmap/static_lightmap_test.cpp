@@ -9,7 +9,7 @@
 #include "level/textures.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap_filters.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lightmap/texel_lighting.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"

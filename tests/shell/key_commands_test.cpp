@@ -4,7 +4,7 @@
 
 #include "graphics/device_context.h"
 #include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "platform/virtual_keys.h"
 #include "render/camera.h"
 #include "render/render_toggles.h"

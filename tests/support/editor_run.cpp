@@ -2,7 +2,7 @@
 
 #include "level/image_writer.h"
 #include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "platform/keyboard.h"
 #include "render/camera.h"
 #include "render/render_toggles.h"

@@ -12,7 +12,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "platform/clock.h"
 #include "preview.h"

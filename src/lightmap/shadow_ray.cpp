@@ -1,4 +1,4 @@
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 
 #include <cmath>
 #include <span>

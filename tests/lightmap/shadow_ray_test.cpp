@@ -1,4 +1,4 @@
-#include "lightmap/shadow_test.h"
+#include "lightmap/shadow_ray.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ ObjectSpec Blocker() {
     return Quad("blocker", {0, 5, 0}, {0, 0, 10}, {10, 0, 0});
 }
 
-class ShadowTest : public ::testing::Test {
+class ShadowRayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelBuilder builder;
@@ -30,7 +30,7 @@ protected:
     int Occluded(Point from, Point to) { return IsOccluded(from.data(), to.data()); }
 };
 
-TEST_F(ShadowTest, SegmentHitsFaceOnlyFromTheFrontAndInsideTheSegment) {
+TEST_F(ShadowRayTest, SegmentHitsFaceOnlyFromTheFrontAndInsideTheSegment) {
     // Face 0 of the blocker spans (0,5,0), (0,5,10), (10,5,10): the half with x <= z.
     struct Case {
         const char* what;
@@ -59,7 +59,7 @@ TEST_F(ShadowTest, SegmentHitsFaceOnlyFromTheFrontAndInsideTheSegment) {
     }
 }
 
-TEST_F(ShadowTest, HitStoresTheFaceInTheCache) {
+TEST_F(ShadowRayTest, HitStoresTheFaceInTheCache) {
     const Mesh& mesh = BlockerMesh();
     ASSERT_EQ(HitsFace({2, 10, 6}, {2, 0, 6}), 1);
     EXPECT_EQ(shadowCache.plane, &mesh.facePlanes[0]);
@@ -68,7 +68,7 @@ TEST_F(ShadowTest, HitStoresTheFaceInTheCache) {
     EXPECT_EQ(shadowCache.vertices[2], &mesh.vertices[2]);
 }
 
-TEST_F(ShadowTest, FaceFlatInItsPlaneAxesBlocksNothing) {
+TEST_F(ShadowRayTest, FaceFlatInItsPlaneAxesBlocksNothing) {
     // Three collinear vertices under a hand-made plane: s and w would be 0 / 0.
     const FacePlane plane = {{0, 1, 0}, -5, 1, 0, 2};
     const MeshVertex v0{0, 5, 0}, v1{1, 5, 0}, v2{2, 5, 0};
@@ -79,7 +79,7 @@ TEST_F(ShadowTest, FaceFlatInItsPlaneAxesBlocksNothing) {
     EXPECT_EQ(shadowCache.plane, nullptr);
 }
 
-TEST_F(ShadowTest, LineCrossesBoxLooksAtTheWholeLineAndStrictInsides) {
+TEST_F(ShadowRayTest, LineCrossesBoxLooksAtTheWholeLineAndStrictInsides) {
     const float box[6] = {0, 0, 0, 10, 10, 10};
     const float flat[6] = {0, 5, 0, 10, 5, 10};
     struct Case {
@@ -104,7 +104,7 @@ TEST_F(ShadowTest, LineCrossesBoxLooksAtTheWholeLineAndStrictInsides) {
     }
 }
 
-TEST_F(ShadowTest, SegmentHitsMeshFacesTestsOnlyFacesTurnedTowardTheLight) {
+TEST_F(ShadowRayTest, SegmentHitsMeshFacesTestsOnlyFacesTurnedTowardTheLight) {
     const Mesh& mesh = BlockerMesh();
     const float from[3] = {6, 10, 2};  // above face 1 (x > z)
     const float D[3] = {0, -10, 0};
@@ -118,7 +118,7 @@ TEST_F(ShadowTest, SegmentHitsMeshFacesTestsOnlyFacesTurnedTowardTheLight) {
     EXPECT_EQ(SegmentHitsMeshFaces(fromBelow, D2, up, mesh), 0);
 }
 
-TEST_F(ShadowTest, CountersFollowTheCachedFace) {
+TEST_F(ShadowRayTest, CountersFollowTheCachedFace) {
     struct Step {
         const char* what;
         Point from, to;
@@ -141,7 +141,7 @@ TEST_F(ShadowTest, CountersFollowTheCachedFace) {
     }
 }
 
-TEST_F(ShadowTest, ObjectIsExaminedWhenOneAxisOfItsBoundsOverlapsTheSegment) {
+TEST_F(ShadowRayTest, ObjectIsExaminedWhenOneAxisOfItsBoundsOverlapsTheSegment) {
     // Bounds as stored in the file, not as the vertices say: only x and z overlap the
     // segment's box, y does not. One overlapping axis is enough.
     ObjectSpec blocker = Blocker();
@@ -161,7 +161,7 @@ TEST_F(ShadowTest, ObjectIsExaminedWhenOneAxisOfItsBoundsOverlapsTheSegment) {
     EXPECT_EQ(cacheMisses, 0u);
 }
 
-TEST_F(ShadowTest, TexelOnAFaceIsNotShadowedByThatFace) {
+TEST_F(ShadowRayTest, TexelOnAFaceIsNotShadowedByThatFace) {
     // The ray ends on the blocker's own surface (t = 1).
     EXPECT_EQ(Occluded({2, 10, 6}, {2, 5, 6}), 0);
     EXPECT_EQ(cacheMisses, 0u);
