@@ -5,8 +5,8 @@
 #include <string>
 
 #include "level/image_writer.h"
-#include "level/level_builder.h"
-#include "level/level_writer.h"
+#include "authoring/level_builder.h"
+#include "authoring/level_writer.h"
 #include "mkdemo/demo_generator.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "interchange/scene_reader.h"
 #include "interchange/staging_folder.h"
 #include "interchange/triangle_filter.h"
-#include "level/level_writer.h"
+#include "authoring/level_writer.h"
 
 namespace interchange {
 

@@ -5,7 +5,7 @@
 
 #include "interchange/level_names.h"
 #include "interchange/source_scene.h"
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "unwrap/unwrap.h"
 
 namespace interchange {

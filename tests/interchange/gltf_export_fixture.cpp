@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "level/image_writer.h"
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 

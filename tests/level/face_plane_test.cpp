@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "level/level_builder.h"
-#include "level/level_writer.h"
+#include "authoring/level_builder.h"
+#include "authoring/level_writer.h"
 #include "support/test_dir.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "level/level_builder.h"
-#include "level/level_writer.h"
+#include "authoring/level_builder.h"
+#include "authoring/level_writer.h"
 #include "level/picture_files.h"
 #include "level/textures.h"
 #include "shell/level_paths.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "level/level_file.h"
 #include "level/picture_files.h"
 #include "shell/level_paths.h"

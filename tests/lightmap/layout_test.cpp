@@ -8,7 +8,7 @@
 
 #include "level/image_writer.h"
 #include "level/level_init.h"
-#include "level/level_writer.h"
+#include "authoring/level_writer.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "level/level_init.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"

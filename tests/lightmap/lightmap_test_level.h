@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "lightmap/lightmap.h"
 #include "lights/light.h"
 #include "platform/surface.h"

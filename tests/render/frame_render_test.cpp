@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_list.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "level/image_writer.h"
-#include "level/level_writer.h"
+#include "authoring/level_writer.h"
 
 void WriteLevelFiles(const char* folder, const char* name, const LevelBuilder& builder,
                      const std::vector<uint32_t>& sides, const std::vector<LightFileRecord>& lights,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 #include "lights/light.h"
 
 // Writes a level into `folder` (made when missing) as level loading reads it: "<name>.kq", one

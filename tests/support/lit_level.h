@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 
 // Fixtures for the lightmap and light tests: levels made in code, loaded into TheLevel() as
 // level loading leaves them.

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "level/image_writer.h"
-#include "level/level_builder.h"
-#include "level/level_writer.h"
+#include "authoring/level_builder.h"
+#include "authoring/level_writer.h"
 #include "mkdemo/light_file_writer.h"
 #include "mkdemo/screens.h"
 #include "mkdemo/texture_files.h"

@@ -1,4 +1,4 @@
-#include "level/level_builder.h"
+#include "authoring/level_builder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "level/level_writer.h"
+#include "authoring/level_writer.h"
 
 #include <cstdio>
 
