@@ -10,12 +10,12 @@
 
 int BuildContext() {
     LogMessage("Building context\n\n");
-    deviceContext.ready = ChooseDevice() && DDInit() && D3DInit() && DIInit();
+    deviceContext.ready = ChooseDevice() && DDInit() && D3DInit() && DIInit(KeyboardGrab::Required);
     return static_cast<int>(deviceContext.ready);
 }
 
 int RecreateContext() {
-    return DDInit() && D3DInit() && DIInit();
+    return DDInit() && D3DInit() && DIInit(KeyboardGrab::Deferrable);
 }
 
 void RestoreContext() {

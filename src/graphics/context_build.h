@@ -3,7 +3,8 @@
 // Start-up: the device choice, then the display, 3D and input objects; sets `ready` to the
 // result.
 int BuildContext();
-// The display, 3D and input objects again, with the choice made at start-up.
+// The display, 3D and input objects again, with the choice made at start-up; the keyboard
+// may be left for the next activation.
 int RecreateContext();
 // After the client area changed size: every object and texture made again at the new size.
 // Destroys the window when that fails.
