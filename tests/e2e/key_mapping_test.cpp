@@ -53,4 +53,27 @@ TEST(VirtualKeyOf, LettersByMeaningDigitsAndPunctuationByPositionKeypadByNumLock
     }
 }
 
+TEST(IsShortcutLetter, LettersWithAltOrCtrlOnly) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t evdev;
+        bool shortcut;
+    };
+    const Case cases[] = {
+        {Qt::Key_Y, Qt::AltModifier, 21, true},
+        {Qt::Key_X, Qt::ControlModifier, 45, true},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, 16, true},
+        {0x0424, Qt::ControlModifier, 30, true},  // a letter by position is a letter too
+        {Qt::Key_Y, Qt::NoModifier, 21, false},
+        {Qt::Key_Y, Qt::ShiftModifier, 21, false},
+        {Qt::Key_1, Qt::AltModifier, 2, false},
+        {Qt::Key_F1, Qt::ControlModifier, 59, false},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.evdev + 8, 0, 0);
+        EXPECT_EQ(IsShortcutLetter(event), c.shortcut) << std::hex << c.qtKey;
+    }
+}
+
 }  // namespace

@@ -186,6 +186,7 @@ void QtMainWindow::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat changes nothing that is held, but every repeat is a press of its own.
     const uint8_t scanCode = ScanCodeFromXKeycode(event.nativeScanCode());
     if (scanCode && !event.isAutoRepeat()) SystemKeyboard().SetKey(scanCode, true);
+    if (IsShortcutLetter(event)) return;
     if (const uint32_t key = VirtualKeyOf(event)) Post(WM_KEYDOWN, key, 0);
 }
 

@@ -94,4 +94,10 @@ uint32_t VirtualKeyOf(const QKeyEvent& event) {
     return 0;
 }
 
+bool IsShortcutLetter(const QKeyEvent& event) {
+    const uint32_t key = VirtualKeyOf(event);
+    return key >= 'A' && key <= 'Z' &&
+           (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+}
+
 }  // namespace platform

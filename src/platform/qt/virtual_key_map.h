@@ -11,4 +11,8 @@ namespace platform {
 // digits as keypad keys while NumLock is on. 0 for keys without a code.
 uint32_t VirtualKeyOf(const QKeyEvent& event);
 
+// A letter held with Alt or Ctrl: a shortcut of the desktop or the menus, never one of the
+// program's letter commands.
+bool IsShortcutLetter(const QKeyEvent& event);
+
 }  // namespace platform
