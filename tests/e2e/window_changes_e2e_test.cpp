@@ -5,9 +5,12 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <string>
+#include <vector>
 
 #include "editor_steps.h"
 #include "graphics/device_context.h"
+#include "level/textures.h"
 #include "lights/light_list.h"
 #include "scripted_input.h"
 #include "support/editor_run.h"
@@ -26,6 +29,34 @@ void ResizeClient(int width, int height) {
     EditorWindow()->resize(width, height + EditorWindow()->menuBar()->height());
 }
 
+// Waits until the editor has rebuilt at the client width and drawn a frame at it.
+void WaitForRebuildAt(ScriptedInput& input, uint32_t width) {
+    input.Then([width] { return deviceContext.ready && deviceContext.width == width; });
+    input.WaitFrames(1);
+}
+
+std::vector<uint8_t> PixelsOf(const platform::Surface& surface) {
+    std::vector<uint8_t> pixels;
+    const size_t rowBytes = surface.width() * surface.format().bitsPerPixel / 8;
+    for (uint32_t y = 0; y < surface.height(); ++y) {
+        const uint8_t* row = surface.bits() + static_cast<size_t>(y) * surface.pitch();
+        pixels.insert(pixels.end(), row, row + rowBytes);
+    }
+    return pixels;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+size_t Lines(const std::string& text) {
+    return Count(text, "\n");
+}
+
 TEST_F(WindowChangesE2eTest, AfterAResizeADragSelectsTheLightWhereItIsDrawn) {
     // The demo's static light is straight ahead of the camera, so it is drawn at the centre;
     // the dynamic one, read last, is selected at the start.
@@ -33,8 +64,7 @@ TEST_F(WindowChangesE2eTest, AfterAResizeADragSelectsTheLightWhereItIsDrawn) {
     PressSpace(input);
     input.WaitFrames(2);
     input.Do([] { ResizeClient(1000, 700); });
-    input.Then([] { return deviceContext.ready && deviceContext.width == 1000; });
-    input.WaitFrames(2);
+    WaitForRebuildAt(input, 1000);
     Light* atStart = nullptr;
     Light* afterOldCentre = nullptr;
     Light* afterNewCentre = nullptr;
@@ -60,6 +90,64 @@ TEST_F(WindowChangesE2eTest, AfterAResizeADragSelectsTheLightWhereItIsDrawn) {
     EXPECT_EQ(atStart, dynamicLight);
     EXPECT_EQ(afterOldCentre, dynamicLight) << "nothing is drawn there any more";
     EXPECT_EQ(afterNewCentre, staticLight);
+}
+
+TEST_F(WindowChangesE2eTest, ARebuildKeepsTheBuiltLightmapsAndReadsNoTextureAgain) {
+    ScriptedInput input;
+    PressSpace(input);
+    input.WaitFrames(2);
+    input.Do([] {
+        PressKey(Qt::Key_Q, kEvdevQ, "q");
+        ReleaseKey(Qt::Key_Q, kEvdevQ);
+    });
+    input.Then([] { return ReadLog().find("Calculate LM") != std::string::npos; });
+    input.WaitFrames(2);
+    std::vector<platform::SurfaceRef> surfaces;
+    std::vector<std::vector<uint8_t>> built;
+    size_t logBefore = 0;
+    input.Do([&] {
+        surfaces = textureSurfaces;
+        for (const platform::SurfaceRef& surface : surfaces) built.push_back(PixelsOf(*surface));
+        logBefore = ReadLog().size();
+        ResizeClient(640, 400);
+    });
+    WaitForRebuildAt(input, 640);
+    std::vector<platform::SurfaceRef> surfacesAfter;
+    std::vector<std::vector<uint8_t>> pixelsAfter;
+    std::string rebuildLog;
+    input.Do([&] {
+        surfacesAfter = textureSurfaces;
+        for (const platform::SurfaceRef& surface : surfacesAfter) {
+            pixelsAfter.push_back(PixelsOf(*surface));
+        }
+        rebuildLog = ReadLog().substr(logBefore);
+    });
+    PressEscape(input);
+    EXPECT_EQ(RunEditor(), 0);
+    ASSERT_EQ(surfaces.size(), 3u);
+    EXPECT_TRUE(surfacesAfter == surfaces) << "the same surfaces";
+    EXPECT_TRUE(pixelsAfter == built) << "with what the build made of them";
+    EXPECT_EQ(rebuildLog.find("Creating regular texture"), std::string::npos) << rebuildLog;
+    EXPECT_NE(rebuildLog.find("DDInit"), std::string::npos) << rebuildLog;
+}
+
+TEST_F(WindowChangesE2eTest, ADragOfTheEdgeRebuildsOnceWhenItSettles) {
+    ScriptedInput input;
+    PressSpace(input);
+    input.WaitFrames(2);
+    size_t logBefore = 0;
+    input.Do([&] {
+        logBefore = ReadLog().size();
+        for (int step = 1; step <= 10; ++step) ResizeClient(800 - 10 * step, 600 - 5 * step);
+    });
+    WaitForRebuildAt(input, 700);
+    input.WaitFrames(2);
+    std::string dragLog;
+    input.Do([&] { dragLog = ReadLog().substr(logBefore); });
+    PressEscape(input);
+    EXPECT_EQ(RunEditor(), 0);
+    EXPECT_EQ(Count(dragLog, "DDInit\n"), 1u) << dragLog;
+    EXPECT_LT(Lines(dragLog), 30u) << dragLog;
 }
 
 }  // namespace

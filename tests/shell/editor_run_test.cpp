@@ -272,8 +272,8 @@ TEST_F(EditorRunTest, ResizeRebuildsTheContextAtTheNewSizeWithTheStartProjection
     const std::string log = ReadLog();
     const size_t rebuild = Find(log, "DICleanup\n\nD3DCleanup\n\nDDCleanup\n\nDDInit\n");
     ASSERT_NE(rebuild, std::string::npos) << log;
-    EXPECT_NE(Find(log, "Creating regular texture from base.bmp", rebuild), std::string::npos)
-        << "the textures are made again from their files";
+    EXPECT_EQ(Find(log, "Creating regular texture from base.bmp", rebuild), std::string::npos)
+        << "the textures keep their surfaces";
 }
 
 TEST_F(EditorRunTest, MinimisingStopsTheFramesAndRestoringRebuildsAndResumes) {

@@ -24,6 +24,8 @@ namespace {
 
 // How long showing the window may take to bring it to the foreground.
 constexpr qint64 kActivationWaitMs = 3000;
+// A size unchanged this long is where a drag of the window's edge ended.
+constexpr int kSizeSettleMs = 200;
 
 QColor ColorOfRef(uint32_t ref) {
     return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
@@ -52,6 +54,9 @@ QtMainWindow::QtMainWindow(const WindowDescription& description, QtWindowSystem&
     if (description.menu) BuildMenu(*description.menu);
     setCentralWidget(client_);
     reportedSize_ = client_->picture().size();
+    sizeSettle_.setSingleShot(true);
+    sizeSettle_.setInterval(kSizeSettleMs);
+    connect(&sizeSettle_, &QTimer::timeout, this, [this] { ReportClientSize(); });
     resize(reportedSize_.width(), reportedSize_.height() + menuBar()->sizeHint().height());
     move(0, 0);
     client_->setFocus();
@@ -176,6 +181,12 @@ int QtMainWindow::ChooseFileToWrite(const std::string& caption, const std::strin
 }
 
 void QtMainWindow::ClientResized() {
+    // Each size change rebuilds everything: a drag of the edge, dozens of sizes a second,
+    // is told once it has settled.
+    if (!minimized_) sizeSettle_.start();
+}
+
+void QtMainWindow::ReportClientSize() {
     const QSize size = client_->size();
     if (minimized_ || size == reportedSize_) return;
     reportedSize_ = size;
@@ -211,10 +222,12 @@ void QtMainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::WindowStateChange) {
         if (isMinimized() && !minimized_) {
             minimized_ = true;
+            sizeSettle_.stop();
             Post(WM_SIZE, SIZE_MINIMIZED, 0);
         } else if (!isMinimized() && minimized_) {
             // Coming back from the task bar rebuilds everything, as any size change does.
             minimized_ = false;
+            sizeSettle_.stop();
             reportedSize_ = client_->size();
             Post(WM_SIZE, SIZE_RESTORED, PackSize(reportedSize_));
         }
