@@ -7,7 +7,7 @@ source scripts/step-times.sh
 step "install packages" scripts/install-deps.sh
 source scripts/compiler-cache.sh
 build_dir=${BUILD_DIR:-build}
-step "configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step "configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREN_WERROR=ON \
     "${compiler_cache_options[@]}"
 step "build" cmake --build "$build_dir" -j"$(nproc)"
 step "tests" ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
