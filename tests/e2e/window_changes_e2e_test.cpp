@@ -150,4 +150,32 @@ TEST_F(WindowChangesE2eTest, ADragOfTheEdgeRebuildsOnceWhenItSettles) {
     EXPECT_LT(Lines(dragLog), 30u) << dragLog;
 }
 
+TEST_F(WindowChangesE2eTest, TheDrawingFollowsTheClientAreaWhenItMovesInsideTheWindow) {
+    // A taller menu bar, as when it wraps in a narrow window: the area moves down, the window
+    // stays where it is.
+    ScriptedInput input;
+    PressSpace(input);
+    input.WaitFrames(2);
+    QPoint windowAt;
+    input.Do([&] {
+        windowAt = EditorWindow()->pos();
+        QMenuBar* menu = EditorWindow()->menuBar();
+        menu->setFixedHeight(menu->height() + 30);
+    });
+    input.Then([] { return ClientArea()->y() > 30; });
+    input.WaitFrames(2);
+    QPoint origin, windowAfter;
+    platform::Rect clientRect{};
+    input.Do([&] {
+        origin = ClientArea()->mapToGlobal(QPoint(0, 0));
+        windowAfter = EditorWindow()->pos();
+        clientRect = deviceContext.clientRect;
+    });
+    PressEscape(input);
+    EXPECT_EQ(RunEditor(), 0);
+    EXPECT_EQ(windowAfter, windowAt);
+    EXPECT_EQ(clientRect.left, origin.x());
+    EXPECT_EQ(clientRect.top, origin.y());
+}
+
 }  // namespace

@@ -41,6 +41,11 @@ void ClientArea::resizeEvent(QResizeEvent*) {
     window_.ClientResized();
 }
 
+void ClientArea::moveEvent(QMoveEvent*) {
+    // The area moves inside the window too, as when the menu bar wraps to a second row.
+    window_.ClientMoved();
+}
+
 void ClientArea::keyPressEvent(QKeyEvent* event) {
     window_.KeyPressed(*event);
 }

@@ -193,6 +193,10 @@ void QtMainWindow::ReportClientSize() {
     Post(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, PackSize(size));
 }
 
+void QtMainWindow::ClientMoved() {
+    Post(WM_MOVE, 0, 0);
+}
+
 void QtMainWindow::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat changes nothing that is held, but every repeat is a press of its own.
     const uint8_t scanCode = ScanCodeFromXKeycode(event.nativeScanCode());

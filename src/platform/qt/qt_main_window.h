@@ -33,6 +33,7 @@ public:
 
     // From the client area.
     void ClientResized();
+    void ClientMoved();
     void KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
     void LeftButton(bool down, QPoint position);
