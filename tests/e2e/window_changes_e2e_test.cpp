@@ -12,6 +12,7 @@
 #include "graphics/device_context.h"
 #include "level/textures.h"
 #include "lights/light_list.h"
+#include "platform/qt/client_area.h"
 #include "scripted_input.h"
 #include "support/editor_run.h"
 #include "support/test_dir.h"
@@ -176,6 +177,38 @@ TEST_F(WindowChangesE2eTest, TheDrawingFollowsTheClientAreaWhenItMovesInsideTheW
     EXPECT_EQ(windowAfter, windowAt);
     EXPECT_EQ(clientRect.left, origin.x());
     EXPECT_EQ(clientRect.top, origin.y());
+}
+
+// Run as it is in the offscreen suite, and again on a screen of 2 device pixels per unit
+// (the test e2e_high_dpi).
+TEST_F(WindowChangesE2eTest, TheEditorDrawsAndSelectsInDevicePixels) {
+    ScriptedInput input;
+    PressSpace(input);
+    input.WaitFrames(2);
+    double ratio = 0;
+    QSize logical, picture;
+    uint32_t width = 0, height = 0, backWidth = 0;
+    input.Do([&] {
+        ratio = ClientArea()->devicePixelRatioF();
+        logical = ClientArea()->size();
+        picture = static_cast<platform::ClientArea*>(ClientArea())->picture().size();
+        width = deviceContext.width;
+        height = deviceContext.height;
+        backWidth = deviceContext.backBuffer->width();
+        // The static light is drawn at the centre; the dynamic one is selected.
+        const QPoint centre(logical.width() / 2, logical.height() / 2);
+        Drag(centre - QPoint(10, 10), centre + QPoint(10, 10));
+    });
+    input.WaitFrames(1);
+    bool staticSelected = false;
+    input.Do([&] { staticSelected = selectedLight == LightList->next; });
+    PressEscape(input);
+    EXPECT_EQ(RunEditor(), 0);
+    EXPECT_EQ(width, static_cast<uint32_t>(logical.width() * ratio)) << "at " << ratio;
+    EXPECT_EQ(height, static_cast<uint32_t>(logical.height() * ratio));
+    EXPECT_EQ(backWidth, width);
+    EXPECT_EQ(picture, QSize(static_cast<int>(width), static_cast<int>(height)));
+    EXPECT_TRUE(staticSelected);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 
+#include "platform/device_pixels.h"
 #include "platform/input.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/qt_window_system.h"
@@ -53,11 +54,15 @@ QtMainWindow::QtMainWindow(const WindowDescription& description, QtWindowSystem&
     setAttribute(Qt::WA_QuitOnClose, false);
     if (description.menu) BuildMenu(*description.menu);
     setCentralWidget(client_);
-    reportedSize_ = client_->picture().size();
+    // The size asked for is in the desktop's units; the program hears of device pixels.
+    const QSize clientSize = client_->picture().size();
+    const double ratio = devicePixelRatioF();
+    reportedSize_ =
+        QSize(DevicePixels(clientSize.width(), ratio), DevicePixels(clientSize.height(), ratio));
     sizeSettle_.setSingleShot(true);
     sizeSettle_.setInterval(kSizeSettleMs);
     connect(&sizeSettle_, &QTimer::timeout, this, [this] { ReportClientSize(); });
-    resize(reportedSize_.width(), reportedSize_.height() + menuBar()->sizeHint().height());
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(0, 0);
     client_->setFocus();
 }
@@ -108,8 +113,9 @@ void QtMainWindow::ClientOrigin(int32_t& x, int32_t& y) const {
 }
 
 void QtMainWindow::ClientSize(uint32_t& width, uint32_t& height) const {
-    width = static_cast<uint32_t>(client_->width());
-    height = static_cast<uint32_t>(client_->height());
+    const QSize size = client_->DeviceSize();
+    width = static_cast<uint32_t>(size.width());
+    height = static_cast<uint32_t>(size.height());
 }
 
 void QtMainWindow::Present(const Surface& source, const Rect& destination) {
@@ -187,7 +193,7 @@ void QtMainWindow::ClientResized() {
 }
 
 void QtMainWindow::ReportClientSize() {
-    const QSize size = client_->size();
+    const QSize size = client_->DeviceSize();
     if (minimized_ || size == reportedSize_) return;
     reportedSize_ = size;
     Post(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, PackSize(size));
@@ -232,7 +238,7 @@ void QtMainWindow::changeEvent(QEvent* event) {
             // Coming back from the task bar rebuilds everything, as any size change does.
             minimized_ = false;
             sizeSettle_.stop();
-            reportedSize_ = client_->size();
+            reportedSize_ = client_->DeviceSize();
             Post(WM_SIZE, SIZE_RESTORED, PackSize(reportedSize_));
         }
     }
