@@ -12,7 +12,7 @@ for lock in tests/*/package-lock.json; do
 done
 source scripts/compiler-cache.sh
 build_dir=${BUILD_DIR:-build}
-step "configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+step "configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMAREN_WERROR=ON \
     "${compiler_cache_options[@]}"
 step "build" cmake --build "$build_dir" -j"$(nproc)"
 step "tests" ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"

@@ -10,7 +10,7 @@ step "sanitized: install packages" scripts/install-deps.sh
 source scripts/compiler-cache.sh
 build_dir=${SANITIZE_BUILD_DIR:-build-sanitize}
 step "sanitized: configure" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLUMAREN_SANITIZE=ON "${compiler_cache_options[@]}"
+    -DLUMAREN_SANITIZE=ON -DLUMAREN_WERROR=ON "${compiler_cache_options[@]}"
 targets=()
 # Every folder of C++ tests is one test program; the others hold node tools and scripts.
 for dir in tests/*/; do

@@ -5,17 +5,16 @@
 #include "graphics/device_choice.h"
 #include "graphics/device_context.h"
 #include "graphics/di_init.h"
-#include "level/textures.h"
 #include "shell/log.h"
 
 int BuildContext() {
     LogMessage("Building context\n\n");
-    deviceContext.ready = ChooseDevice() && DDInit() && D3DInit() && DIInit();
+    deviceContext.ready = ChooseDevice() && DDInit() && D3DInit() && DIInit(KeyboardGrab::Required);
     return static_cast<int>(deviceContext.ready);
 }
 
 int RecreateContext() {
-    return DDInit() && D3DInit() && DIInit();
+    return DDInit() && D3DInit() && DIInit(KeyboardGrab::Deferrable);
 }
 
 void RestoreContext() {
@@ -24,9 +23,10 @@ void RestoreContext() {
     dc.window->ClientSize(dc.width, dc.height);
     dc.clientRect.right = dc.clientRect.left + static_cast<int32_t>(dc.width);
     dc.clientRect.bottom = dc.clientRect.top + static_cast<int32_t>(dc.height);
-    ReleaseTextures();
+    // Textures live in memory that no display change takes away: they keep what the program
+    // made of them (built lightmaps most of all) and are not read from their files again.
     ReleaseContext();
-    if (!RecreateContext() || !ReloadTextures()) {
+    if (!RecreateContext()) {
         dc.window->Destroy();
         return;
     }

@@ -3,7 +3,7 @@
 #include "graphics/device_context.h"
 #include "shell/log.h"
 
-int InitKeyboard() {
+int InitKeyboard(KeyboardGrab grab) {
     DeviceContext& dc = deviceContext;
     dc.keyboard = dc.directInput->CreateKeyboardDevice();
     if (!dc.keyboard->SetCooperativeLevel(
@@ -18,12 +18,12 @@ int InitKeyboard() {
     // Foreground only: this fails when the window is not in front at this moment.
     if (!dc.keyboard->Acquire()) {
         LogMessage("Failed acquiring keybd\n");
-        return 0;
+        return grab == KeyboardGrab::Deferrable;
     }
     return 1;
 }
 
-int DIInit() {
+int DIInit(KeyboardGrab grab) {
     DeviceContext& dc = deviceContext;
     LogMessage("DIInit\n");
     dc.directInput = platform::InputSystem::Create(dc.instance, platform::InputSystem::kVersion);
@@ -32,7 +32,7 @@ int DIInit() {
         LogMessage("\n");
         return 0;
     }
-    const int result = InitKeyboard();
+    const int result = InitKeyboard(grab);
     LogMessage("\n");
     return result;
 }

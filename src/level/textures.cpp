@@ -7,7 +7,6 @@
 #include "platform/native_path.h"
 #include "platform/program_files.h"
 #include "platform/working_dir.h"
-#include "shell/level_paths.h"
 #include "shell/log.h"
 
 std::vector<platform::SurfaceRef> textureSurfaces;
@@ -155,7 +154,3 @@ void ReleaseTextures() {
     logoSurface.reset();
 }
 
-int ReloadTextures() {
-    platform::ScopedWorkingDir inData(dataFolder);
-    return LoadTextures(TheLevel());
-}

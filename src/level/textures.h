@@ -27,8 +27,6 @@ constexpr uint32_t kLogoHeight = 102;
 int LoadTextures(const Level& level);
 // Frees every texture surface, the table and the logo. Safe on a partly filled table.
 void ReleaseTextures();
-// Makes the textures of TheLevel() again from their files, from inside the data folder.
-int ReloadTextures();
 
 // Creates a texture with all the mip levels found in "Mips" and fills every level.
 int CreateTexture(platform::SurfaceRef& slot, const char* name, const char* alphaName,

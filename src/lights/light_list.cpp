@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/device_context.h"
 #include "level/bmp.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
@@ -107,7 +106,6 @@ int LightsInit() {
             ReadLightFile(fileName.c_str());
         }
     }
-    screenMatrix = ScreenMatrixFor(deviceContext.width, deviceContext.height);
     lightMoveStep = kLightMoveStep;
     lightFineMoveStep = kLightFineMoveStep;
     LogMessage("Out of lightsinit\n");

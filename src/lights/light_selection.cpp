@@ -7,7 +7,6 @@
 #include "render/camera.h"
 #include "shell/key_state.h"
 
-platform::Matrix4 screenMatrix;
 float lightMoveStep, lightFineMoveStep;
 
 namespace {
@@ -49,6 +48,9 @@ void SelectLightInRect(const platform::Rect& rect) {
     deviceContext.device->GetTransform(platform::TransformType::View, view);
     deviceContext.device->GetTransform(platform::TransformType::Projection, projection);
     const platform::Matrix4 toClip = platform::Multiply(view, projection);
+    // The client size of now: a matrix made once would map to the window of the start.
+    const platform::Matrix4 screenMatrix =
+        ScreenMatrixFor(deviceContext.width, deviceContext.height);
     for (Light* light = LightList->next; light; light = light->next) {
         float clip[4];
         TransformPoint(light->position, toClip, clip);

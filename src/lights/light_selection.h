@@ -5,8 +5,6 @@
 #include "platform/matrix.h"
 #include "platform/window.h"
 
-// Maps normalised device coordinates to window pixels for the client size of the run.
-extern platform::Matrix4 screenMatrix;
 // World units the selected light moves per frame while a keypad key is held; the fine step
 // while Left Shift is held too.
 extern float lightMoveStep, lightFineMoveStep;
@@ -14,8 +12,9 @@ extern float lightMoveStep, lightFineMoveStep;
 // The screen matrix of a width x height client area; pixel centres sit on whole numbers.
 platform::Matrix4 ScreenMatrixFor(uint32_t width, uint32_t height);
 
-// Selects the first light in list order whose projected point lies strictly inside the
-// rectangle (client pixels, left <= right, top <= bottom). Nothing inside keeps the selection.
+// Selects the first light in list order whose projected point, mapped by the screen matrix of
+// the current client size, lies strictly inside the rectangle (client pixels, left <= right,
+// top <= bottom). Nothing inside keeps the selection.
 // There is no depth test: a light behind the camera may be picked too.
 void SelectLightInRect(const platform::Rect& rect);
 

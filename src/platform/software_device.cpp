@@ -493,7 +493,8 @@ void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
     for (int i = 0; i < polygon.count; ++i) corners[i] = &polygon.vertex[i];
     if (AddsOnlyBlack(corners, polygon.count)) return;
     raster::ScreenVertex screen[raster::kMaxClipVertices];
-    const raster::ScreenVertex* pointers[raster::kMaxClipVertices];
+    // Zeroed: GCC 12 at -O3 cannot see that a polygon of 3 or more corners fills the first.
+    const raster::ScreenVertex* pointers[raster::kMaxClipVertices] = {};
     for (int i = 0; i < polygon.count; ++i) {
         if (!Project(polygon.vertex[i], screen[i])) return;
         pointers[i] = &screen[i];

@@ -339,7 +339,9 @@ TEST_F(EditorE2eTest, ResizingTheWindowRebuildsAtTheClientSize) {
     PressSpace(input);
     input.WaitFrames(2);
     input.Do([] { EditorWindow()->resize(640, 400 + EditorWindow()->menuBar()->height()); });
-    input.WaitFrames(2);
+    // The size is told once it has settled.
+    input.Then([] { return deviceContext.ready && deviceContext.width == 640; });
+    input.WaitFrames(1);
     uint32_t width = 0, height = 0;
     QSize client;
     input.Do([&] {

@@ -9,7 +9,7 @@ namespace {
 
 using namespace platform;
 
-TEST(VirtualKeyOf, LettersByMeaningDigitsAndPunctuationByPositionKeypadByNumLock) {
+TEST(VirtualKeyOf, LettersByMeaningDigitsAndPunctuationByPositionKeypadAsKeypad) {
     struct Case {
         int qtKey;
         Qt::KeyboardModifiers modifiers;
@@ -28,8 +28,15 @@ TEST(VirtualKeyOf, LettersByMeaningDigitsAndPunctuationByPositionKeypadByNumLock
         {Qt::Key_0, none, 11, '0'},
         {Qt::Key_5, none, 0, '5'},
         {Qt::Key_8, Qt::KeypadModifier, 72, VK_NUMPAD0 + 8},
-        {Qt::Key_Up, Qt::KeypadModifier, 72, VK_UP},  // NumLock off
-        {Qt::Key_Home, Qt::KeypadModifier, 71, VK_HOME},
+        // NumLock off: still the keypad, never the navigation keys' commands.
+        {Qt::Key_Up, Qt::KeypadModifier, 72, VK_NUMPAD0 + 8},
+        {Qt::Key_Home, Qt::KeypadModifier, 71, VK_NUMPAD0 + 7},
+        {Qt::Key_End, Qt::KeypadModifier, 79, VK_NUMPAD0 + 1},
+        {Qt::Key_PageUp, Qt::KeypadModifier, 73, VK_NUMPAD0 + 9},
+        {Qt::Key_PageDown, Qt::KeypadModifier | Qt::ShiftModifier, 81, VK_NUMPAD0 + 3},
+        {Qt::Key_Insert, Qt::KeypadModifier, 82, VK_NUMPAD0},
+        {Qt::Key_Delete, Qt::KeypadModifier, 83, VK_DECIMAL},
+        {Qt::Key_Clear, Qt::KeypadModifier, 76, VK_NUMPAD0 + 5},
         {Qt::Key_Minus, Qt::KeypadModifier, 74, VK_SUBTRACT},
         {Qt::Key_Minus, none, 12, VK_OEM_MINUS},
         {Qt::Key_Escape, none, 1, VK_ESCAPE},
@@ -50,6 +57,29 @@ TEST(VirtualKeyOf, LettersByMeaningDigitsAndPunctuationByPositionKeypadByNumLock
                               0);
         EXPECT_EQ(VirtualKeyOf(event), c.virtualKey)
             << std::hex << c.qtKey << " " << std::dec << c.evdev;
+    }
+}
+
+TEST(IsShortcutLetter, LettersWithAltOrCtrlOnly) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t evdev;
+        bool shortcut;
+    };
+    const Case cases[] = {
+        {Qt::Key_Y, Qt::AltModifier, 21, true},
+        {Qt::Key_X, Qt::ControlModifier, 45, true},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, 16, true},
+        {0x0424, Qt::ControlModifier, 30, true},  // a letter by position is a letter too
+        {Qt::Key_Y, Qt::NoModifier, 21, false},
+        {Qt::Key_Y, Qt::ShiftModifier, 21, false},
+        {Qt::Key_1, Qt::AltModifier, 2, false},
+        {Qt::Key_F1, Qt::ControlModifier, 59, false},
+    };
+    for (const Case& c : cases) {
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.evdev + 8, 0, 0);
+        EXPECT_EQ(IsShortcutLetter(event), c.shortcut) << std::hex << c.qtKey;
     }
 }
 

@@ -33,13 +33,14 @@ run_on_display() {
     fi
 }
 
-# The screenshot is the 800 x 600 client area and shows a rendered room: neither black nor
-# flat, it has brightness and contrast. Sets `mean` and `deviation` for the caller's report.
+# The screenshot is the client area (800 x 600 unless the second argument says otherwise) and
+# shows a rendered room: neither black nor flat, it has brightness and contrast. Sets `mean`
+# and `deviation` for the caller's report.
 check_screenshot() {
-    local shot=$1 size
+    local shot=$1 expected=${2:-800 x 600} size
     size=$(identify -format '%w x %h' "$shot")
-    if [ "$size" != "800 x 600" ]; then
-        echo "FAIL: the screenshot is $size, not the 800 x 600 client area" >&2
+    if [ "$size" != "$expected" ]; then
+        echo "FAIL: the screenshot is $size, not the $expected client area" >&2
         exit 1
     fi
     read -r mean deviation < <(convert "$shot" -colorspace Gray \

@@ -107,6 +107,21 @@ TEST(RestoreContext, AFailedRebuildDestroysTheWindow) {
     EXPECT_NE(context.Log().find("Failed creating bb\n\n"), std::string::npos);
 }
 
+TEST(RestoreContext, ARebuildBehindAnotherWindowLeavesTheKeyboardForTheActivation) {
+    BuiltContext context;
+    ASSERT_TRUE(context.built());
+    context.system().state.foreground = false;
+    RestoreContext();
+    EXPECT_EQ(deviceContext.ready, 1u);
+    EXPECT_FALSE(context.system().state.closed);
+    EXPECT_NE(context.Log().find("DIInit\nFailed acquiring keybd\n\n"), std::string::npos);
+    uint8_t state[platform::kKeyStateSize];
+    EXPECT_FALSE(deviceContext.keyboard->GetDeviceState(state));
+    context.system().state.foreground = true;
+    EXPECT_TRUE(deviceContext.keyboard->Acquire());
+    EXPECT_TRUE(deviceContext.keyboard->GetDeviceState(state));
+}
+
 TEST(RestoreContext, RebuildsAtTheNewClientSizeKeepingTheScreenPosition) {
     BuiltContext context;
     ASSERT_TRUE(context.built());

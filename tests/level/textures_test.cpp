@@ -329,23 +329,4 @@ TEST_F(TextureTest, RawImageLargerThanTheSurfaceFails) {
         "Loading big.bm\nReading big.bm\nBitmap (100 x 50) too big for surface (97 x 42)\n\n");
 }
 
-TEST_F(TextureTest, ReloadReadsTheFilesAgainFromTheDataFolder) {
-    SetLevelPaths();
-    fs::create_directory(dataFolder);
-    WriteSolidBmp(std::string(dataFolder) + "/wall.bmp", 4, 4, {0, 0, 255});
-    LevelBuilder builder;
-    builder.AddTexture("wall.bmp");
-    TheLevel() = builder.Build();
-
-    EXPECT_EQ(ReloadTextures(), 1);
-    ASSERT_EQ(textureSurfaces.size(), 1u);
-    SetSurfacePixel(*textureSurfaces[0], 0, 0, 0);
-    ReleaseTextures();
-    EXPECT_EQ(logoSurface, nullptr);
-    EXPECT_EQ(ReloadTextures(), 1);
-    EXPECT_EQ(SurfacePixel(*textureSurfaces[0], 0, 0), 0xF800u);
-    EXPECT_EQ(fs::current_path(), dir.path());
-    ReleaseLevel(TheLevel());
-}
-
 }  // namespace

@@ -75,17 +75,34 @@ protected:
     BuiltContext context_{1024, 512};
 };
 
-TEST_F(LightEditingTest, ScreenMatrixAndStepsAreSetByLightsInit) {
+TEST_F(LightEditingTest, StepsAreSetByLightsInit) {
     EXPECT_EQ(lightMoveStep, 1.0f);
     EXPECT_EQ(lightFineMoveStep, 0.1f);
-    EXPECT_EQ(screenMatrix.m[0][0], 512.0f);
-    EXPECT_EQ(screenMatrix.m[1][1], -256.0f);
-    EXPECT_EQ(screenMatrix.m[2][2], 1.0f);
-    EXPECT_EQ(screenMatrix.m[3][0], 511.5f);
-    EXPECT_EQ(screenMatrix.m[3][1], 255.5f);
-    EXPECT_EQ(screenMatrix.m[3][3], 1.0f);
-    EXPECT_EQ(screenMatrix.m[0][1], 0.0f);
-    EXPECT_EQ(screenMatrix.m[2][3], 0.0f);
+}
+
+TEST(ScreenMatrixFor, PutsPixelCentresOnWholeNumbers) {
+    const platform::Matrix4 matrix = ScreenMatrixFor(1024, 512);
+    EXPECT_EQ(matrix.m[0][0], 512.0f);
+    EXPECT_EQ(matrix.m[1][1], -256.0f);
+    EXPECT_EQ(matrix.m[2][2], 1.0f);
+    EXPECT_EQ(matrix.m[3][0], 511.5f);
+    EXPECT_EQ(matrix.m[3][1], 255.5f);
+    EXPECT_EQ(matrix.m[3][3], 1.0f);
+    EXPECT_EQ(matrix.m[0][1], 0.0f);
+    EXPECT_EQ(matrix.m[2][3], 0.0f);
+}
+
+TEST_F(LightEditingTest, SelectionMapsWithTheClientSizeOfNow) {
+    // At (1, 0, 1024) the light lands at (512, 255.5) in 1024 x 512 and at (1024.5, 511.5)
+    // once a rebuild made the client 2048 x 1024.
+    Light* light = AddLight(1, 0, 1024);
+    deviceContext.width = 2048;
+    deviceContext.height = 1024;
+    selectedLight = nullptr;
+    SelectLightInRect({500, 200, 600, 300});
+    EXPECT_EQ(selectedLight, nullptr) << "where the light was in the window of the start";
+    SelectLightInRect({1000, 500, 1050, 520});
+    EXPECT_EQ(selectedLight, light);
 }
 
 TEST_F(LightEditingTest, RectangleSelectsTheFirstLightStrictlyInside) {

@@ -272,8 +272,8 @@ TEST_F(EditorRunTest, ResizeRebuildsTheContextAtTheNewSizeWithTheStartProjection
     const std::string log = ReadLog();
     const size_t rebuild = Find(log, "DICleanup\n\nD3DCleanup\n\nDDCleanup\n\nDDInit\n");
     ASSERT_NE(rebuild, std::string::npos) << log;
-    EXPECT_NE(Find(log, "Creating regular texture from base.bmp", rebuild), std::string::npos)
-        << "the textures are made again from their files";
+    EXPECT_EQ(Find(log, "Creating regular texture from base.bmp", rebuild), std::string::npos)
+        << "the textures keep their surfaces";
 }
 
 TEST_F(EditorRunTest, MinimisingStopsTheFramesAndRestoringRebuildsAndResumes) {
@@ -295,6 +295,50 @@ TEST_F(EditorRunTest, MinimisingStopsTheFramesAndRestoringRebuildsAndResumes) {
     EXPECT_GT(system_.Frames(), framesAtRestore);
     const std::string log = ReadLog();
     EXPECT_NE(Find(log, "DDInit", Find(log, "DDInit") + 1), std::string::npos) << "rebuilt";
+}
+
+// The desktop restores and resizes the window before it activates it, or while another
+// window stays in front: the rebuild then cannot take the keyboard, and the run goes on.
+TEST_F(EditorRunTest, RebuildsBehindAnotherWindowKeepTheRunAndActivationResumesIt) {
+    PressSpaceToStart(system_);
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        system_.Then([](FakeWindowSystem& s) {
+            s.Post(platform::WM_ACTIVATE, platform::WA_INACTIVE, 0);
+            s.Post(platform::WM_SIZE, platform::SIZE_MINIMIZED, 0);
+            s.state.foreground = false;
+        });
+        system_.ThenIdle(1);
+        system_.Then([cycle](FakeWindowSystem& s) {
+            s.state.clientWidth = 800 - 20 * static_cast<uint32_t>(cycle);
+            s.Post(platform::WM_SIZE, platform::SIZE_RESTORED,
+                   platform::PackPoint(static_cast<int32_t>(s.state.clientWidth), 600));
+        });
+        system_.ThenIdle(1);
+        system_.Then([](FakeWindowSystem& s) {
+            s.state.foreground = true;
+            s.Post(platform::WM_ACTIVATE, platform::WA_ACTIVE, 0);
+        });
+        system_.ThenIdle(1);
+    }
+    size_t framesBefore = 0;
+    system_.Then([&](FakeWindowSystem& s) {
+        framesBefore = s.Frames();
+        s.Press('A', platform::kScanA);
+    });
+    system_.ThenIdle(3);
+    float z = 0;
+    uint32_t width = 0;
+    system_.Then([&](FakeWindowSystem&) {
+        z = camera.position[2];
+        width = deviceContext.backBuffer->width();
+    });
+    EXPECT_EQ(RunEditor(system_), 0);
+    EXPECT_GT(system_.Frames(), framesBefore) << "still drawing after five cycles";
+    EXPECT_GT(z, 0.0f) << "the keyboard was taken again on activation";
+    EXPECT_EQ(width, 720u);
+    const std::string log = ReadLog();
+    EXPECT_NE(Find(log, "DIInit\nFailed acquiring keybd\n"), std::string::npos) << log;
+    EXPECT_NE(Find(log, "Shutdown\n"), std::string::npos);
 }
 
 TEST_F(EditorRunTest, DeactivationStopsTheFramesAndForgetsHeldKeys) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/device_pixels.h"
 #include "platform/qt/qt_main_window.h"
 
 namespace platform {
@@ -28,17 +29,33 @@ bool ClientArea::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+QSize ClientArea::DeviceSize() const {
+    const double ratio = devicePixelRatioF();
+    return QSize(DevicePixels(width(), ratio), DevicePixels(height(), ratio));
+}
+
+QPoint ClientArea::DevicePoint(QPointF position) const {
+    const double ratio = devicePixelRatioF();
+    return QPoint(DevicePixels(position.x(), ratio), DevicePixels(position.y(), ratio));
+}
+
 void ClientArea::paintEvent(QPaintEvent*) {
+    // A picture of the area's device size fills it pixel for pixel.
     QPainter painter(this);
     painter.drawImage(rect(), picture_);
 }
 
 void ClientArea::resizeEvent(QResizeEvent*) {
     // What is shown stays, stretched, until the program presents at the new size.
-    if (picture_.size() != size()) {
-        picture_ = picture_.scaled(size()).convertToFormat(QImage::Format_RGB16);
+    if (picture_.size() != DeviceSize()) {
+        picture_ = picture_.scaled(DeviceSize()).convertToFormat(QImage::Format_RGB16);
     }
     window_.ClientResized();
+}
+
+void ClientArea::moveEvent(QMoveEvent*) {
+    // The area moves inside the window too, as when the menu bar wraps to a second row.
+    window_.ClientMoved();
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) {
@@ -50,13 +67,15 @@ void ClientArea::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) window_.LeftButton(true, event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        window_.LeftButton(true, DevicePoint(event->position()));
+    }
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
     // The mouse is not captured: a release outside the client area goes unseen.
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        window_.LeftButton(false, event->position().toPoint());
+        window_.LeftButton(false, DevicePoint(event->position()));
     }
 }
 

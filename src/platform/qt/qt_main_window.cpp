@@ -10,6 +10,7 @@
 #include <QMoveEvent>
 #include <QPainter>
 
+#include "platform/device_pixels.h"
 #include "platform/input.h"
 #include "platform/qt/client_area.h"
 #include "platform/qt/qt_window_system.h"
@@ -24,6 +25,8 @@ namespace {
 
 // How long showing the window may take to bring it to the foreground.
 constexpr qint64 kActivationWaitMs = 3000;
+// A size unchanged this long is where a drag of the window's edge ended.
+constexpr int kSizeSettleMs = 200;
 
 QColor ColorOfRef(uint32_t ref) {
     return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
@@ -51,8 +54,15 @@ QtMainWindow::QtMainWindow(const WindowDescription& description, QtWindowSystem&
     setAttribute(Qt::WA_QuitOnClose, false);
     if (description.menu) BuildMenu(*description.menu);
     setCentralWidget(client_);
-    reportedSize_ = client_->picture().size();
-    resize(reportedSize_.width(), reportedSize_.height() + menuBar()->sizeHint().height());
+    // The size asked for is in the desktop's units; the program hears of device pixels.
+    const QSize clientSize = client_->picture().size();
+    const double ratio = devicePixelRatioF();
+    reportedSize_ =
+        QSize(DevicePixels(clientSize.width(), ratio), DevicePixels(clientSize.height(), ratio));
+    sizeSettle_.setSingleShot(true);
+    sizeSettle_.setInterval(kSizeSettleMs);
+    connect(&sizeSettle_, &QTimer::timeout, this, [this] { ReportClientSize(); });
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     move(0, 0);
     client_->setFocus();
 }
@@ -103,8 +113,9 @@ void QtMainWindow::ClientOrigin(int32_t& x, int32_t& y) const {
 }
 
 void QtMainWindow::ClientSize(uint32_t& width, uint32_t& height) const {
-    width = static_cast<uint32_t>(client_->width());
-    height = static_cast<uint32_t>(client_->height());
+    const QSize size = client_->DeviceSize();
+    width = static_cast<uint32_t>(size.width());
+    height = static_cast<uint32_t>(size.height());
 }
 
 void QtMainWindow::Present(const Surface& source, const Rect& destination) {
@@ -176,16 +187,27 @@ int QtMainWindow::ChooseFileToWrite(const std::string& caption, const std::strin
 }
 
 void QtMainWindow::ClientResized() {
-    const QSize size = client_->size();
+    // Each size change rebuilds everything: a drag of the edge, dozens of sizes a second,
+    // is told once it has settled.
+    if (!minimized_) sizeSettle_.start();
+}
+
+void QtMainWindow::ReportClientSize() {
+    const QSize size = client_->DeviceSize();
     if (minimized_ || size == reportedSize_) return;
     reportedSize_ = size;
     Post(WM_SIZE, isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, PackSize(size));
+}
+
+void QtMainWindow::ClientMoved() {
+    Post(WM_MOVE, 0, 0);
 }
 
 void QtMainWindow::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat changes nothing that is held, but every repeat is a press of its own.
     const uint8_t scanCode = ScanCodeFromXKeycode(event.nativeScanCode());
     if (scanCode && !event.isAutoRepeat()) SystemKeyboard().SetKey(scanCode, true);
+    if (IsShortcutLetter(event)) return;
     if (const uint32_t key = VirtualKeyOf(event)) Post(WM_KEYDOWN, key, 0);
 }
 
@@ -210,11 +232,13 @@ void QtMainWindow::changeEvent(QEvent* event) {
     } else if (event->type() == QEvent::WindowStateChange) {
         if (isMinimized() && !minimized_) {
             minimized_ = true;
+            sizeSettle_.stop();
             Post(WM_SIZE, SIZE_MINIMIZED, 0);
         } else if (!isMinimized() && minimized_) {
             // Coming back from the task bar rebuilds everything, as any size change does.
             minimized_ = false;
-            reportedSize_ = client_->size();
+            sizeSettle_.stop();
+            reportedSize_ = client_->DeviceSize();
             Post(WM_SIZE, SIZE_RESTORED, PackSize(reportedSize_));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include "platform/window_system.h"
 
@@ -32,6 +33,7 @@ public:
 
     // From the client area.
     void ClientResized();
+    void ClientMoved();
     void KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
     void LeftButton(bool down, QPoint position);
@@ -45,10 +47,12 @@ protected:
 private:
     void Post(uint32_t message, uint64_t wParam, int64_t lParam);
     void BuildMenu(const MenuResource& menu);
+    void ReportClientSize();
 
     QtWindowSystem& system_;
     ClientArea* client_;
     QSize reportedSize_;  // the client size the program last heard of
+    QTimer sizeSettle_;   // runs from the latest resize until the size has settled
     bool minimized_ = false;
     bool waitCursor_ = false;
     bool closed_ = false;

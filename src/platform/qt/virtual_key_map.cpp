@@ -28,9 +28,18 @@ constexpr NamedKey kNamedKeys[] = {
     {Qt::Key_Clear, VK_CLEAR},
 };
 
+// With NumLock off, or Shift with it on, the keypad reports the navigation keys printed on it.
+// They stay keypad keys: moving a light must not also move the far plane or change a step.
 constexpr NamedKey kKeypadKeys[] = {
-    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},      {Qt::Key_Minus, VK_SUBTRACT},
-    {Qt::Key_Period, VK_DECIMAL},    {Qt::Key_Comma, VK_DECIMAL}, {Qt::Key_Slash, VK_DIVIDE},
+    {Qt::Key_Asterisk, VK_MULTIPLY}, {Qt::Key_Plus, VK_ADD},
+    {Qt::Key_Minus, VK_SUBTRACT},    {Qt::Key_Period, VK_DECIMAL},
+    {Qt::Key_Comma, VK_DECIMAL},     {Qt::Key_Slash, VK_DIVIDE},
+    {Qt::Key_Insert, VK_NUMPAD0},    {Qt::Key_End, VK_NUMPAD0 + 1},
+    {Qt::Key_Down, VK_NUMPAD0 + 2},  {Qt::Key_PageDown, VK_NUMPAD0 + 3},
+    {Qt::Key_Left, VK_NUMPAD0 + 4},  {Qt::Key_Clear, VK_NUMPAD0 + 5},
+    {Qt::Key_Right, VK_NUMPAD0 + 6}, {Qt::Key_Home, VK_NUMPAD0 + 7},
+    {Qt::Key_Up, VK_NUMPAD0 + 8},    {Qt::Key_PageUp, VK_NUMPAD0 + 9},
+    {Qt::Key_Delete, VK_DECIMAL},
 };
 
 struct PositionKey {
@@ -92,6 +101,12 @@ uint32_t VirtualKeyOf(const QKeyEvent& event) {
     // Without a scan code (synthesised events) the digits still have their own code.
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<uint32_t>(key);
     return 0;
+}
+
+bool IsShortcutLetter(const QKeyEvent& event) {
+    const uint32_t key = VirtualKeyOf(event);
+    return key >= 'A' && key <= 'Z' &&
+           (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
 }
 
 }  // namespace platform
