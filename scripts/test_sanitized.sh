@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the core and every unit test program with AddressSanitizer and UBSan in their own build
-# folder and runs them. The end-to-end tests (test_e2e, the xvfb_* and browser_* runs) are left
+# folder and runs them. The end-to-end tests (test_e2e, e2e_*, xvfb_* and browser_*) are left
 # out: they need the editor and the tools built a second time and drive a real display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,4 +24,4 @@ step "sanitized: build" cmake --build "$build_dir" -j"$(nproc)" --target "${targ
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 step "sanitized: tests" ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)" \
-    -E '^(test_e2e_NOT_BUILT|xvfb_.*|browser_.*)$'
+    -E '^(test_e2e_NOT_BUILT|e2e_.*|xvfb_.*|browser_.*)$'
