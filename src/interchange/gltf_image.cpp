@@ -5,7 +5,12 @@
 // The encoder stays private to this file, so it can never clash with another copy of stb.
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// At -O3 GCC 12 follows stb's growing output buffer through its header word and reports a
+// write before the array that cannot happen; the warning stays on for our own code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 #include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace interchange {
 
