@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "embree_yardstick.h"
 #include "level/level_init.h"
 #include "lightmap/bake_settings.h"
@@ -23,8 +25,6 @@
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/key_state.h"
+#include "base/level_paths.h"
 #include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_commands.h"
@@ -30,8 +32,6 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
-#include "shell/key_state.h"
-#include "shell/level_paths.h"
 
 namespace {
 

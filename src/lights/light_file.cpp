@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/log.h"
 #include "level/file_replacement.h"
 #include "lights/light_list.h"
-#include "shell/log.h"
 
 static_assert(std::endian::native == std::endian::little, "the light file is little-endian");
 

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "level/bmp.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_file.h"
 #include "lights/light_selection.h"
 #include "platform/working_dir.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 
 namespace {
 

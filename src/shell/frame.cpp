@@ -1,5 +1,7 @@
 #include "shell/frame.h"
 
+#include "base/key_state.h"
+#include "base/pending_key.h"
 #include "graphics/device_context.h"
 #include "level/screenshot.h"
 #include "level/textures.h"
@@ -9,8 +11,6 @@
 #include "render/camera.h"
 #include "render/frame_render.h"
 #include "shell/busy_signal.h"
-#include "shell/key_state.h"
-#include "shell/pending_key.h"
 
 uint32_t screenshotCounter = 1;
 

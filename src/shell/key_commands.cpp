@@ -1,5 +1,6 @@
 #include "shell/key_commands.h"
 
+#include "base/pending_key.h"
 #include "graphics/device_context.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/shadow_ray.h"
@@ -9,7 +10,6 @@
 #include "render/projection.h"
 #include "render/render_toggles.h"
 #include "shell/help_dialog.h"
-#include "shell/pending_key.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "shell/shutdown.h"
 
+#include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
 #include "level/level_init.h"
@@ -8,7 +9,6 @@
 #include "platform/window_system.h"
 #include "render/camera.h"
 #include "shell/game_loop_stage.h"
-#include "shell/log.h"
 
 void ReleaseWorld() {
     LightsCleanup();

@@ -1,5 +1,6 @@
 #include "shell/start_level.h"
 
+#include "base/key_state.h"
 #include "graphics/device_context.h"
 #include "level/level_init.h"
 #include "level/surface_fill.h"
@@ -10,7 +11,6 @@
 #include "render/camera.h"
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
-#include "shell/key_state.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/level_paths.h"
 #include "imported_level.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
@@ -15,7 +16,6 @@
 #include "lights/light.h"
 #include "lights/light_list.h"
 #include "scene_fixtures.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

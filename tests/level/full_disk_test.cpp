@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "level/screenshot.h"
 #include "lightmap/lightmap_file.h"
 #include "lights/light_file.h"
 #include "lights/light_list.h"
 #include "platform/surface.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/bake_settings.h"
@@ -21,7 +22,6 @@
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 

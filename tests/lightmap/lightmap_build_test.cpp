@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/level_init.h"
 #include "lightmap/light_targets.h"
@@ -16,7 +17,6 @@
 #include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/test_dir.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/face_plane.h"
 #include "level/image_writer.h"
@@ -13,7 +14,6 @@
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/level_files.h"
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,

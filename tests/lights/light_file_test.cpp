@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "lights/light_list.h"
 #include "lights_fixture.h"
-#include "shell/log.h"
 #include "support/full_disk.h"
 #include "support/test_dir.h"
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/key_state.h"
+#include "base/pending_key.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
@@ -17,8 +19,6 @@
 #include "render/camera.h"
 #include "render/projection.h"
 #include "resources/light_dialog_resource.h"
-#include "shell/key_state.h"
-#include "shell/pending_key.h"
 #include "shell/window_proc.h"
 #include "support/built_context.h"
 #include "support/lit_level.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "lights/light.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 // A fresh working folder with an empty "data" folder and the level paths set; the light

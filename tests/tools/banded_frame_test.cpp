@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
@@ -14,7 +15,6 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

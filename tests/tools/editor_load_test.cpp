@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "level/level_init.h"
@@ -12,7 +13,6 @@
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

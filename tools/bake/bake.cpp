@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "build_progress.h"
 #include "interchange/gltf_export.h"
 #include "level/level_init.h"
@@ -16,8 +18,6 @@
 #include "lights/light_list.h"
 #include "platform/clock.h"
 #include "preview.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 #include "surface_export.h"
 
 namespace {
