@@ -16,7 +16,6 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "embree_yardstick.h"
-#include "level/level_init.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -25,6 +24,7 @@
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
+#include "world/level_init.h"
 
 namespace {
 

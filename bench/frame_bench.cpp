@@ -20,7 +20,6 @@
 
 #include "base/key_state.h"
 #include "base/level_paths.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_commands.h"
 #include "lights/light_list.h"
@@ -32,6 +31,7 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
+#include "world/level_init.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
-#include "level/level_init.h"
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
 #include "shell/game_loop_stage.h"
+#include "world/level_init.h"
 
 void ReleaseWorld() {
     LightsCleanup();

@@ -2,7 +2,6 @@
 
 #include "base/key_state.h"
 #include "graphics/device_context.h"
-#include "level/level_init.h"
 #include "level/surface_fill.h"
 #include "lights/light_list.h"
 #include "platform/program_files.h"
@@ -11,6 +10,7 @@
 #include "render/camera.h"
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
+#include "world/level_init.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/bmp.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
@@ -19,6 +18,7 @@
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_init.h"
 
 namespace {
 

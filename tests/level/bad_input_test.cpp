@@ -21,7 +21,6 @@
 #include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
-#include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -29,6 +28,7 @@
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

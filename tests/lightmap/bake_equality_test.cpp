@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/level_paths.h"
-#include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/dynamic_lightmap.h"
@@ -24,6 +23,7 @@
 #include "mkdemo/demo_generator.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/image_writer.h"
-#include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
@@ -19,6 +18,7 @@
 #include "platform/surface.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include "base/level_paths.h"
 #include "level/bmp.h"
-#include "level/level_init.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_file.h"
@@ -21,6 +20,7 @@
 #include "support/level_files.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_init.h"
 
 namespace {
 

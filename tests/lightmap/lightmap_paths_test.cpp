@@ -8,13 +8,13 @@
 
 #include "authoring/level_builder.h"
 #include "base/level_paths.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

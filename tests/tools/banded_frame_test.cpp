@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/level_paths.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
@@ -16,6 +15,7 @@
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

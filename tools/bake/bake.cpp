@@ -9,7 +9,6 @@
 #include "base/log.h"
 #include "build_progress.h"
 #include "interchange/gltf_export.h"
-#include "level/level_init.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -19,6 +18,7 @@
 #include "platform/clock.h"
 #include "preview.h"
 #include "surface_export.h"
+#include "world/level_init.h"
 
 namespace {
 

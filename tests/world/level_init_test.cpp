@@ -1,4 +1,4 @@
-#include "level/level_init.h"
+#include "world/level_init.h"
 
 #include <gtest/gtest.h>
 
