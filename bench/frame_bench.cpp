@@ -20,8 +20,8 @@
 
 #include "base/key_state.h"
 #include "base/level_paths.h"
+#include "editing/light_commands.h"
 #include "lightmap/lightmap_build.h"
-#include "lights/light_commands.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "osmesa_yardstick.h"

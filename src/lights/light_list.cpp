@@ -9,7 +9,7 @@
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_file.h"
-#include "lights/light_selection.h"
+#include "lights/light_move_steps.h"
 #include "platform/working_dir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "lights/light_selection.h"
+#include "editing/light_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,12 @@
 
 #include "base/key_state.h"
 #include "base/pending_key.h"
+#include "editing/light_commands.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "lights/light_commands.h"
-#include "lights_fixture.h"
+#include "lights/light_move_steps.h"
+#include "lights/lights_fixture.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "render/camera.h"

@@ -1,4 +1,4 @@
-#include "lights/light_dialog.h"
+#include "editing/light_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "lights_fixture.h"
+#include "lights/lights_fixture.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"

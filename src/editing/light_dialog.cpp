@@ -1,4 +1,4 @@
-#include "lights/light_dialog.h"
+#include "editing/light_dialog.h"
 
 #include <cmath>
 
