@@ -25,6 +25,7 @@
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "editing/light_selection.h"
 #include "lightmap/light_targets.h"
 #include "lights/light_list.h"
+#include "world/light_lifetime.h"
 
 namespace {
 

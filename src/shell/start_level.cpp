@@ -3,7 +3,6 @@
 #include "base/key_state.h"
 #include "graphics/device_context.h"
 #include "level/surface_fill.h"
-#include "lights/light_list.h"
 #include "platform/program_files.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
@@ -11,6 +10,7 @@
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "level/bmp.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

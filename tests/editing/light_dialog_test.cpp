@@ -17,6 +17,8 @@
 #include "support/built_context.h"
 #include "support/lit_level.h"
 #include "support/recording_dialog.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

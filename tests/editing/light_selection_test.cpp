@@ -23,6 +23,8 @@
 #include "shell/window_proc.h"
 #include "support/built_context.h"
 #include "support/lit_level.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

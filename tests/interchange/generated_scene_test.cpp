@@ -13,10 +13,10 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light.h"
-#include "lights/light_list.h"
 #include "scene_fixtures.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

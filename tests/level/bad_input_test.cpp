@@ -29,6 +29,7 @@
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

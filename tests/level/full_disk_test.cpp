@@ -12,10 +12,10 @@
 #include "base/level_paths.h"
 #include "level/screenshot.h"
 #include "lightmap/lightmap_file.h"
-#include "lights/light_file.h"
-#include "lights/light_list.h"
 #include "platform/surface.h"
 #include "support/test_dir.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

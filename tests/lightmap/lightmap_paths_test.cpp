@@ -10,11 +10,11 @@
 #include "base/level_paths.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
-#include "lights/light_list.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

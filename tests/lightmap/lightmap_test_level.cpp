@@ -15,6 +15,7 @@
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "support/level_files.h"
+#include "world/light_lifetime.h"
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
                 uint32_t lightmapIndex, float u0, float v0, float u1, float v1) {

@@ -1,5 +1,3 @@
-#include "lights/light_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,8 @@
 #include "lights_fixture.h"
 #include "support/full_disk.h"
 #include "support/test_dir.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "render/render_toggles.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

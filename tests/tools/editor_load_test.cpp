@@ -14,6 +14,7 @@
 #include "mkdemo/demo_generator.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
 #include "platform/clock.h"
 #include "preview.h"
 #include "surface_export.h"
 #include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 
