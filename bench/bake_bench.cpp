@@ -13,8 +13,9 @@
 #include <string>
 #include <thread>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "embree_yardstick.h"
-#include "level/level_init.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
@@ -23,8 +24,8 @@
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

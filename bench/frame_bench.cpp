@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "level/level_init.h"
+#include "base/key_state.h"
+#include "base/level_paths.h"
+#include "editing/light_commands.h"
 #include "lightmap/lightmap_build.h"
-#include "lights/light_commands.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "osmesa_yardstick.h"
@@ -30,8 +31,8 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
-#include "shell/key_state.h"
-#include "shell/level_paths.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 
 void EnterFuzzScratch() {
     static bool entered = false;

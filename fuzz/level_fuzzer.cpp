@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz_scratch.h"
-#include "level/level_init.h"
+#include "world/level_init.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterFuzzScratch();

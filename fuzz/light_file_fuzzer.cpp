@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "fuzz_scratch.h"
-#include "level/level_init.h"
-#include "lights/light_list.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool loaded = [] {

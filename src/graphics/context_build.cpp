@@ -1,11 +1,11 @@
 #include "graphics/context_build.h"
 
+#include "base/log.h"
 #include "graphics/d3d_init.h"
 #include "graphics/dd_init.h"
 #include "graphics/device_choice.h"
 #include "graphics/device_context.h"
 #include "graphics/di_init.h"
-#include "shell/log.h"
 
 int BuildContext() {
     LogMessage("Building context\n\n");

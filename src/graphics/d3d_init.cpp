@@ -1,9 +1,9 @@
 #include "graphics/d3d_init.h"
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "graphics/stage_failure.h"
 #include "render/device_states.h"
-#include "shell/log.h"
 
 int D3DInit() {
     DeviceContext& dc = deviceContext;

@@ -1,9 +1,9 @@
 #include "graphics/dd_init.h"
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "graphics/stage_failure.h"
 #include "graphics/video_memory.h"
-#include "shell/log.h"
 
 int DDInit() {
     DeviceContext& dc = deviceContext;

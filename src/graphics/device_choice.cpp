@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "graphics/version_probe.h"
-#include "shell/log.h"
 
 DriverInfo drivers[kMaxDrivers];
 uint32_t driverCount;

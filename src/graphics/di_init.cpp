@@ -1,7 +1,7 @@
 #include "graphics/di_init.h"
 
+#include "base/log.h"
 #include "graphics/device_context.h"
-#include "shell/log.h"
 
 int InitKeyboard(KeyboardGrab grab) {
     DeviceContext& dc = deviceContext;

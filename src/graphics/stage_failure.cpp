@@ -1,6 +1,6 @@
 #include "graphics/stage_failure.h"
 
-#include "shell/log.h"
+#include "base/log.h"
 
 int FailStage(const char* text) {
     LogMessage("%s", text);

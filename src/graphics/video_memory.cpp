@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

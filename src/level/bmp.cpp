@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/log.h"
 #include "level/file_bytes.h"
-#include "shell/log.h"
 
 namespace {
 

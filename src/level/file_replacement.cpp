@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <new>
 #include <type_traits>
 
+#include "base/log.h"
 #include "level/file_bytes.h"
-#include "shell/log.h"
 
 namespace {
 

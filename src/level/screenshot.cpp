@@ -8,10 +8,10 @@
 #include <memory>
 #include <new>
 
+#include "base/log.h"
 #include "level/file_replacement.h"
 #include "level/image_writer.h"
 #include "level/pixel_channels.h"
-#include "shell/log.h"
 
 namespace {
 

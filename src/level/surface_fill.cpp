@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "level/bmp.h"
 #include "level/pixel_channels.h"
 #include "platform/native_path.h"
-#include "shell/log.h"
 
 namespace {
 

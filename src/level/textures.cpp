@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/log.h"
 #include "level/bmp.h"
 #include "platform/native_path.h"
 #include "platform/program_files.h"
 #include "platform/working_dir.h"
-#include "shell/log.h"
 
 std::vector<platform::SurfaceRef> textureSurfaces;
 platform::SurfaceRef logoSurface;

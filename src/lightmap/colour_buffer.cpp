@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 int ColourBuffer::Allocate(uint32_t size) {
     const size_t bytes = 3 * static_cast<size_t>(size) * size;

@@ -1,12 +1,12 @@
 #include "lightmap/dynamic_lightmap.h"
 
+#include "base/log.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_filters.h"
 #include "lightmap/ordered_shadows.h"
 #include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
-#include "shell/log.h"
 
 uint32_t dlmBlur = 1;
 uint32_t dlmFill = 1;

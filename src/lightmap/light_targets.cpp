@@ -1,9 +1,9 @@
 #include "lightmap/light_targets.h"
 
+#include "base/log.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
-#include "shell/log.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/log.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
@@ -9,7 +10,6 @@
 #include "lightmap/static_lightmap.h"
 #include "lights/light_list.h"
 #include "platform/clock.h"
-#include "shell/log.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "level/bmp.h"
 #include "level/file_replacement.h"
 #include "level/image_writer.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 
 uint32_t lightmapFilesWritten = 0;
 uint32_t lightmapFilesFailed = 0;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/log.h"
 #include "level/textures.h"
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
@@ -9,7 +10,6 @@
 #include "lightmap/texel_cover.h"
 #include "lightmap/texel_face.h"
 #include "lightmap/texel_sources.h"
-#include "shell/log.h"
 
 namespace {
 

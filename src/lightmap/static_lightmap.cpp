@@ -1,5 +1,6 @@
 #include "lightmap/static_lightmap.h"
 
+#include "base/log.h"
 #include "level/textures.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap.h"
@@ -9,7 +10,6 @@
 #include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
 #include "lights/light_list.h"
-#include "shell/log.h"
 
 namespace {
 

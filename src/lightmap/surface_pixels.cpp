@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
+#include "base/log.h"
 #include "level/pixel_channels.h"
-#include "shell/log.h"
 
 namespace {
 constexpr uint32_t kLockAttempts = 1000;

@@ -1,59 +1,9 @@
 #include "lights/light_file.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <string>
-
-#include "level/file_replacement.h"
-#include "lights/light_list.h"
-#include "shell/log.h"
 
 static_assert(std::endian::native == std::endian::little, "the light file is little-endian");
-
-namespace {
-
-// A file refused for its version at reading; it is kept as "<name>.bak" before the lights of
-// the run take its place.
-std::string refusedFile;
-
-LightFileRecord RecordOf(const Light& light) {
-    LightFileRecord record{};
-    record.isDynamic = light.isDynamic;
-    record.falloff = light.falloff;
-    record.castShadows = light.castShadows;
-    memcpy(record.position, light.position, sizeof record.position);
-    memcpy(record.color, light.color, sizeof record.color);
-    record.range = light.range;
-    record.rangeSquared = light.rangeSquared;
-    return record;
-}
-
-void WriteLights(ReplacingFile& file) {
-    const uint32_t header[2] = {kLightFileVersion, lightCount};
-    file.Write(header, sizeof header);
-    for (const Light* light = LightList->next; light; light = light->next) {
-        const LightFileRecord record = RecordOf(*light);
-        file.Write(&record, sizeof record);
-    }
-    file.Write(ambientColor, sizeof ambientColor);
-}
-
-// Returns false when the refused file is still in the way.
-bool KeepRefusedFile(const char* fileName) {
-    if (refusedFile != fileName) return true;
-    const std::string kept = refusedFile + ".bak";
-    if (rename(fileName, kept.c_str()) != 0 && errno != ENOENT) {
-        LogMessage("Failed keeping %s as %s; lights not written\n", fileName, kept.c_str());
-        return false;
-    }
-    LogMessage("Kept %s of an unknown version as %s\n", fileName, kept.c_str());
-    refusedFile.clear();
-    return true;
-}
-
-}  // namespace
 
 LightFileContents ReadLightFileContents(const char* fileName) {
     LightFileContents contents;
@@ -76,48 +26,4 @@ LightFileContents ReadLightFileContents(const char* fileName) {
     }
     fclose(file);
     return contents;
-}
-
-int ReadLightFile(const char* fileName) {
-    const LightFileContents contents = ReadLightFileContents(fileName);
-    switch (contents.status) {
-    case LightFileContents::Status::Unopened:
-        LogMessage("Failed opening %s\n", fileName);
-        return 0;
-    case LightFileContents::Status::Truncated:
-        LogMessage("Failed reading i/p file\n");
-        return 0;
-    case LightFileContents::Status::OtherVersion:
-        LogMessage("%s: incorrect lit file ver %u; current is %u; you may now panic!\n", fileName,
-                   contents.version, kLightFileVersion);
-        refusedFile = fileName;
-        return 0;
-    case LightFileContents::Status::Read:
-        break;
-    }
-    LogMessage("Reading %u lights from <%s>\n\n", contents.count, fileName);
-    for (const LightFileRecord& record : contents.records) AddLightFromRecord(record);
-    if (contents.records.size() < contents.count) {
-        LogMessage("%s ends after %zu of %u lights\n", fileName, contents.records.size(),
-                   contents.count);
-        return 1;
-    }
-    if (contents.hasAmbient) {
-        memcpy(ambientColor, contents.ambient, sizeof ambientColor);
-    } else {
-        LogMessage("Failed reading i/p file\n");
-    }
-    return 1;
-}
-
-int WriteLightFile(const char* fileName) {
-    if (!KeepRefusedFile(fileName)) return 0;
-    ReplacingFile file;
-    if (!file.Open(fileName)) {
-        LogMessage("Failed opening %s\n", fileName);
-        return 0;
-    }
-    LogMessage("Writing %u lights to <%s>\n\n", lightCount, fileName);
-    WriteLights(file);
-    return file.Commit();
 }

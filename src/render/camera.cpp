@@ -1,9 +1,9 @@
 #include "render/camera.h"
 
+#include "base/key_state.h"
+#include "base/log.h"
 #include "platform/keyboard.h"
 #include "render/quaternion.h"
-#include "shell/key_state.h"
-#include "shell/log.h"
 
 Camera camera;
 

@@ -1,8 +1,8 @@
 #include "render/markers.h"
 
+#include "base/identity_matrix.h"
 #include "lights/light_list.h"
 #include "render/render_toggles.h"
-#include "shell/identity_matrix.h"
 
 namespace {
 

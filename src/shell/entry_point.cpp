@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "base/identity_matrix.h"
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
 #include "platform/message_box.h"
 #include "platform/window_system.h"
 #include "resources/menu_resource.h"
-#include "shell/identity_matrix.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 #include "shell/main_loop.h"
 #include "shell/start_level.h"
 #include "shell/window_proc.h"

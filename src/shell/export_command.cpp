@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "base/level_paths.h"
 #include "graphics/device_context.h"
 #include "platform/message_box.h"
-#include "shell/level_paths.h"
 
 namespace {
 

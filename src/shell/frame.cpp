@@ -1,16 +1,16 @@
 #include "shell/frame.h"
 
+#include "base/key_state.h"
+#include "base/pending_key.h"
+#include "editing/light_commands.h"
 #include "graphics/device_context.h"
 #include "level/screenshot.h"
 #include "level/textures.h"
 #include "lightmap/lightmap_build.h"
-#include "lights/light_commands.h"
 #include "platform/blit.h"
 #include "render/camera.h"
 #include "render/frame_render.h"
 #include "shell/busy_signal.h"
-#include "shell/key_state.h"
-#include "shell/pending_key.h"
 
 uint32_t screenshotCounter = 1;
 

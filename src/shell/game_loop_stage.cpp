@@ -1,8 +1,8 @@
 #include "shell/game_loop_stage.h"
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "graphics/video_memory.h"
-#include "shell/log.h"
 
 int GameLoopInit() {
     LogMessage("GameLoopInit\n");

@@ -1,15 +1,15 @@
 #include "shell/key_commands.h"
 
+#include "base/pending_key.h"
 #include "graphics/device_context.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
 #include "platform/virtual_keys.h"
 #include "render/camera.h"
 #include "render/projection.h"
 #include "render/render_toggles.h"
 #include "shell/help_dialog.h"
-#include "shell/pending_key.h"
+#include "world/light_lifetime.h"
 
 namespace {
 

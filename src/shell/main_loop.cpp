@@ -1,10 +1,10 @@
 #include "shell/main_loop.h"
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "shell/frame.h"
-#include "shell/log.h"
 
 uint32_t lastFrameTime;
 

@@ -1,14 +1,14 @@
 #include "shell/shutdown.h"
 
+#include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
-#include "level/level_init.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
 #include "shell/game_loop_stage.h"
-#include "shell/log.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 void ReleaseWorld() {
     LightsCleanup();

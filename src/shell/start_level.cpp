@@ -1,16 +1,16 @@
 #include "shell/start_level.h"
 
+#include "base/key_state.h"
 #include "graphics/device_context.h"
-#include "level/level_init.h"
 #include "level/surface_fill.h"
-#include "lights/light_list.h"
 #include "platform/program_files.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
-#include "shell/key_state.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/window_proc.h"
 
+#include "editing/light_selection.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
-#include "lights/light_selection.h"
 #include "platform/window_messages.h"
 #include "shell/key_commands.h"
 #include "shell/menu_commands.h"

@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <string>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "level/bmp.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include "base/key_state.h"
+#include "base/log.h"
 #include "editor_steps.h"
 #include "graphics/device_context.h"
 #include "interchange/gltf_export.h"
@@ -24,8 +26,6 @@
 #include "render/camera.h"
 #include "scripted_input.h"
 #include "shell/export_command.h"
-#include "shell/key_state.h"
-#include "shell/log.h"
 #include "shell/main_loop.h"
 #include "shell/window_proc.h"
 #include "support/editor_run.h"

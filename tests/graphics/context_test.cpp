@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/dd_init.h"
 #include "graphics/device_context.h"
 #include "platform/input.h"
-#include "shell/log.h"
 #include "support/built_context.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "base/log.h"
 #include "graphics/device_context.h"
-#include "shell/log.h"
 #include "support/fake_window_system.h"
 #include "support/test_dir.h"
 

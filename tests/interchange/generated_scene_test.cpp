@@ -5,18 +5,18 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/level_paths.h"
 #include "imported_level.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "level/level_file.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light.h"
-#include "lights/light_list.h"
 #include "scene_fixtures.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -18,17 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
-#include "level/level_init.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

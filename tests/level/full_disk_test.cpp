@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "level/screenshot.h"
 #include "lightmap/lightmap_file.h"
-#include "lights/light_file.h"
-#include "lights/light_list.h"
 #include "platform/surface.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "authoring/level_builder.h"
+#include "base/level_paths.h"
 #include "level/level_file.h"
 #include "level/picture_files.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

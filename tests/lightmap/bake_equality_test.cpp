@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_init.h"
+#include "base/level_paths.h"
 #include "level/textures.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/dynamic_lightmap.h"
@@ -21,9 +21,10 @@
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "level/image_writer.h"
-#include "level/level_init.h"
 #include "authoring/level_writer.h"
+#include "base/level_paths.h"
+#include "base/log.h"
+#include "level/image_writer.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/texel_face.h"
 #include "lightmap/texel_sources.h"
 #include "platform/surface.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
 
 namespace {
 

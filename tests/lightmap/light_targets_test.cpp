@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
 #include "platform/surface.h"
-#include "shell/log.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 

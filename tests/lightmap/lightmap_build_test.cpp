@@ -8,19 +8,20 @@
 #include <filesystem>
 #include <optional>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
-#include "level/level_init.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "authoring/level_builder.h"
-#include "level/level_init.h"
+#include "base/level_paths.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
-#include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

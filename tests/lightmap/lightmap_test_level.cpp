@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/face_plane.h"
 #include "level/image_writer.h"
@@ -13,8 +14,8 @@
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/level_files.h"
+#include "world/light_lifetime.h"
 
 ObjectSpec Quad(const std::string& name, Point corner, Point edgeU, Point edgeV,
                 uint32_t lightmapIndex, float u0, float v0, float u1, float v1) {

@@ -1,16 +1,16 @@
-#include "lights/light_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "lights/light_list.h"
 #include "lights_fixture.h"
-#include "shell/log.h"
 #include "support/full_disk.h"
 #include "support/test_dir.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "lights_fixture.h"
 #include "platform/surface.h"
 #include "support/lit_level.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

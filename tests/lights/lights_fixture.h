@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "lights/light.h"
 #include "lights/light_list.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
+#include "world/lights_init.h"
 
 // A fresh working folder with an empty "data" folder and the level paths set; the light
 // list is cleaned up afterwards even when a test stops early.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/key_state.h"
+#include "base/key_state.h"
 #include "support/test_dir.h"
 
 using platform::SoftwareDevice;

@@ -19,6 +19,7 @@
 #include "shell/start_level.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/lights_init.h"
 
 namespace {
 

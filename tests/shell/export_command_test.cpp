@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "platform/message_box.h"
 #include "resources/menu_resource.h"
-#include "shell/level_paths.h"
 #include "shell/menu_commands.h"
 #include "shell/window_proc.h"
 #include "support/built_context.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/level_paths.h"
 #include "platform/message_box.h"
-#include "shell/level_paths.h"
 #include "support/editor_run.h"
 #include "support/test_dir.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "base/pending_key.h"
 #include "platform/virtual_keys.h"
 #include "resources/menu_resource.h"
-#include "shell/pending_key.h"
 #include "shell/window_proc.h"
 #include "support/built_context.h"
 

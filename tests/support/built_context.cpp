@@ -1,8 +1,8 @@
 #include "support/built_context.h"
 
+#include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
-#include "shell/log.h"
 
 int64_t IgnoreMessages(platform::Window&, uint32_t, uint64_t, int64_t) {
     return 0;

@@ -1,5 +1,6 @@
 #include "support/editor_run.h"
 
+#include "base/pending_key.h"
 #include "level/image_writer.h"
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/shadow_ray.h"
@@ -8,7 +9,6 @@
 #include "render/render_toggles.h"
 #include "shell/entry_point.h"
 #include "shell/frame.h"
-#include "shell/pending_key.h"
 #include "shell/window_proc.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"

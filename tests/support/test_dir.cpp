@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/log.h"
+#include "base/log.h"
 
 ScopedTestDir::ScopedTestDir() : previous_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "lumaren-test-XXXXXX");

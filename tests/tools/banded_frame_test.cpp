@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_init.h"
+#include "base/level_paths.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
@@ -14,8 +14,9 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

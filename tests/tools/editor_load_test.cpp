@@ -5,15 +5,16 @@
 #include <algorithm>
 #include <string>
 
+#include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
-#include "level/level_init.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

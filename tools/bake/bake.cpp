@@ -5,20 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "build_progress.h"
 #include "interchange/gltf_export.h"
-#include "level/level_init.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
-#include "lights/light_list.h"
 #include "platform/clock.h"
 #include "preview.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 #include "surface_export.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "shell/key_state.h"
+#include "base/key_state.h"
 
 uint8_t keyState[platform::kKeyStateSize];

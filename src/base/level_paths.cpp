@@ -1,4 +1,4 @@
-#include "shell/level_paths.h"
+#include "base/level_paths.h"
 
 #include <cerrno>
 #include <cstdio>

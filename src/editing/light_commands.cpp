@@ -1,11 +1,12 @@
-#include "lights/light_commands.h"
+#include "editing/light_commands.h"
 
+#include "base/log.h"
+#include "base/pending_key.h"
+#include "editing/light_dialog.h"
+#include "editing/light_selection.h"
 #include "lightmap/light_targets.h"
-#include "lights/light_dialog.h"
 #include "lights/light_list.h"
-#include "lights/light_selection.h"
-#include "shell/log.h"
-#include "shell/pending_key.h"
+#include "world/light_lifetime.h"
 
 namespace {
 

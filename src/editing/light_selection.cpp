@@ -1,13 +1,12 @@
-#include "lights/light_selection.h"
+#include "editing/light_selection.h"
 
+#include "base/key_state.h"
 #include "graphics/device_context.h"
 #include "lightmap/light_targets.h"
 #include "lights/light_list.h"
+#include "lights/light_move_steps.h"
 #include "platform/keyboard.h"
 #include "render/camera.h"
-#include "shell/key_state.h"
-
-float lightMoveStep, lightFineMoveStep;
 
 namespace {
 

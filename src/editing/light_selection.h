@@ -5,10 +5,6 @@
 #include "platform/matrix.h"
 #include "platform/window.h"
 
-// World units the selected light moves per frame while a keypad key is held; the fine step
-// while Left Shift is held too.
-extern float lightMoveStep, lightFineMoveStep;
-
 // The screen matrix of a width x height client area; pixel centres sit on whole numbers.
 platform::Matrix4 ScreenMatrixFor(uint32_t width, uint32_t height);
 

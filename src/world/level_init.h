@@ -2,6 +2,8 @@
 
 #include "lightmap/bake_settings.h"
 
+// Loading a level runs the lightmap layout too, so it sits above both level/ and lightmap/:
+// level/ only reads and holds the level.
 // Start-up stage of the level: reads "<levelName>.kq" from the data folder into TheLevel(),
 // makes its textures, moves the kind-1 objects into world space, gives their faces planes and
 // lays out the lightmap texels.

@@ -1,14 +1,14 @@
-#include "lights/light_dialog.h"
+#include "editing/light_dialog.h"
 
 #include <cmath>
 
+#include "base/log.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"
-#include "shell/log.h"
 
 namespace {
 

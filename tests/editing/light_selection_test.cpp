@@ -1,4 +1,4 @@
-#include "lights/light_selection.h"
+#include "editing/light_selection.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +7,24 @@
 #include <memory>
 #include <vector>
 
+#include "base/key_state.h"
+#include "base/pending_key.h"
+#include "editing/light_commands.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "lights/light_commands.h"
-#include "lights_fixture.h"
+#include "lights/light_move_steps.h"
+#include "lights/lights_fixture.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "render/camera.h"
 #include "render/projection.h"
 #include "resources/light_dialog_resource.h"
-#include "shell/key_state.h"
-#include "shell/pending_key.h"
 #include "shell/window_proc.h"
 #include "support/built_context.h"
 #include "support/lit_level.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

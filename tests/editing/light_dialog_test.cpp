@@ -1,4 +1,4 @@
-#include "lights/light_dialog.h"
+#include "editing/light_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,15 @@
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "lights_fixture.h"
+#include "lights/lights_fixture.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"
 #include "support/built_context.h"
 #include "support/lit_level.h"
 #include "support/recording_dialog.h"
+#include "world/light_lifetime.h"
+#include "world/lights_init.h"
 
 namespace {
 

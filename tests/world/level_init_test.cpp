@@ -1,4 +1,4 @@
-#include "level/level_init.h"
+#include "world/level_init.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 #include "authoring/level_builder.h"
 #include "authoring/level_writer.h"
+#include "base/level_paths.h"
 #include "level/picture_files.h"
 #include "level/textures.h"
-#include "shell/level_paths.h"
 #include "support/test_dir.h"
 
 namespace {

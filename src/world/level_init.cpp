@@ -1,7 +1,9 @@
-#include "level/level_init.h"
+#include "world/level_init.h"
 
 #include <string>
 
+#include "base/level_paths.h"
+#include "base/log.h"
 #include "level/face_plane.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -10,8 +12,6 @@
 #include "lightmap/shadow_ray.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
-#include "shell/level_paths.h"
-#include "shell/log.h"
 
 int LevelInit() {
     return LevelInit(BakeSettings{});

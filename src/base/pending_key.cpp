@@ -1,0 +1,3 @@
+#include "base/pending_key.h"
+
+uint32_t pendingKey;

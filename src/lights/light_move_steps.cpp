@@ -1,0 +1,3 @@
+#include "lights/light_move_steps.h"
+
+float lightMoveStep, lightFineMoveStep;

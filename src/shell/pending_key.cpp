@@ -1,3 +1,0 @@
-#include "shell/pending_key.h"
-
-uint32_t pendingKey;
