@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/depth_ceiling.h"
-#include "platform/pixel_pipeline.h"
+#include "raster/depth_ceiling.h"
+#include "raster/pixel_pipeline.h"
 
 namespace platform::raster {
 

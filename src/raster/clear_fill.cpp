@@ -1,4 +1,4 @@
-#include "platform/clear_fill.h"
+#include "raster/clear_fill.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/chunk_claims.h"
+#include "raster/chunk_claims.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/texture_sampler.h"
+#include "raster/texture_sampler.h"
 
 namespace platform::raster {
 

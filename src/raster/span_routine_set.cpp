@@ -7,14 +7,14 @@
 
 // First: the lane code below must see the wide forms of the lane operations.
 #if LUMAREN_SPAN_LANES == 16
-#include "platform/lane_ops_avx512.h"
+#include "raster/lane_ops_avx512.h"
 #elif LUMAREN_SPAN_LANES == 8
-#include "platform/lane_ops_avx2.h"
+#include "raster/lane_ops_avx2.h"
 #elif LUMAREN_SPAN_LANES != 4
 #error "LUMAREN_SPAN_LANES must be 4, 8 or 16"
 #endif
-#include "platform/pixel_routine_sets.h"
-#include "platform/span_shader.h"
+#include "raster/pixel_routine_sets.h"
+#include "raster/span_shader.h"
 
 namespace platform::raster {
 

@@ -1,4 +1,4 @@
-#include "platform/color_tables.h"
+#include "raster/color_tables.h"
 
 namespace platform::raster {
 

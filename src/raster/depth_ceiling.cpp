@@ -1,4 +1,4 @@
-#include "platform/depth_ceiling.h"
+#include "raster/depth_ceiling.h"
 
 #include <emmintrin.h>
 

@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/color_lanes.h"
-#include "platform/color_tables.h"
-#include "platform/texel_lanes.h"
+#include "raster/color_lanes.h"
+#include "raster/color_tables.h"
+#include "raster/texel_lanes.h"
 
 namespace platform::raster {
 namespace {

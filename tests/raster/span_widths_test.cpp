@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pixel_pipeline.h"
-#include "platform/rasterizer.h"
 #include "platform/surface.h"
-#include "platform/texture_cache.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/rasterizer.h"
+#include "raster/texture_cache.h"
 
 namespace platform::raster {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/texture_sampler.h"
+#include "raster/texture_sampler.h"
 
 namespace platform::raster {
 

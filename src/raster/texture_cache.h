@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/surface.h"
-#include "platform/texture_sampler.h"
+#include "raster/texture_sampler.h"
 
 namespace platform::raster {
 

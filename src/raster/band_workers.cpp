@@ -1,4 +1,4 @@
-#include "platform/band_workers.h"
+#include "raster/band_workers.h"
 
 #include <algorithm>
 

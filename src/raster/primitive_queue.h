@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/clear_fill.h"
-#include "platform/pixel_pipeline.h"
-#include "platform/rasterizer.h"
+#include "raster/clear_fill.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/rasterizer.h"
 
 namespace platform::raster {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/lane_ops.h"
+#include "raster/lane_ops.h"
 
 namespace platform::raster {
 

@@ -1,9 +1,9 @@
-#include "platform/texture_cache.h"
+#include "raster/texture_cache.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/color_tables.h"
+#include "raster/color_tables.h"
 
 namespace platform::raster {
 

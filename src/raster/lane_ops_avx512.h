@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "platform/lane_ops.h"
-#include "platform/lane_ops_avx2.h"
+#include "raster/lane_ops.h"
+#include "raster/lane_ops_avx2.h"
 
 namespace platform::raster {
 

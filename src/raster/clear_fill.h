@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/pixel_pipeline.h"
-#include "platform/rasterizer.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/rasterizer.h"
 
 namespace platform::raster {
 

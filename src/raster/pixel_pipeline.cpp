@@ -1,6 +1,6 @@
-#include "platform/pixel_pipeline.h"
+#include "raster/pixel_pipeline.h"
 
-#include "platform/pixel_routine_sets.h"
+#include "raster/pixel_routine_sets.h"
 
 namespace platform::raster {
 

@@ -3,7 +3,7 @@
 // change a pixel: a triangle drawn again over itself, as the later passes of a frame are, must
 // still reach every pixel it reached before.
 
-#include "platform/depth_ceiling.h"
+#include "raster/depth_ceiling.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/pixel_pipeline.h"
-#include "platform/rasterizer.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/rasterizer.h"
 
 namespace platform::raster {
 namespace {

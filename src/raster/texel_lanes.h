@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/color_lanes.h"
-#include "platform/lane_ops.h"
-#include "platform/texture_sampler.h"
+#include "raster/color_lanes.h"
+#include "raster/lane_ops.h"
+#include "raster/texture_sampler.h"
 
 namespace platform::raster {
 

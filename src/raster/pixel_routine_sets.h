@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/pixel_pipeline.h"
+#include "raster/pixel_pipeline.h"
 
 namespace platform::raster {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/color_lanes.h"
-#include "platform/color_tables.h"
-#include "platform/lane_ops.h"
-#include "platform/pixel_pipeline.h"
-#include "platform/pixel_routine_sets.h"
-#include "platform/texel_lanes.h"
+#include "raster/color_lanes.h"
+#include "raster/color_tables.h"
+#include "raster/lane_ops.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/pixel_routine_sets.h"
+#include "raster/texel_lanes.h"
 
 namespace platform::raster {
 

@@ -1,4 +1,4 @@
-#include "platform/primitive_queue.h"
+#include "raster/primitive_queue.h"
 
 #include <algorithm>
 

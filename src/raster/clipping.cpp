@@ -1,4 +1,4 @@
-#include "platform/clipping.h"
+#include "raster/clipping.h"
 
 namespace platform::raster {
 
