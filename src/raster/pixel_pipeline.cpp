@@ -76,4 +76,11 @@ PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address, Lan
     return SelectPixelRoutinesOn<LaneWidth::Four>(state, address);
 }
 
+OnePixelPath SelectOnePixelPath(const PixelState& state, uint32_t address) {
+    OnePixelPath path{state, {}};
+    path.state.constantDiffuse = false;
+    path.routines = SelectPixelRoutines(path.state, address, LaneWidth::Four);
+    return path;
+}
+
 }  // namespace platform::raster

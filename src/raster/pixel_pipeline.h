@@ -132,4 +132,15 @@ PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address);
 // The same at a given width, which the processor must run.
 PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address, LaneWidth width);
 
+// The plain path that every register routine must match byte for byte: the state with its
+// diffuse colour taken per pixel from the interpolated values, which sends each span and line
+// through the one-pixel loop (as the device does when the colour changes along a primitive),
+// and its four-lane routines. Compared with the registers, the pixels' values carry the
+// state's colour unchanged along the span.
+struct OnePixelPath {
+    PixelState state;
+    PixelRoutines routines;
+};
+OnePixelPath SelectOnePixelPath(const PixelState& state, uint32_t address);
+
 }  // namespace platform::raster

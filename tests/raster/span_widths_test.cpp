@@ -149,9 +149,8 @@ Buffers RandomBuffers(bool depth32, std::mt19937& random) {
     return buffers;
 }
 
-// A diffuse colour that may change along the row or line sends every pixel through the
-// one-pixel loop; kept flat, it must give what the registers give with the same colour as a
-// constant.
+// The one-pixel path (SelectOnePixelPath) takes the diffuse colour per pixel from the values;
+// kept flat, it must give what the registers give with the same colour as a constant.
 template <typename Values>
 void FlatDiffuse(uint32_t diffuse, Values& values) {
     values.r = static_cast<float>((diffuse >> 16) & 255);
@@ -199,8 +198,7 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                             s.minLinear = sampling.minLinear;
                             s.mipLinear = sampling.mipLinear;
                             s.diffuse = random() & 0xFFFFFF;
-                            PixelState onePixel = s;
-                            onePixel.constantDiffuse = false;
+                            const OnePixelPath onePixel = SelectOnePixelPath(s, address);
                             struct Run {
                                 const char* name;
                                 PixelRoutines shade;
@@ -208,8 +206,7 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
                                 Buffers buffers;
                             };
                             std::vector<Run> runs = {
-                                {"one pixel",
-                                 SelectPixelRoutines(onePixel, address, LaneWidth::Four), &onePixel,
+                                {"one pixel", onePixel.routines, &onePixel.state,
                                  RandomBuffers(s.depth32, random)},
                                 {"four", SelectPixelRoutines(s, address, LaneWidth::Four), &s, {}}};
                             if (widest != LaneWidth::Four) {
@@ -321,20 +318,18 @@ TEST(SpanWidths, RegistersAcrossLevelBoundariesShadeAsOnePixelAtATime) {
             s.magLinear = s.minLinear = s.mipLinear = true;
             s.targetPitch = kWidth * 2;
             s.depthPitch = kWidth * 2;
-            auto shade = [&](PixelState state, LaneWidth width) {
+            auto shade = [&](PixelState state, const PixelRoutines& routines) {
                 std::vector<uint8_t> target(kWidth * kRows * 2, 0);
                 std::vector<uint8_t> depth(kWidth * kRows * 2, 0xFF);
                 state.target = target.data();
                 state.depth = depth.data();
-                const PixelRoutines routines = SelectPixelRoutines(state, address, width);
                 for (const Row& row : rows) routines.span(state, row.g, &row.span, 1);
                 return target;
             };
-            PixelState onePixel = s;
-            onePixel.constantDiffuse = false;
-            const std::vector<uint8_t> expected = shade(onePixel, LaneWidth::Four);
+            const OnePixelPath onePixel = SelectOnePixelPath(s, address);
+            const std::vector<uint8_t> expected = shade(onePixel.state, onePixel.routines);
             for (LaneWidth width : widths) {
-                EXPECT_TRUE(shade(s, width) == expected)
+                EXPECT_TRUE(shade(s, SelectPixelRoutines(s, address, width)) == expected)
                     << surface->width() << "x" << surface->height() << ", address " << address
                     << ", width " << static_cast<int>(width);
             }
