@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/chunk_claims.h"
-#include "platform/color_tables.h"
+#include "raster/chunk_claims.h"
+#include "raster/color_tables.h"
 
 namespace platform {
 

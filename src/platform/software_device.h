@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/band_workers.h"
-#include "platform/clipping.h"
 #include "platform/device_types.h"
 #include "platform/matrix.h"
-#include "platform/pixel_pipeline.h"
-#include "platform/primitive_queue.h"
-#include "platform/rasterizer.h"
 #include "platform/surface.h"
-#include "platform/texture_cache.h"
+#include "raster/band_workers.h"
+#include "raster/clipping.h"
+#include "raster/pixel_pipeline.h"
+#include "raster/primitive_queue.h"
+#include "raster/rasterizer.h"
+#include "raster/texture_cache.h"
 
 namespace platform {
 
