@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Checks that every include between the folders of src/ runs the way ARCHITECTURE.md draws it:
+# a folder includes only the folders listed for it below. Prints each include that does not,
+# with its file and line, and exits 1; a new folder must be given its row here first.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+
+declare -A allowed=(
+    [shell]="editing interchange world graphics render lightmap level base platform resources"
+    [editing]="world graphics render lightmap lights base platform resources"
+    [graphics]="render base platform"
+    [interchange]="authoring unwrap lights level platform"
+    [world]="lightmap lights level base platform"
+    [render]="lightmap lights level base platform"
+    [authoring]="level"
+    [lightmap]="lights level base platform"
+    [level]="base platform"
+    [lights]="platform"
+    [base]="platform"
+    [platform]="raster"
+    [raster]=""
+    [unwrap]=""
+)
+# The renderer reads two plain headers of the device it works for; nothing else of platform.
+raster_exceptions='^platform/(surface|device_types)\.h$'
+
+status=0
+for dir in */; do
+    folder=${dir%/}
+    if [[ ! -v allowed[$folder] ]]; then
+        echo "src/$folder/ has no row in scripts/check-layers.sh: add it there and in ARCHITECTURE.md" >&2
+        status=1
+        continue
+    fi
+    while IFS=: read -r file line include; do
+        target=${include%%/*}
+        [[ $target == "$folder" ]] && continue
+        [[ " ${allowed[$folder]} " == *" $target "* ]] && continue
+        [[ $folder == raster && $include =~ $raster_exceptions ]] && continue
+        echo "src/$file:$line includes \"$include\": $folder may include only: ${allowed[$folder]:-nothing of ours}" >&2
+        status=1
+    done < <(grep -rnoE '^#include "[a-z_]+/[^"]+"' "$folder" | sed -E 's/#include "([^"]+)"/\1/')
+done
+if [[ $status -eq 0 ]]; then
+    echo "Layers: every include between the folders of src/ runs the way ARCHITECTURE.md draws it."
+fi
+exit $status
