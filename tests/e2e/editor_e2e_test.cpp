@@ -255,14 +255,7 @@ TEST_F(EditorE2eTest, TheBuildStaticMenuItemBuildsLikeK) {
     ScriptedInput input;
     PressSpace(input);
     input.WaitFrames(2);
-    input.Do([] {
-        for (QAction* menu : EditorWindow()->menuBar()->actions()) {
-            if (menu->text() != "Build") continue;
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text() == "Build Static") item->trigger();
-            }
-        }
-    });
+    input.Do([] { TriggerMenuItem("Build", "Build Static"); });
     input.WaitFrames(2);
     PressEscape(input);
     EXPECT_EQ(RunEditor(), 0);
@@ -279,14 +272,7 @@ TEST_F(EditorE2eTest, ExportGltfWritesTheFileChosenInQtsOwnChooser) {
     ScriptedInput input;
     PressSpace(input);
     input.WaitFrames(2);
-    input.Do([] {
-        for (QAction* menu : EditorWindow()->menuBar()->actions()) {
-            if (menu->text() != "Build") continue;
-            for (QAction* item : menu->menu()->actions()) {
-                if (item->text() == "Export glTF...") item->trigger();
-            }
-        }
-    });
+    input.Do([] { TriggerMenuItem("Build", "Export glTF..."); });
     bool qtOwn = false;
     input.Then([&] {
         auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include "shell/main_loop.h"
@@ -91,4 +93,13 @@ void PressAndRelease(QWidget* target, QPoint from, QPoint to) {
 
 void Drag(QPoint from, QPoint to) {
     if (QWidget* target = ClientArea()) PressAndRelease(target, from, to);
+}
+
+void TriggerMenuItem(const QString& menu, const QString& item) {
+    for (QAction* entry : EditorWindow()->menuBar()->actions()) {
+        if (entry->text() != menu || !entry->menu()) continue;
+        for (QAction* action : entry->menu()->actions()) {
+            if (action->text() == item) action->trigger();
+        }
+    }
 }

@@ -33,6 +33,8 @@ private:
 // The editor's main window and its client area, once shown.
 QMainWindow* EditorWindow();
 QWidget* ClientArea();
+// Chooses the item `item` of the menu `menu` in the editor's menu bar, as a click would.
+void TriggerMenuItem(const QString& menu, const QString& item);
 
 // A key as the X server reports it: the Qt key, the input-event code of the physical key and
 // the text.

@@ -20,6 +20,7 @@ require_tools() {
 run_on_display() {
     local work=$1 editor=$2 status=0
     chmod +x "$work/drive.sh"
+    cp "$(dirname "${BASH_SOURCE[0]}")/xvfb_drive_steps.sh" "$work/drive_steps.sh"
     xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh" "$editor" "${@:3}" || status=$?
     if [ "$status" -ne 0 ]; then
         echo "FAIL: the run ended with $status" >&2

@@ -8,17 +8,7 @@ title=$2
 level=("${@:3}")
 cd "$(dirname "$0")"
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    echo "FAIL: timed out waiting for: $*" >&2
-    return 1
-}
+source ./drive_steps.sh
 
 openbox >openbox.out 2>&1 &
 wm=$!
@@ -27,18 +17,18 @@ wait_for 50 xdotool search --class openbox || true
 "$editor" "${level[@]}" >editor.out 2>&1 &
 app=$!
 
-wait_for 100 xdotool search --onlyvisible --name "^$title\$" || exit 1
+wait_for 100 xdotool search --onlyvisible --name "^$title\$" || fail "no window titled $title"
 window=$(xdotool search --onlyvisible --name "^$title\$" | head -1)
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 # The start screen waits for the space bar once the context is built.
-wait_for 100 grep -q "Reading .*start.bm" log.txt || exit 1
+wait_for 100 grep -q "Reading .*start.bm" log.txt || fail "no start screen"
 # A press while the window manager is still moving the focus around is lost, as the keyboard
 # is read only while the window is in front: press again until the level loads.
 for ((try = 0; try < 10; try++)); do
     xdotool key space
     if wait_for 20 grep -q "LevelInit" log.txt; then break; fi
 done
-wait_for 300 grep -q "Out of lightsinit" log.txt || exit 1
+wait_for 300 grep -q "Out of lightsinit" log.txt || fail "the level did not load"
 sleep 0.5
 xdotool key Right Right Right Left Left Left
 xdotool key w
@@ -48,7 +38,7 @@ xdotool key w
 xdotool key 80
 sleep 0.3
 xdotool key d
-wait_for 50 test -s SCR1.bmp || exit 1
+wait_for 50 test -s SCR1.bmp || fail "no screenshot"
 xdotool key Escape
 for ((i = 0; i < 100; i++)); do
     kill -0 $app 2>/dev/null || break

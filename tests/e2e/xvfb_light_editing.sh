@@ -26,31 +26,7 @@ set -uo pipefail
 editor=$1
 cd "$(dirname "$0")"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# How often a text is in the log so far.
-log_count() {
-    grep -cF -- "$1" log.txt || true
-}
-
-# Succeeds once the log holds the text more than $2 times.
-log_count_above() {
-    [ "$(log_count "$1")" -gt "$2" ]
-}
+source ./drive_steps.sh
 
 # The visible windows captioned "Lumaren" other than the main window: the light dialog.
 dialog_window() {
@@ -72,19 +48,6 @@ click_dialog() {
     xdotool mousemove --window "$dialog" "$px" "$py"
     sleep 0.1
     xdotool click 1
-}
-
-# Presses a key in the main window until the log shows it was seen, up to 5 tries: a press
-# while the window manager still moves the focus around is lost.
-press_until() {
-    local key=$1 text=$2 before
-    before=$(log_count "$text")
-    for ((try = 0; try < 5; try++)); do
-        xdotool windowactivate --sync "$window" 2>/dev/null || true
-        xdotool key "$key"
-        if wait_for 50 log_count_above "$text" "$before"; then return 0; fi
-    done
-    fail "pressing $key never logged \"$text\""
 }
 
 openbox >openbox.out 2>&1 &
