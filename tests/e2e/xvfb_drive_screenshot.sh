@@ -39,14 +39,4 @@ xdotool key 80
 sleep 0.3
 xdotool key d
 wait_for 50 test -s SCR1.bmp || fail "no screenshot"
-xdotool key Escape
-for ((i = 0; i < 100; i++)); do
-    kill -0 $app 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $app 2>/dev/null; then
-    echo "FAIL: the editor did not end after Escape" >&2
-    kill $app
-    exit 1
-fi
-wait $app
+end_with_escape

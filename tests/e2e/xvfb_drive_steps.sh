@@ -40,3 +40,19 @@ press_until() {
     done
     fail "pressing $key never logged \"$text\""
 }
+
+# Ends the run with Escape in the main window and waits up to 10 s for the editor ($app) to
+# end; fails when it does not.
+end_with_escape() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key Escape
+    for ((i = 0; i < 100; i++)); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app" 2>/dev/null; then
+        kill "$app"
+        fail "the editor did not end after Escape"
+    fi
+    wait "$app"
+}

@@ -102,17 +102,7 @@ sleep 0.5
 press_until d "SCR1.bmp>"
 wait_for 50 test -s SCR1.bmp || fail "no screenshot"
 
-xdotool windowactivate --sync "$window" 2>/dev/null || true
-xdotool key Escape
-for ((i = 0; i < 100; i++)); do
-    kill -0 $app 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 $app 2>/dev/null; then
-    kill $app
-    fail "the editor did not end after Escape"
-fi
-wait $app
+end_with_escape
 INNER
 run_on_display "$work" "$editor"
 
