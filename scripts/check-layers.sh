@@ -2,7 +2,9 @@
 # Checks that every include between the folders of src/ runs the way ARCHITECTURE.md draws it:
 # a folder includes only the folders listed for it below. Prints each include that does not,
 # with its file and line, and exits 1; a new folder must be given its row here first.
+# Usage: check-layers.sh [--quiet]   (--quiet: say nothing when every include is right)
 set -euo pipefail
+quiet=${1:-}
 cd "$(dirname "$0")/../src"
 
 declare -A allowed=(
@@ -41,7 +43,7 @@ for dir in */; do
         status=1
     done < <(grep -rnoE '^#include "[a-z_]+/[^"]+"' "$folder" | sed -E 's/#include "([^"]+)"/\1/')
 done
-if [[ $status -eq 0 ]]; then
+if [[ $status -eq 0 && $quiet != --quiet ]]; then
     echo "Layers: every include between the folders of src/ runs the way ARCHITECTURE.md draws it."
 fi
 exit $status
