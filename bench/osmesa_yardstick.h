@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pixels/surface.h"
 #include "platform/matrix.h"
-#include "platform/surface.h"
 
 // The frame of the loaded level drawn by Mesa's software OpenGL with fixed-function passes
 // that mirror ours: lightmaps, dynamic lightmaps added in the light's colour, base textures

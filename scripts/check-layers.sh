@@ -10,21 +10,20 @@ cd "$(dirname "$0")/../src"
 declare -A allowed=(
     [shell]="editing interchange world graphics render lightmap level base platform resources"
     [editing]="world graphics render lightmap lights base platform resources"
-    [graphics]="render base platform"
+    [graphics]="render base platform pixels"
     [interchange]="authoring unwrap lights level platform"
     [world]="lightmap lights level base platform"
-    [render]="lightmap lights level base platform"
+    [render]="lightmap lights level base platform pixels"
     [authoring]="level"
-    [lightmap]="lights level base platform"
-    [level]="base platform"
-    [lights]="platform"
+    [lightmap]="lights level base platform pixels"
+    [level]="base platform pixels"
+    [lights]="pixels"
     [base]="platform"
-    [platform]="raster"
-    [raster]=""
+    [platform]="raster pixels"
+    [raster]="pixels"
+    [pixels]=""
     [unwrap]=""
 )
-# The renderer reads two plain headers of the device it works for; nothing else of platform.
-raster_exceptions='^platform/(surface|device_types)\.h$'
 
 status=0
 for dir in */; do
@@ -38,7 +37,6 @@ for dir in */; do
         target=${include%%/*}
         [[ $target == "$folder" ]] && continue
         [[ " ${allowed[$folder]} " == *" $target "* ]] && continue
-        [[ $folder == raster && $include =~ $raster_exceptions ]] && continue
         echo "src/$file:$line includes \"$include\": $folder may include only: ${allowed[$folder]:-nothing of ours}" >&2
         status=1
     done < <(grep -rnoE '^#include "[a-z_]+/[^"]+"' "$folder" | sed -E 's/#include "([^"]+)"/\1/')

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "pixels/surface.h"
 #include "platform/display.h"
 #include "platform/guid.h"
 #include "platform/input.h"
 #include "platform/renderer3d.h"
 #include "platform/software_device.h"
-#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace platform {

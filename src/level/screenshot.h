@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Saves the surface as an uncompressed, bottom-up 24-bit BMP named after the counter in the
 // working directory, replacing any file of that name.

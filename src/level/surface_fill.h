@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Copies pictures from files into existing surfaces. The picture's top row lands in row 0
 // and its left column in column 0; surface pixels beyond the picture keep what they held.

@@ -6,7 +6,7 @@
 
 #include "level/level.h"
 #include "level/surface_fill.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // One surface per entry of the level's texture-name table, lightmap textures included;
 // an entry is null until its texture is made.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lights/light.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Decides which lightmaps the light reaches. A static light marks dirty the lightmaps it
 // reached before and reaches now; a dynamic light gets one fresh dynamic lightmap surface per

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/bake_settings.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Lays out the texels of every lightmap texture used by the kind-1 objects of TheLevel():
 // one Lightmap per distinct texture, in order of first use, every lightmap marked dirty.

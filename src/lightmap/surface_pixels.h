@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Locks a lightmap or dynamic-lightmap surface for writing. A busy surface is tried again, but
 // only a bounded number of times, so one that never comes free cannot hang a build; then

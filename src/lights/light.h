@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 constexpr uint32_t FalloffNone = 0;
 constexpr uint32_t FalloffLinear = 1;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pixels/surface.h"
 #include "platform/guid.h"
-#include "platform/surface.h"
 #include "platform/window.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device_types.h"
+#include "pixels/device_types.h"
+#include "pixels/surface.h"
 #include "platform/matrix.h"
-#include "platform/surface.h"
 #include "raster/band_workers.h"
 #include "raster/clipping.h"
 #include "raster/pixel_pipeline.h"

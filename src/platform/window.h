@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "pixels/surface.h"
 #include "platform/color_choice.h"
 #include "platform/dialog_template.h"
-#include "platform/surface.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "raster/texture_sampler.h"
 
 namespace platform::raster {

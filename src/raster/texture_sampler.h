@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/device_types.h"
+#include "pixels/device_types.h"
 
 namespace platform::raster {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Copies the logo (when there is one) into the frame 5 pixels from the left and with its
 // lower edge 5 pixels above the bottom of a frame `height` pixels high. A frame too small to

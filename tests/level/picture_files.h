@@ -5,7 +5,7 @@
 #include <string>
 
 #include "level/image_writer.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Small pictures for texture and screenshot tests, made with the image writer.
 

@@ -15,7 +15,7 @@
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/texel_face.h"
 #include "lightmap/texel_sources.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"

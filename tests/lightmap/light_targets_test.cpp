@@ -12,7 +12,7 @@
 #include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 

@@ -8,7 +8,7 @@
 #include "authoring/level_builder.h"
 #include "lightmap/lightmap.h"
 #include "lights/light.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "support/lit_level.h"
 
 // Small levels for the lightmap tests, made in code.

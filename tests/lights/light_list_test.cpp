@@ -10,7 +10,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
 #include "lights_fixture.h"
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "support/lit_level.h"
 #include "world/light_lifetime.h"
 #include "world/lights_init.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 #include "raster/pixel_pipeline.h"
 #include "raster/rasterizer.h"
 #include "raster/texture_cache.h"

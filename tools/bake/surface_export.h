@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/surface.h"
+#include "pixels/surface.h"
 
 // Writes a 16-bit surface as a 24-bit BMP, each channel widened back to a byte by a plain left
 // shift, as screenshots are. Returns false when the surface cannot be locked or the file
