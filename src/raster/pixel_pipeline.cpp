@@ -1,5 +1,10 @@
 #include "raster/pixel_pipeline.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
 #include "raster/pixel_routine_sets.h"
 
 namespace platform::raster {
@@ -55,7 +60,7 @@ PixelRoutines SelectPixelRoutinesOn(const PixelState& state, uint32_t address) {
 
 }  // namespace
 
-LaneWidth WidestLaneWidth() {
+LaneWidth ProcessorLaneWidth() {
     static const LaneWidth widest = [] {
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
@@ -64,6 +69,37 @@ LaneWidth WidestLaneWidth() {
         return __builtin_cpu_supports("avx2") ? LaneWidth::Eight : LaneWidth::Four;
     }();
     return widest;
+}
+
+LaneWidth CappedLaneWidth(LaneWidth processor, const char* cap, bool& known) {
+    known = true;
+    if (!cap || !*cap) return processor;
+    const std::string_view name(cap);
+    LaneWidth limit;
+    if (name == "sse2") {
+        limit = LaneWidth::Four;
+    } else if (name == "avx2") {
+        limit = LaneWidth::Eight;
+    } else if (name == "avx512") {
+        limit = LaneWidth::Sixteen;
+    } else {
+        known = false;
+        return processor;
+    }
+    return std::min(processor, limit);
+}
+
+LaneWidth WidestLaneWidth() {
+    static const LaneWidth width = [] {
+        const char* cap = std::getenv("LUMAREN_SIMD");
+        bool known = true;
+        const LaneWidth capped = CappedLaneWidth(ProcessorLaneWidth(), cap, known);
+        if (!known) {
+            std::fprintf(stderr, "LUMAREN_SIMD=%s is not sse2, avx2 or avx512; ignored\n", cap);
+        }
+        return capped;
+    }();
+    return width;
 }
 
 PixelRoutines SelectPixelRoutines(const PixelState& state, uint32_t address) {

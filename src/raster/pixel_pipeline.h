@@ -124,6 +124,13 @@ struct PixelRoutines {
 enum class LaneWidth { Four, Eight, Sixteen };
 
 // The widest width this processor runs.
+LaneWidth ProcessorLaneWidth();
+// `processor` capped by the name of an instruction set ("sse2", "avx2", "avx512"), so that
+// every path can be measured on one machine; no name keeps it. An unknown name keeps it too
+// and clears `known`.
+LaneWidth CappedLaneWidth(LaneWidth processor, const char* cap, bool& known);
+// The width the renderer draws at: the processor's, capped by the environment variable
+// LUMAREN_SIMD when it is set (an unknown value is reported once on standard error).
 LaneWidth WidestLaneWidth();
 
 // The routines specialised for the state's addressing, level selection, colour operation and

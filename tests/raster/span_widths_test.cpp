@@ -163,7 +163,7 @@ void FlatDiffuse(uint32_t diffuse, PixelCursor& c, Gradients& g) {
 }
 
 TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
-    const LaneWidth widest = WidestLaneWidth();
+    const LaneWidth widest = ProcessorLaneWidth();
     TextureCache cache;
     const SurfaceRef powerOfTwo = RandomTexture(64, 32, 7, 1);
     const SurfaceRef oddSize = RandomTexture(48, 20, 6, 2);
@@ -276,7 +276,7 @@ TEST(SpanWidths, RegistersShadeAsOnePixelAtATime) {
 // magnified on the first rows to beyond the last level on the last, so that many registers hold
 // pixels of different levels.
 TEST(SpanWidths, RegistersAcrossLevelBoundariesShadeAsOnePixelAtATime) {
-    const LaneWidth widest = WidestLaneWidth();
+    const LaneWidth widest = ProcessorLaneWidth();
     std::vector<LaneWidth> widths = {LaneWidth::Four};
     if (widest != LaneWidth::Four) widths.push_back(LaneWidth::Eight);
     if (widest == LaneWidth::Sixteen) widths.push_back(LaneWidth::Sixteen);
