@@ -20,6 +20,10 @@ int SetLevelPaths() {
     return 1;
 }
 
+std::string LevelFilePath() {
+    return std::string(dataFolder) + "/" + levelName + kLevelExtension;
+}
+
 bool SetLevelPathsFromFile(const std::string& levelFile, std::string& problem) {
     const std::filesystem::path path(levelFile);
     const std::string name = path.stem().string();

@@ -11,6 +11,9 @@ extern char dataFolder[kPathBytes];
 // The demo level: "demo" in the folder "data".
 int SetLevelPaths();
 
+// The level's own file: FOLDER/NAME.kq of the two names above.
+std::string LevelFilePath();
+
 // The level of a file "FOLDER/NAME.kq": its folder (the working folder when the path names
 // none) becomes the data folder and NAME the level name. The file must be readable; otherwise
 // nothing changes, the result is false and `problem` says why in a sentence fit for the user.

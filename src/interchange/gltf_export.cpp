@@ -31,11 +31,14 @@ bool MakePictures(const ExportLevel& level, const GltfExportOptions& options,
     for (uint32_t texture : PictureTextures(level, options.bakedPreview)) {
         GltfPicture picture;
         picture.texture = texture;
-        const RgbImage& image =
+        // The level's own pictures are encoded where they lie; only a preview is made anew.
+        const bool encoded =
             options.bakedPreview
-                ? RenderBakedPreview(level, texture, static_cast<uint32_t>(options.previewScale))
-                : level.textures[texture].image;
-        if (!EncodePng(image, picture.png)) {
+                ? EncodePng(RenderBakedPreview(level, texture,
+                                               static_cast<uint32_t>(options.previewScale)),
+                            picture.png)
+                : EncodePng(level.textures[texture].image, picture.png);
+        if (!encoded) {
             error = "cannot encode texture '" + level.textures[texture].name + "' as PNG";
             return false;
         }

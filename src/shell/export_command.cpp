@@ -27,7 +27,7 @@ void ExportLevelFromMenu() {
         return;
     }
     if (!deviceContext.window) return;
-    const std::string levelFile = std::string(dataFolder) + "/" + levelName + ".kq";
+    const std::string levelFile = LevelFilePath();
     const std::string suggested =
         (std::filesystem::current_path() / (std::string(levelName) + ".glb")).string();
     std::string outFile;

@@ -28,16 +28,6 @@ bool CopyPath(char (&to)[kPathBytes], const std::string& from) {
     return true;
 }
 
-BakeSettings SettingsOf(const BakeOptions& options) {
-    BakeSettings settings;
-    settings.threads = options.threads;
-    settings.reference = options.reference;
-    settings.shadows = !options.shadowsOff;
-    settings.dlmBlur = options.dlmBlur;
-    settings.dlmFill = options.dlmFill;
-    return settings;
-}
-
 uint32_t LightmapsStillDirty() {
     uint32_t dirty = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) dirty += lightmapDirty[i] != 0;
@@ -47,7 +37,7 @@ uint32_t LightmapsStillDirty() {
 // The export reads the level's files as just written, the same call lumaren-export makes.
 int ExportScene(const std::string& sceneFile) {
     interchange::GltfExportOptions options;
-    options.levelFile = std::string(dataFolder) + "/" + levelName + ".kq";
+    options.levelFile = LevelFilePath();
     options.output = sceneFile;
     interchange::GltfExportSummary summary;
     std::string error;
@@ -78,7 +68,7 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    const BakeSettings settings = SettingsOf(options);
+    const BakeSettings& settings = options.settings;
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");

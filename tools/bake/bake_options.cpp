@@ -39,12 +39,13 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
                    "editor's start, 0,0,0,0,0)")
         ->delimiter(',')
         ->expected(5);
-    app.add_flag("--shadows-off", options.shadowsOff, "Cast no shadow rays");
-    app.add_option("--threads", options.threads,
+    bool shadowsOff = false;
+    app.add_flag("--shadows-off", shadowsOff, "Cast no shadow rays");
+    app.add_option("--threads", options.settings.threads,
                    "Threads to bake on (default: every core); the results are the same for any "
                    "number")
         ->check(CLI::Range(1u, 1024u));
-    app.add_flag("--reference", options.reference,
+    app.add_flag("--reference", options.settings.reference,
                  "Bake with the plain step-by-step searches on one thread: slow, the same "
                  "results; for comparisons and bug reports")
         ->excludes("--threads");
@@ -62,8 +63,9 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
         view.yawDegrees = camera[3];
         view.pitchDegrees = camera[4];
     }
-    options.dlmBlur = !noBlur;
-    options.dlmFill = !noFill;
+    options.settings.shadows = !shadowsOff;
+    options.settings.dlmBlur = !noBlur;
+    options.settings.dlmFill = !noFill;
     for (const std::string& build : builds) {
         options.builds.push_back(build == "static"    ? kBuildStatic
                                  : build == "dynamic" ? kBuildDynamic

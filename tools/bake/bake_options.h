@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lightmap/bake_settings.h"
 #include "preview.h"
 
 // What one run of lumaren-bake does.
@@ -13,11 +14,7 @@ struct BakeOptions {
     std::string levelName = "demo";
     std::vector<uint32_t> builds;  // build flags in the order given; static and dynamic if none
     std::string exportFolder;      // empty: no surfaces are exported
-    bool shadowsOff = false;
-    bool reference = false;  // the plain step-by-step bake, on one thread
-    uint32_t threads = 0;    // 0: every core
-    bool dlmBlur = true;
-    bool dlmFill = true;
+    BakeSettings settings;         // threads, the plain bake, shadows, dynamic-lightmap filters
     std::string previewFile;  // empty: no preview is drawn
     std::string sceneFile;    // empty: no glTF scene is exported
     PreviewCamera previewCamera;
