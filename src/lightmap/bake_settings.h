@@ -2,6 +2,20 @@
 
 #include <cstdint>
 
+// Light beyond the direct light with hard shadows and a flat ambient term. Every option at its
+// default leaves the bake the direct one, byte for byte.
+struct BakeQuality {
+    uint32_t bounces = 0;          // times diffuse light is reflected between surfaces
+    float bounceScale = 1.0f;      // the reflectance factor on each surface's texture colour
+    uint32_t shadowSamples = 1;    // shadow rays per texel to a light with a radius
+    float aoDistance = 0.0f;       // ambient occlusion within this distance; 0: flat ambient
+    uint32_t texelSamples = 1;     // points over each texel's footprint that are lit
+
+    bool IsDirectOnly() const {
+        return bounces == 0 && shadowSamples <= 1 && aoDistance <= 0.0f && texelSamples <= 1;
+    }
+};
+
 // How one bake runs. The plain way (every texel against every face, every shadow ray against
 // every object, on the calling thread) and the indexed way give the same bytes; the plain one
 // is kept as the yardstick for tests, benchmarks and bug reports.
@@ -11,6 +25,7 @@ struct BakeSettings {
     bool shadows = true;     // shadow rays are cast
     bool dlmBlur = true;     // dynamic lightmaps get the 3 x 3 blur
     bool dlmFill = true;     // and their uncovered texels the colour of a neighbour
+    BakeQuality quality;     // the static bake's options beyond direct light
 
     // The threads a bake step may use: 1 for the plain bake, otherwise at least 1.
     uint32_t ThreadCount() const;

@@ -27,6 +27,8 @@ struct Light {
     std::unique_ptr<uint32_t[]> dlmLightmapIndex;         // dlmCount entries
     float pulseIntensity;
     float pulseStep;
+    // The radius of the sphere the light shines from; 0 is a point, whose shadows are hard.
+    float radius = 0.0f;
     uint32_t targetObjectCount;
     std::unique_ptr<uint32_t[]> targetObjects;
     Light* next;
