@@ -14,11 +14,15 @@ namespace {
 
 constexpr int32_t kMinimumRange = 1;
 constexpr int32_t kMaximumRange = 1000;
+// The radius bar runs in whole units too, from a point light to a large lamp.
+constexpr int32_t kMinimumRadius = 0;
+constexpr int32_t kMaximumRadius = 100;
 constexpr int32_t kLineStep = 1;
 constexpr int32_t kPageStep = 10;
 
 // The dialog's state while it is open.
 int32_t rangePosition;
+int32_t radiusPosition;
 uint32_t rangeChanged;
 
 // The bar position of a range: the range truncated. A range from the light file that no
@@ -27,6 +31,13 @@ int32_t PositionOfRange(float range) {
     if (std::isnan(range) || range < static_cast<float>(INT32_MIN)) return kMinimumRange;
     if (range >= -static_cast<float>(INT32_MIN)) return kMaximumRange;
     return static_cast<int32_t>(range);
+}
+
+// The same for a radius, whose bar is short enough to clamp to.
+int32_t PositionOfRadius(float radius) {
+    if (std::isnan(radius) || radius < static_cast<float>(kMinimumRadius)) return kMinimumRadius;
+    if (radius > static_cast<float>(kMaximumRadius)) return kMaximumRadius;
+    return static_cast<int32_t>(radius);
 }
 
 // A dynamic light rebuilds its own lightmaps; a static one dirties the lightmaps it reaches.
@@ -54,6 +65,10 @@ void InitDialog(platform::Dialog& dialog, const Light& light) {
     dialog.SetScrollRange(kRangeScrollBar, kMinimumRange, kMaximumRange);
     rangePosition = PositionOfRange(light.range);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
+    dialog.EnableScrollBar(kRadiusScrollBar);
+    dialog.SetScrollRange(kRadiusScrollBar, kMinimumRadius, kMaximumRadius);
+    radiusPosition = PositionOfRadius(light.radius);
+    dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
     ShowFalloff(dialog, light.falloff);
     dialog.SetCheck(kCastShadowsCheckBox,
                     light.castShadows ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -72,9 +87,11 @@ void PickColor(Light& light) {
     MarkForRecalculation(light);
 }
 
-void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+// Where a scroll message moves a bar's thumb from `current`, within the bar's ends.
+int32_t ScrolledPosition(int32_t current, uint32_t code, uint32_t thumb, int32_t minimum,
+                         int32_t maximum) {
     // Wide arithmetic: a position far outside the bar must not overflow on its way back in.
-    int64_t position = rangePosition;
+    int64_t position = current;
     switch (code) {
         case platform::SB_LINELEFT:
             position -= kLineStep;
@@ -94,9 +111,13 @@ void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t
         default:
             break;
     }
-    if (position > kMaximumRange) position = kMaximumRange;
-    if (position < kMinimumRange) position = kMinimumRange;
-    rangePosition = static_cast<int32_t>(position);
+    if (position > maximum) position = maximum;
+    if (position < minimum) position = minimum;
+    return static_cast<int32_t>(position);
+}
+
+void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    rangePosition = ScrolledPosition(rangePosition, code, thumb, kMinimumRange, kMaximumRange);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
     const float range = static_cast<float>(rangePosition);
     if (range != light.range) {
@@ -104,6 +125,18 @@ void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t
         light.rangeSquared = static_cast<float>(rangePosition * rangePosition);
         LogMessage("Light range = %f\n", light.range);
         rangeChanged = 1;
+    }
+}
+
+// A new radius changes the light's shadows, so the light is marked like a falloff edit.
+void ScrollRadius(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    radiusPosition = ScrolledPosition(radiusPosition, code, thumb, kMinimumRadius, kMaximumRadius);
+    dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
+    const float radius = static_cast<float>(radiusPosition);
+    if (radius != light.radius) {
+        light.radius = radius;
+        LogMessage("Light radius = %f\n", light.radius);
+        MarkForRecalculation(light);
     }
 }
 
@@ -146,9 +179,15 @@ int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64
         case platform::WM_COMMAND:
             return Command(dialog, light, platform::LowWord(wParam));
         case platform::WM_HSCROLL:
-            if (static_cast<uint32_t>(lParam) != kRangeScrollBar) return 0;
-            ScrollRange(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
-            return 1;
+            if (static_cast<uint32_t>(lParam) == kRangeScrollBar) {
+                ScrollRange(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            if (static_cast<uint32_t>(lParam) == kRadiusScrollBar) {
+                ScrollRadius(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            return 0;
         default:
             return 0;
     }
