@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "editing/scroll_position.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_list.h"
@@ -87,37 +88,9 @@ void PickColor(Light& light) {
     MarkForRecalculation(light);
 }
 
-// Where a scroll message moves a bar's thumb from `current`, within the bar's ends.
-int32_t ScrolledPosition(int32_t current, uint32_t code, uint32_t thumb, int32_t minimum,
-                         int32_t maximum) {
-    // Wide arithmetic: a position far outside the bar must not overflow on its way back in.
-    int64_t position = current;
-    switch (code) {
-        case platform::SB_LINELEFT:
-            position -= kLineStep;
-            break;
-        case platform::SB_LINERIGHT:
-            position += kLineStep;
-            break;
-        case platform::SB_PAGELEFT:
-            position -= kPageStep;
-            break;
-        case platform::SB_PAGERIGHT:
-            position += kPageStep;
-            break;
-        case platform::SB_THUMBPOSITION:
-            position = thumb;
-            break;
-        default:
-            break;
-    }
-    if (position > maximum) position = maximum;
-    if (position < minimum) position = minimum;
-    return static_cast<int32_t>(position);
-}
-
 void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
-    rangePosition = ScrolledPosition(rangePosition, code, thumb, kMinimumRange, kMaximumRange);
+    rangePosition = ScrolledPosition(rangePosition, code, thumb, kMinimumRange, kMaximumRange,
+                                     kLineStep, kPageStep);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
     const float range = static_cast<float>(rangePosition);
     if (range != light.range) {
@@ -130,7 +103,8 @@ void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t
 
 // A new radius changes the light's shadows, so the light is marked like a falloff edit.
 void ScrollRadius(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
-    radiusPosition = ScrolledPosition(radiusPosition, code, thumb, kMinimumRadius, kMaximumRadius);
+    radiusPosition = ScrolledPosition(radiusPosition, code, thumb, kMinimumRadius, kMaximumRadius,
+                                      kLineStep, kPageStep);
     dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
     const float radius = static_cast<float>(radiusPosition);
     if (radius != light.radius) {
