@@ -188,6 +188,15 @@ void TemplateDialog::SetCheck(uint32_t id, uint32_t state) {
     }
 }
 
+void TemplateDialog::SetText(uint32_t id, const char* text) {
+    const auto item = items_.find(id);
+    if (item == items_.end()) return;
+    const QString shown = QString::fromUtf8(text);
+    if (auto* label = qobject_cast<QLabel*>(item->second)) label->setText(shown);
+    if (auto* button = qobject_cast<QAbstractButton*>(item->second)) button->setText(shown);
+    if (auto* group = qobject_cast<QGroupBox*>(item->second)) group->setTitle(shown);
+}
+
 void TemplateDialog::reject() {
     Command(IDCANCEL);
 }
