@@ -129,6 +129,10 @@ QWidget* TemplateDialog::AddControl(const DialogControl& control) {
 
 QScrollBar* TemplateDialog::AddScrollBar(uint32_t id) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
+    // The bar shows no page: its thumb keeps one size whatever the range (on a short range
+    // Qt's page of 10 would fill most of the bar), and how far a page moves is the
+    // procedure's to say.
+    bar->setPageStep(0);
     // Qt has already moved the thumb for the action; the procedure puts it where it belongs.
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
         Scroll(id, ScrollCodeOf(action), bar->sliderPosition());
