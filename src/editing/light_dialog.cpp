@@ -34,7 +34,8 @@ int32_t PositionOfRange(float range) {
     return static_cast<int32_t>(range);
 }
 
-// The same for a radius, whose bar is short enough to clamp to.
+// The bar position of a radius: the radius truncated; one off the bar (negative, beyond it or
+// not a number) starts at the nearer end.
 int32_t PositionOfRadius(float radius) {
     if (std::isnan(radius) || radius < static_cast<float>(kMinimumRadius)) return kMinimumRadius;
     if (radius > static_cast<float>(kMaximumRadius)) return kMaximumRadius;
