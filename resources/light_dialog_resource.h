@@ -4,11 +4,13 @@
 
 #include "platform/dialog_template.h"
 
-// Dialog 116: the selected light's colour, range, falloff and shadows, with an OK button.
+// Dialog 116: the selected light's colour, range, radius, falloff and shadows, with an OK
+// button.
 constexpr uint32_t kLightDialogId = 116;
 
 constexpr uint32_t kPickColorButton = 1011;
 constexpr uint32_t kRangeScrollBar = 1013;
+constexpr uint32_t kRadiusScrollBar = 1014;
 constexpr uint32_t kNoFalloffRadio = 1018;
 constexpr uint32_t kLinearFalloffRadio = 1019;
 constexpr uint32_t kQuadraticFalloffRadio = 1020;

@@ -13,6 +13,8 @@ const platform::MenuResource& MainMenu() {
          {{"Build All", IDM_BUILD_ALL},
           {"Build Dynamic", IDM_BUILD_DYNAMIC},
           {"Build Static", IDM_BUILD_STATIC},
+          {"Build with Bounce Light", IDM_BUILD_BOUNCE},
+          {"Bake Settings...", IDM_BAKE_SETTINGS},
           {"Export glTF...", IDM_EXPORT_GLTF}}},
         {"Help", IDM_HELP, {}},
     }};

@@ -17,5 +17,7 @@ constexpr uint32_t IDM_BUILD_DYNAMIC = 40015;
 constexpr uint32_t IDM_BUILD_STATIC = 40017;
 constexpr uint32_t IDM_HELP = 40018;
 constexpr uint32_t IDM_EXPORT_GLTF = 40019;
+constexpr uint32_t IDM_BUILD_BOUNCE = 40020;
+constexpr uint32_t IDM_BAKE_SETTINGS = 40021;
 
 const platform::MenuResource& MainMenu();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "editing/scroll_position.h"
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_list.h"
@@ -14,11 +15,15 @@ namespace {
 
 constexpr int32_t kMinimumRange = 1;
 constexpr int32_t kMaximumRange = 1000;
+// The radius bar runs in whole units too, from a point light to a large lamp.
+constexpr int32_t kMinimumRadius = 0;
+constexpr int32_t kMaximumRadius = 100;
 constexpr int32_t kLineStep = 1;
 constexpr int32_t kPageStep = 10;
 
 // The dialog's state while it is open.
 int32_t rangePosition;
+int32_t radiusPosition;
 uint32_t rangeChanged;
 
 // The bar position of a range: the range truncated. A range from the light file that no
@@ -27,6 +32,14 @@ int32_t PositionOfRange(float range) {
     if (std::isnan(range) || range < static_cast<float>(INT32_MIN)) return kMinimumRange;
     if (range >= -static_cast<float>(INT32_MIN)) return kMaximumRange;
     return static_cast<int32_t>(range);
+}
+
+// The bar position of a radius: the radius truncated; one off the bar (negative, beyond it or
+// not a number) starts at the nearer end.
+int32_t PositionOfRadius(float radius) {
+    if (std::isnan(radius) || radius < static_cast<float>(kMinimumRadius)) return kMinimumRadius;
+    if (radius > static_cast<float>(kMaximumRadius)) return kMaximumRadius;
+    return static_cast<int32_t>(radius);
 }
 
 // A dynamic light rebuilds its own lightmaps; a static one dirties the lightmaps it reaches.
@@ -54,6 +67,10 @@ void InitDialog(platform::Dialog& dialog, const Light& light) {
     dialog.SetScrollRange(kRangeScrollBar, kMinimumRange, kMaximumRange);
     rangePosition = PositionOfRange(light.range);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
+    dialog.EnableScrollBar(kRadiusScrollBar);
+    dialog.SetScrollRange(kRadiusScrollBar, kMinimumRadius, kMaximumRadius);
+    radiusPosition = PositionOfRadius(light.radius);
+    dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
     ShowFalloff(dialog, light.falloff);
     dialog.SetCheck(kCastShadowsCheckBox,
                     light.castShadows ? platform::BST_CHECKED : platform::BST_UNCHECKED);
@@ -73,30 +90,8 @@ void PickColor(Light& light) {
 }
 
 void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
-    // Wide arithmetic: a position far outside the bar must not overflow on its way back in.
-    int64_t position = rangePosition;
-    switch (code) {
-        case platform::SB_LINELEFT:
-            position -= kLineStep;
-            break;
-        case platform::SB_LINERIGHT:
-            position += kLineStep;
-            break;
-        case platform::SB_PAGELEFT:
-            position -= kPageStep;
-            break;
-        case platform::SB_PAGERIGHT:
-            position += kPageStep;
-            break;
-        case platform::SB_THUMBPOSITION:
-            position = thumb;
-            break;
-        default:
-            break;
-    }
-    if (position > kMaximumRange) position = kMaximumRange;
-    if (position < kMinimumRange) position = kMinimumRange;
-    rangePosition = static_cast<int32_t>(position);
+    rangePosition = ScrolledPosition(rangePosition, code, thumb, kMinimumRange, kMaximumRange,
+                                     kLineStep, kPageStep);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
     const float range = static_cast<float>(rangePosition);
     if (range != light.range) {
@@ -104,6 +99,19 @@ void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t
         light.rangeSquared = static_cast<float>(rangePosition * rangePosition);
         LogMessage("Light range = %f\n", light.range);
         rangeChanged = 1;
+    }
+}
+
+// A new radius changes the light's shadows, so the light is marked like a falloff edit.
+void ScrollRadius(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    radiusPosition = ScrolledPosition(radiusPosition, code, thumb, kMinimumRadius, kMaximumRadius,
+                                      kLineStep, kPageStep);
+    dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
+    const float radius = static_cast<float>(radiusPosition);
+    if (radius != light.radius) {
+        light.radius = radius;
+        LogMessage("Light radius = %f\n", light.radius);
+        MarkForRecalculation(light);
     }
 }
 
@@ -146,9 +154,15 @@ int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64
         case platform::WM_COMMAND:
             return Command(dialog, light, platform::LowWord(wParam));
         case platform::WM_HSCROLL:
-            if (static_cast<uint32_t>(lParam) != kRangeScrollBar) return 0;
-            ScrollRange(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
-            return 1;
+            if (static_cast<uint32_t>(lParam) == kRangeScrollBar) {
+                ScrollRange(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            if (static_cast<uint32_t>(lParam) == kRadiusScrollBar) {
+                ScrollRadius(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            return 0;
         default:
             return 0;
     }

@@ -46,7 +46,7 @@ struct LightFileRecord {
     uint8_t spare;
     float range;
     float rangeSquared;
-    uint8_t reserved[48];
+    uint8_t reserved[48];  // zero, or tagged values (lights/light_radius_tag.h)
 };
 #pragma pack(pop)
 static_assert(sizeof(LightFileRecord) == 84);

@@ -6,7 +6,8 @@
 #include "lights/light.h"
 
 // The light file: version 1, the light count, one 84-byte record per light in list order,
-// then the ambient colour.
+// then the ambient colour. A record's reserved bytes may carry a tagged radius
+// (lights/light_radius_tag.h).
 
 // What one light file holds, read without touching the light list (the export reads lights
 // this way). Only complete records are kept; the count is trusted only as far as the file goes.

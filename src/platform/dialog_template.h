@@ -75,6 +75,8 @@ public:
     virtual void SetScrollPos(uint32_t id, int32_t position) = 0;
     // Radio buttons and check boxes: BST_CHECKED or BST_UNCHECKED.
     virtual void SetCheck(uint32_t id, uint32_t state) = 0;
+    // The text of a label, button or frame.
+    virtual void SetText(uint32_t id, const char* text) = 0;
 };
 
 // Receives WM_INITDIALOG when the dialog opens; WM_COMMAND with the control identifier in the

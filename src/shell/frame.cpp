@@ -10,6 +10,7 @@
 #include "platform/blit.h"
 #include "render/camera.h"
 #include "render/frame_render.h"
+#include "shell/bounce_build.h"
 #include "shell/busy_signal.h"
 
 uint32_t screenshotCounter = 1;
@@ -47,6 +48,8 @@ void RunFrame() {
         StartBusySignal();
         BuildLightmaps(flags);
         StopBusySignal();
+    } else if (TakeBounceBuildRequest()) {
+        BuildWithBounceLight();
     }
 
     device.BeginScene();

@@ -1,9 +1,11 @@
 #include "shell/menu_commands.h"
 
+#include "editing/bake_settings_dialog.h"
 #include "graphics/device_context.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
 #include "resources/menu_resource.h"
+#include "shell/bounce_build.h"
 #include "shell/export_command.h"
 
 namespace {
@@ -29,9 +31,18 @@ uint32_t KeyOfCommand(uint32_t command) {
 }
 
 void OnCommand(uint32_t command) {
-    if (command == IDM_EXPORT_GLTF) {
-        ExportLevelFromMenu();
-        return;
+    switch (command) {
+        case IDM_EXPORT_GLTF:
+            ExportLevelFromMenu();
+            return;
+        case IDM_BUILD_BOUNCE:
+            RequestBounceBuild();
+            return;
+        case IDM_BAKE_SETTINGS:
+            RunBakeSettingsDialog();
+            return;
+        default:
+            break;
     }
     if (const uint32_t key = KeyOfCommand(command)) {
         deviceContext.window->Send(platform::WM_KEYDOWN, key, 0);

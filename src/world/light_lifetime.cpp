@@ -5,6 +5,7 @@
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
 #include "lights/light_list.h"
+#include "lights/light_radius_tag.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ int AddLightFromRecord(const LightFileRecord& record) {
     memcpy(light.color, record.color, sizeof light.color);
     light.range = record.range;
     light.rangeSquared = record.rangeSquared;  // as stored, even when it is not range squared
+    light.radius = ReadRecordRadius(record).radius;
     return FinishNewLight(light);
 }
 

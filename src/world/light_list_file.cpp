@@ -9,6 +9,7 @@
 #include "level/file_replacement.h"
 #include "lights/light_file.h"
 #include "lights/light_list.h"
+#include "lights/light_radius_tag.h"
 #include "world/light_lifetime.h"
 
 namespace {
@@ -26,6 +27,7 @@ LightFileRecord RecordOf(const Light& light) {
     memcpy(record.color, light.color, sizeof record.color);
     record.range = light.range;
     record.rangeSquared = light.rangeSquared;
+    WriteRecordRadius(record, light.radius);
     return record;
 }
 
@@ -72,7 +74,16 @@ int ReadLightFile(const char* fileName) {
         break;
     }
     LogMessage("Reading %u lights from <%s>\n\n", contents.count, fileName);
-    for (const LightFileRecord& record : contents.records) AddLightFromRecord(record);
+    for (size_t i = 0; i < contents.records.size(); ++i) {
+        const LightFileRecord& record = contents.records[i];
+        // A light whose tag holds no usable radius is kept, as a point light.
+        const RecordRadius radius = ReadRecordRadius(record);
+        if (radius.refused) {
+            LogMessage("%s: light %zu has radius %g; read as a point light\n", fileName, i + 1,
+                       radius.stored);
+        }
+        AddLightFromRecord(record);
+    }
     if (contents.records.size() < contents.count) {
         LogMessage("%s ends after %zu of %u lights\n", fileName, contents.records.size(),
                    contents.count);

@@ -137,7 +137,7 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
         const QFontMetrics metrics(dialog_->font());
         const int unitX = metrics.averageCharWidth(), unitY = metrics.height();
         expectedBarPlace = QRect(73 * unitX / 4, 53 * unitY / 8, 122 * unitX / 4, 11 * unitY / 8);
-        expectedOkPlace = QRect(87 * unitX / 4, 172 * unitY / 8, 50 * unitX / 4, 14 * unitY / 8);
+        expectedOkPlace = QRect(87 * unitX / 4, 188 * unitY / 8, 50 * unitX / 4, 14 * unitY / 8);
         logAtOpen = ReadLog().size();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -170,8 +170,8 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint) << "no close box";
     EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_EQ(texts, (QStringList{"Attributes for selected light", "Pick Color", "Light range",
-                                  "No falloff", "Linear falloff", "Qadratic falloff",
-                                  "Cast shadows", "OK"}));
+                                  "Light radius", "No falloff", "Linear falloff",
+                                  "Qadratic falloff", "Cast shadows", "OK"}));
     EXPECT_EQ(barPlace, expectedBarPlace);
     EXPECT_EQ(okPlace, expectedOkPlace);
     EXPECT_EQ(minimum, 1);

@@ -40,11 +40,11 @@ dialog_closed() {
 }
 
 # Clicks at a point of the dialog given in dialog units; the units follow from the dialog's
-# size, 228 x 193 units.
+# size, 228 x 209 units.
 click_dialog() {
     local x=$1 y=$2 WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(WIDTH|HEIGHT)=')"
-    local px=$((x * WIDTH / 228)) py=$((y * HEIGHT / 193))
+    local px=$((x * WIDTH / 228)) py=$((y * HEIGHT / 209))
     xdotool mousemove --window "$dialog" "$px" "$py"
     sleep 0.1
     xdotool click 1
@@ -119,8 +119,11 @@ click_dialog 170 58
 wait_for 50 grep -qF "Light range = 160.000000" log.txt || fail "the first page step was not logged"
 click_dialog 170 58
 wait_for 50 grep -qF "Light range = 170.000000" log.txt || fail "the second page step was not logged"
+# One in the radius bar's trough: a radius of 10.
+click_dialog 170 74
+wait_for 50 grep -qF "Light radius = 10.000000" log.txt || fail "the radius page step was not logged"
 targets=$(log_count "BuildLightTargets")
-click_dialog 112 179
+click_dialog 112 195
 wait_for 50 dialog_closed || fail "OK did not close the light dialog"
 wait_for 30 log_count_above "BuildLightTargets" "$targets" || fail "a new range did not rebuild the targets"
 
@@ -134,8 +137,8 @@ INNER
 run_on_display "$work" "$editor"
 
 log="$work/log.txt"
-for line in "Light range = 160.000000" "Light range = 170.000000" "Calculate LM" \
-    "Writing 1 lights to <demo.lit>"; do
+for line in "Light range = 160.000000" "Light range = 170.000000" "Light radius = 10.000000" \
+    "Calculate LM" "Writing 1 lights to <demo.lit>"; do
     if ! grep -qxF "$line" "$log"; then
         echo "FAIL: the log has no line \"$line\"" >&2
         exit 1
@@ -158,7 +161,7 @@ grep -q "^Creating bmp <lightmap" "$log" || {
 }
 
 # The light file: version, count, one 84-byte record, the ambient colour. The range sits 28
-# bytes into the record, its square after it.
+# bytes into the record, its square after it, then the radius tag and the radius.
 lit="$work/data/demo.lit"
 if [ "$(stat -c %s "$lit")" -ne $((8 + 84 + 3)) ]; then
     echo "FAIL: the light file is $(stat -c %s "$lit") bytes, not one light" >&2
@@ -170,7 +173,13 @@ if [ "$version" != 1 ] || [ "$count" != 1 ] || [ "$range" != 170 ] || [ "$square
     echo "FAIL: the light file holds version $version, $count lights, range $range ($squared)" >&2
     exit 1
 fi
+tag=$(dd if="$lit" bs=1 skip=44 count=4 status=none)
+read -r radius < <(od -An -t f4 -j 48 -N 4 "$lit")
+if [ "$tag" != RADI ] || [ "$radius" != 10 ]; then
+    echo "FAIL: the light file's radius tag is \"$tag\", radius $radius" >&2
+    exit 1
+fi
 
 check_screenshot "$work/SCR1.bmp"
-echo "OK: one light of range 170 written, lightmaps rebuilt, screenshot of the level" \
+echo "OK: one light of range 170 and radius 10 written, lightmaps rebuilt, screenshot of the level" \
     "(mean $mean, deviation $deviation)"

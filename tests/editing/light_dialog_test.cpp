@@ -91,7 +91,8 @@ TEST_F(LightDialogTest, OpeningShowsTheLightsRangeFalloffAndShadows) {
         light.castShadows = c.castShadows;
         dialog_ = RecordingDialog();
         EXPECT_EQ(Open(), 1);
-        EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>{kRangeScrollBar});
+        EXPECT_EQ(dialog_.enabledScrollBars,
+                  (std::vector<uint32_t>{kRangeScrollBar, kRadiusScrollBar}));
         EXPECT_EQ(dialog_.scrollRanges.at(kRangeScrollBar), (std::pair<int32_t, int32_t>(1, 1000)));
         EXPECT_EQ(BarPosition(), c.position) << c.range;
         EXPECT_EQ(dialog_.checks.at(kNoFalloffRadio), c.none) << c.falloff;
@@ -279,6 +280,70 @@ TEST_F(LightDialogTest, AColourForAStaticLightMarksItsLightmaps) {
     EXPECT_EQ(light.dlmDirty, 0u);
 }
 
+TEST_F(LightDialogTest, TheRadiusBarOpensAtTheLightsRadiusWithinZeroToAHundred) {
+    struct Case {
+        float radius;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {0.0f, 0},    {2.5f, 2},    {100.0f, 100}, {640.0f, 100},
+        {-3.0f, 0},   {1e20f, 100}, {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    Light& light = Select(0);
+    for (const Case& c : cases) {
+        light.radius = c.radius;
+        dialog_ = RecordingDialog();
+        Open();
+        EXPECT_EQ(dialog_.scrollRanges.at(kRadiusScrollBar), (std::pair<int32_t, int32_t>(0, 100)));
+        EXPECT_EQ(dialog_.scrollPositions.at(kRadiusScrollBar), c.position) << c.radius;
+        EXPECT_EQ(BarPosition(), 150) << "the range bar is its own";
+    }
+}
+
+TEST_F(LightDialogTest, ARadiusScrollSetsTheRadiusLogsItAndMarksTheLight) {
+    struct Case {
+        uint32_t isDynamic;
+        float radius;
+        uint32_t code;
+        uint32_t thumb;
+        int32_t position;  // the new radius, when it differs from the old
+    };
+    const Case cases[] = {
+        {0, 0, platform::SB_LINERIGHT, 0, 1},
+        {0, 0, platform::SB_PAGERIGHT, 0, 10},
+        {1, 0, platform::SB_PAGERIGHT, 0, 10},
+        {0, 0, platform::SB_LINELEFT, 0, 0},
+        {0, 95, platform::SB_PAGERIGHT, 0, 100},
+        {0, 5, platform::SB_PAGELEFT, 0, 0},
+        {1, 20, platform::SB_THUMBPOSITION, 42, 42},
+        {0, 20, platform::SB_THUMBPOSITION, 65535, 100},
+        {0, 20, platform::SB_THUMBTRACK, 42, 20},
+        // A radius between whole units becomes the bar's whole number at the first message.
+        {0, 2.5f, platform::SB_THUMBTRACK, 0, 2},
+        {1, 640, platform::SB_LINELEFT, 0, 99},
+    };
+    for (const Case& c : cases) {
+        Light& light = Select(c.isDynamic);
+        light.radius = c.radius;
+        const float range = light.range;
+        dialog_ = RecordingDialog();
+        Open();
+        const size_t logged = context_.Log().size();
+        EXPECT_EQ(Scroll(c.code, c.thumb, kRadiusScrollBar), 1);
+        EXPECT_EQ(dialog_.scrollPositions.at(kRadiusScrollBar), c.position) << c.radius;
+        EXPECT_EQ(light.radius, static_cast<float>(c.position)) << c.radius << " code " << c.code;
+        const bool changes = static_cast<float>(c.position) != c.radius;
+        EXPECT_EQ(LogSince(logged),
+                  changes ? "Light radius = " + std::to_string(c.position) + ".000000\n" : "")
+            << c.radius << " code " << c.code;
+        EXPECT_EQ(lightmapDirty[0], changes && !c.isDynamic ? 1u : 0u) << c.radius;
+        EXPECT_EQ(light.dlmDirty, changes && c.isDynamic ? 1u : 0u) << c.radius;
+        EXPECT_EQ(light.range, range);
+        Click(platform::IDOK);
+        EXPECT_EQ(dialog_.results, std::vector<int64_t>{0}) << "the targets stay for a radius";
+    }
+}
+
 TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
     const platform::DialogTemplate& dialog = LightDialogTemplate();
     EXPECT_EQ(kLightDialogId, 116u);
@@ -286,7 +351,7 @@ TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
     EXPECT_STREQ(dialog.fontName, "MS Sans Serif");
     EXPECT_EQ(dialog.fontPointSize, 8);
     EXPECT_EQ(dialog.width, 228);
-    EXPECT_EQ(dialog.height, 193);
+    EXPECT_EQ(dialog.height, 209);
     EXPECT_FALSE(dialog.systemMenu);
     using platform::ControlKind;
     struct Expected {
@@ -296,16 +361,18 @@ TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
         std::string text;
     };
     const Expected expected[] = {
-        {ControlKind::GroupBox, platform::IDC_STATIC, 7, 7, 214, 148,
+        {ControlKind::GroupBox, platform::IDC_STATIC, 7, 7, 214, 164,
          "Attributes for selected light"},
         {ControlKind::PushButton, 1011, 29, 26, 162, 14, "Pick Color"},
         {ControlKind::StaticText, platform::IDC_STATIC, 19, 54, 36, 8, "Light range"},
         {ControlKind::HorizontalScrollBar, 1013, 73, 53, 122, 11, ""},
-        {ControlKind::AutoRadioButtonTextLeft, 1018, 100, 79, 44, 10, "No falloff"},
-        {ControlKind::AutoRadioButtonTextLeft, 1019, 90, 92, 54, 10, "Linear falloff"},
-        {ControlKind::AutoRadioButtonTextLeft, 1020, 82, 105, 61, 10, "Qadratic falloff"},
-        {ControlKind::AutoCheckBoxTextLeft, 1021, 83, 131, 60, 10, "Cast shadows"},
-        {ControlKind::DefaultPushButton, 1, 87, 172, 50, 14, "OK"},
+        {ControlKind::StaticText, platform::IDC_STATIC, 19, 70, 40, 8, "Light radius"},
+        {ControlKind::HorizontalScrollBar, 1014, 73, 69, 122, 11, ""},
+        {ControlKind::AutoRadioButtonTextLeft, 1018, 100, 95, 44, 10, "No falloff"},
+        {ControlKind::AutoRadioButtonTextLeft, 1019, 90, 108, 54, 10, "Linear falloff"},
+        {ControlKind::AutoRadioButtonTextLeft, 1020, 82, 121, 61, 10, "Qadratic falloff"},
+        {ControlKind::AutoCheckBoxTextLeft, 1021, 83, 147, 60, 10, "Cast shadows"},
+        {ControlKind::DefaultPushButton, 1, 87, 188, 50, 14, "OK"},
     };
     ASSERT_EQ(dialog.controls.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

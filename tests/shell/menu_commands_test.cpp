@@ -6,7 +6,9 @@
 
 #include "base/pending_key.h"
 #include "platform/virtual_keys.h"
+#include "platform/window_messages.h"
 #include "resources/menu_resource.h"
+#include "shell/bounce_build.h"
 #include "shell/window_proc.h"
 #include "support/built_context.h"
 
@@ -26,6 +28,8 @@ TEST(MainMenu, HasCreateEditBuildAndHelpInThisOrder) {
          {{"Build All", 40014},
           {"Build Dynamic", 40015},
           {"Build Static", 40017},
+          {"Build with Bounce Light", 40020},
+          {"Bake Settings...", 40021},
           {"Export glTF...", 40019}}},
     };
     for (size_t i = 0; i < 3; ++i) {
@@ -61,6 +65,26 @@ TEST(MenuCommands, EveryCommandSendsItsKeyAtOnce) {
     EXPECT_EQ(KeyOfCommand(40018), platform::VK_F1);
     for (uint32_t unknown : {0u, 40007u, 40016u, 119u, 1u}) EXPECT_EQ(KeyOfCommand(unknown), 0u);
     EXPECT_EQ(KeyOfCommand(40019), 0u) << "the export stands for no key";
+}
+
+TEST(MenuCommands, BounceBuildWaitsForTheFrameAndBakeSettingsOpensItsDialog) {
+    BuiltContext context(800, 600, WindowProc);
+    ASSERT_TRUE(context.built());
+    EXPECT_EQ(KeyOfCommand(40020), 0u);
+    EXPECT_EQ(KeyOfCommand(40021), 0u);
+    EXPECT_FALSE(TakeBounceBuildRequest());
+    pendingKey = 0;
+    WindowProc(context.window(), platform::WM_COMMAND, 40020, 0);
+    EXPECT_EQ(pendingKey, 0u) << "no key stands for it";
+    EXPECT_TRUE(TakeBounceBuildRequest());
+    EXPECT_FALSE(TakeBounceBuildRequest()) << "taken once";
+
+    FakeWindowState& window = context.system().state;
+    window.dialogInputs = {FakeWindowState::Button(platform::IDCANCEL)};
+    WindowProc(context.window(), platform::WM_COMMAND, 40021, 0);
+    EXPECT_EQ(window.dialogs, std::vector<std::string>{"Bake Settings"});
+    EXPECT_EQ(window.dialogResults, std::vector<int64_t>{0});
+    EXPECT_FALSE(TakeBounceBuildRequest());
 }
 
 }  // namespace

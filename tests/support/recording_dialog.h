@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     }
     void SetScrollPos(uint32_t id, int32_t position) override { scrollPositions[id] = position; }
     void SetCheck(uint32_t id, uint32_t state) override { checks[id] = state; }
+    void SetText(uint32_t id, const char* text) override { texts[id] = text; }
 
     bool ended() const { return !results.empty(); }
 
@@ -26,4 +28,5 @@ public:
     std::map<uint32_t, std::pair<int32_t, int32_t>> scrollRanges;
     std::map<uint32_t, int32_t> scrollPositions;
     std::map<uint32_t, uint32_t> checks;
+    std::map<uint32_t, std::string> texts;
 };

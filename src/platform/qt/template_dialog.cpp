@@ -129,6 +129,10 @@ QWidget* TemplateDialog::AddControl(const DialogControl& control) {
 
 QScrollBar* TemplateDialog::AddScrollBar(uint32_t id) {
     auto* bar = new QScrollBar(Qt::Horizontal, this);
+    // The bar shows no page: its thumb keeps one size whatever the range (on a short range
+    // Qt's page of 10 would fill most of the bar), and how far a page moves is the
+    // procedure's to say.
+    bar->setPageStep(0);
     // Qt has already moved the thumb for the action; the procedure puts it where it belongs.
     connect(bar, &QAbstractSlider::actionTriggered, this, [this, id, bar](int action) {
         Scroll(id, ScrollCodeOf(action), bar->sliderPosition());
@@ -186,6 +190,15 @@ void TemplateDialog::SetCheck(uint32_t id, uint32_t state) {
     if (auto* button = qobject_cast<QAbstractButton*>(item->second)) {
         button->setChecked(state == BST_CHECKED);
     }
+}
+
+void TemplateDialog::SetText(uint32_t id, const char* text) {
+    const auto item = items_.find(id);
+    if (item == items_.end()) return;
+    const QString shown = QString::fromUtf8(text);
+    if (auto* label = qobject_cast<QLabel*>(item->second)) label->setText(shown);
+    if (auto* button = qobject_cast<QAbstractButton*>(item->second)) button->setText(shown);
+    if (auto* group = qobject_cast<QGroupBox*>(item->second)) group->setTitle(shown);
 }
 
 void TemplateDialog::reject() {

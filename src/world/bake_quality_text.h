@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lightmap/bake_settings.h"
+
+// The bake's quality options as text: one "key=value" line each, in the order of the table
+// below, as the level's bake settings file keeps them.
+//
+//     bounces=2
+//     bounce_scale=0.75
+//     shadow_samples=16
+//     ao_distance=32
+//     texel_samples=4
+//
+// Decimal values are written in the shortest form that reads back to the same float.
+
+// One option: its key, whether it is a whole number, and the values it may take. Exactly one
+// of the member pointers is set.
+struct BakeQualityOption {
+    const char* key;
+    uint32_t BakeQuality::*whole;
+    float BakeQuality::*decimal;
+    float minimum;
+    float maximum;
+};
+constexpr size_t kBakeQualityOptionCount = 5;
+const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
+
+// An option's value, and the value as the file writes it.
+float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
+void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
+std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
+
+std::string BakeQualityText(const BakeQuality& quality);
+
+// Reads the text into `quality`. Empty lines and lines starting with '#' are skipped; an
+// option the text leaves out keeps its default. On the first line that is not a known key
+// with a value it may take, or a key given twice, returns false with `problem` naming the
+// line ("line 3: bounces must be a whole number from 0 to 8") and leaves `quality` alone.
+bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem);

@@ -1,0 +1,113 @@
+#include "world/bake_settings_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "base/level_paths.h"
+#include "base/log.h"
+#include "level/file_replacement.h"
+#include "world/bake_quality_text.h"
+
+namespace {
+
+constexpr char kExtension[] = ".bake";
+// Far more than every option with a comment; a longer file is not one of ours.
+constexpr size_t kLongestFile = 4096;
+
+// A file refused at reading; it is kept as "<name>.bak" before new settings take its place.
+std::string refusedFile;
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// The file's text, or false when it cannot be read whole or is too long.
+bool ReadText(const std::string& path, std::string& text, std::string& problem) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        problem = strerror(errno);
+        return false;
+    }
+    text.resize(kLongestFile + 1);
+    const size_t read = fread(text.data(), 1, text.size(), file);
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    text.resize(read);
+    if (failed) {
+        problem = "it cannot be read";
+        return false;
+    }
+    if (read > kLongestFile) {
+        problem = "it is longer than " + std::to_string(kLongestFile) + " bytes";
+        return false;
+    }
+    return true;
+}
+
+// Returns false when the refused file is still in the way.
+bool KeepRefusedFile(const std::string& path) {
+    if (refusedFile != path) return true;
+    const std::string kept = path + ".bak";
+    if (rename(path.c_str(), kept.c_str()) != 0 && errno != ENOENT) {
+        LogMessage("Failed keeping %s as %s; bake settings not written\n", FileName(path).c_str(),
+                   FileName(kept).c_str());
+        return false;
+    }
+    LogMessage("Kept %s that could not be read as %s\n", FileName(path).c_str(),
+               FileName(kept).c_str());
+    refusedFile.clear();
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> BakeSettingsPath() {
+    const std::string name = levelName;
+    // Only a plain name stays in the data folder.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    return std::string(dataFolder) + "/" + name + kExtension;
+}
+
+BakeQuality ReadBakeSettings() {
+    BakeQuality quality;
+    const std::optional<std::string> path = BakeSettingsPath();
+    if (!path) return quality;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(*path, error);
+    if (!std::filesystem::exists(status)) return quality;
+    // Only a file is kept aside before it is replaced; a folder of that name stays in the way.
+    const bool isFile = std::filesystem::is_regular_file(status);
+    std::string text, problem = "it is not a file";
+    if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, quality, problem)) {
+        if (refusedFile == *path) refusedFile.clear();
+        return quality;
+    }
+    LogMessage("%s: %s; the default bake settings are used instead\n", FileName(*path).c_str(),
+               problem.c_str());
+    if (isFile) refusedFile = *path;
+    return BakeQuality();
+}
+
+bool WriteBakeSettings(const BakeQuality& quality) {
+    const std::optional<std::string> path = BakeSettingsPath();
+    if (!path) {
+        LogMessage("The level's name \"%s\" names no file in its folder; bake settings not "
+                   "written\n",
+                   levelName);
+        return false;
+    }
+    if (!KeepRefusedFile(*path)) return false;
+    ReplacingFile file;
+    if (!file.Open(*path)) {
+        LogMessage("Failed opening %s\n", FileName(*path).c_str());
+        return false;
+    }
+    LogMessage("Writing bake settings to <%s>\n", FileName(*path).c_str());
+    const std::string text = BakeQualityText(quality);
+    file.Write(text.data(), text.size());
+    return file.Commit();
+}
