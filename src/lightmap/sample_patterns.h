@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+// Deterministic sample sets for the bake's options beyond direct light. Nothing here keeps
+// state: a texel's samples follow from its own seed alone, so every thread count gives the
+// same bytes.
+
+// A seed that differs from texel to texel, made from two numbers (e.g. lightmap and texel).
+uint64_t SampleSeed(uint64_t a, uint64_t b);
+
+// Point i of `count` points of the unit square: the Hammersley set (one point in every row
+// and every column of a count x count grid), shifted by the seed modulo 1, so neighbouring
+// texels see the same well spread pattern at different offsets. A seed of 0 shifts nothing.
+void SquarePoint(uint32_t i, uint32_t count, uint64_t seed, double& x, double& y);
+
+// Texels share their rays with the neighbours within this many rows and columns on the same
+// face plane, and each of them traces kSharedRays of the neighbourhood's set.
+constexpr uint32_t kShareReach = 2;
+constexpr uint32_t kShareSide = 2 * kShareReach + 1;
+constexpr uint32_t kSharedRays = 4;
+
+// Ray i (below kSharedRays) of the texel at (row, column) as a point of the unit square: one
+// of a stratified set of kShareSide^2 x kSharedRays points, the texel's part of it chosen by
+// its row and column modulo kShareSide, so every kShareSide x kShareSide block of texels
+// traces the whole set between them.
+void SharedSquarePoint(uint32_t row, uint32_t column, uint32_t i, double& x, double& y);
+
+// Two unit vectors u, v with u, v, n at right angles to each other; n is a unit vector.
+void OrthonormalBasis(const double n[3], double u[3], double v[3]);
+
+// The direction over the hemisphere around the unit normal n for the square point (x, y),
+// spread with density proportional to the cosine to n.
+void CosineDirection(const double n[3], double x, double y, float direction[3]);
+
+// The point of the unit disc for the square point (x, y), spread evenly over its area.
+void DiscPoint(double x, double y, double& dx, double& dy);

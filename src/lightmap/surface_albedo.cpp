@@ -1,0 +1,131 @@
+#include "lightmap/surface_albedo.h"
+
+#include <cmath>
+#include <map>
+
+#include "base/log.h"
+#include "level/pixel_channels.h"
+#include "level/textures.h"
+#include "lightmap/bake_threads.h"
+#include "lightmap/lightmap.h"
+
+namespace {
+
+constexpr uint32_t kFootprintGrid = 4;
+constexpr uint32_t kLockTries = 1000;
+
+// The top level of a texture as blue, green, red floats in [0, 1].
+struct TextureColours {
+    uint32_t width = 0, height = 0;
+    std::vector<float> bgr;
+
+    const float* At(double u, double v) const {
+        const auto wrap = [](double t, uint32_t size) {
+            const double cell = std::floor((t - std::floor(t)) * size);
+            return cell >= size ? size - 1 : static_cast<uint32_t>(cell);
+        };
+        return &bgr[3 * (static_cast<size_t>(wrap(v, height)) * width + wrap(u, width))];
+    }
+};
+
+TextureColours ReadTexture(uint32_t textureIndex) {
+    TextureColours colours;
+    platform::Surface* surface =
+        textureIndex < textureSurfaces.size() ? textureSurfaces[textureIndex].get() : nullptr;
+    platform::LockedSurface locked;
+    bool isLocked = false;
+    for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i) isLocked = surface->Lock(locked);
+    if (!isLocked || locked.format.bitsPerPixel != 16) {
+        if (isLocked) surface->Unlock();
+        LogMessage("Bounce light: base texture %u cannot be read; it reflects nothing\n",
+                   textureIndex);
+        return colours;
+    }
+    const ChannelMask channels[3] = {DescribeMask(locked.format.blueMask),
+                                     DescribeMask(locked.format.greenMask),
+                                     DescribeMask(locked.format.redMask)};
+    colours.width = locked.dwWidth;
+    colours.height = locked.dwHeight;
+    colours.bgr.resize(3 * static_cast<size_t>(colours.width) * colours.height);
+    const auto* rows = static_cast<const uint8_t*>(locked.lpSurface);
+    for (uint32_t r = 0; r < colours.height; ++r) {
+        const uint8_t* row = rows + static_cast<ptrdiff_t>(r) * locked.lPitch;
+        for (uint32_t c = 0; c < colours.width; ++c) {
+            const uint32_t pixel = row[2 * c] | (uint32_t{row[2 * c + 1]} << 8);
+            for (int k = 0; k < 3; ++k) {
+                colours.bgr[3 * (static_cast<size_t>(r) * colours.width + c) + k] =
+                    UnpackChannel(pixel, channels[k]) / 255.0f;
+            }
+        }
+    }
+    surface->Unlock();
+    return colours;
+}
+
+// The base-texture coordinates at a lightmap point of the face, carried through the affine
+// map of its lightmap triangle (extended past its edges); false for a face flat in the lightmap.
+bool TextureAt(const LevelObject& object, uint32_t face, double u, double v, double& s,
+               double& t) {
+    const Mesh& mesh = object.meshes[0];
+    const uint16_t* index = mesh.faces[face].indices;
+    const LightmapUV& a = object.lightmapUVs[index[0]];
+    const LightmapUV& b = object.lightmapUVs[index[1]];
+    const LightmapUV& c = object.lightmapUVs[index[2]];
+    const double bx = double{b.u} - a.u, by = double{b.v} - a.v;
+    const double cx = double{c.u} - a.u, cy = double{c.v} - a.v;
+    const double det = bx * cy - by * cx;
+    if (det == 0) return false;
+    const double px = u - a.u, py = v - a.v;
+    const double wb = (px * cy - py * cx) / det, wc = (bx * py - by * px) / det;
+    const double wa = 1 - wb - wc;
+    const MeshVertex& va = mesh.vertices[index[0]];
+    const MeshVertex& vb = mesh.vertices[index[1]];
+    const MeshVertex& vc = mesh.vertices[index[2]];
+    s = wa * va.u + wb * vb.u + wc * vc.u;
+    t = wa * va.v + wb * vb.v + wc * vc.v;
+    return true;
+}
+
+}  // namespace
+
+std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uint32_t threads) {
+    // Surfaces are locked one at a time, here, before the threads start.
+    std::map<uint32_t, TextureColours> textures;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        const Lightmap& lightmap = lightmaps[l];
+        for (size_t t = 0; t < static_cast<size_t>(lightmap.size) * lightmap.size; ++t) {
+            const LevelObject* object = lightmap.texels[t].object;
+            if (object && !textures.contains(object->textureIndex)) {
+                textures.emplace(object->textureIndex, ReadTexture(object->textureIndex));
+            }
+        }
+    }
+    std::vector<float> albedo(3 * numbering.count(), 0.0f);
+    RunOnBakeThreads(lightmapCount, threads, [&](uint32_t l) {
+        const Lightmap& lightmap = lightmaps[l];
+        const uint32_t n = lightmap.size;
+        for (uint32_t row = 0; row < n; ++row) {
+            for (uint32_t column = 0; column < n; ++column) {
+                const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
+                if (!texel.object) continue;
+                const TextureColours& texture = textures.at(texel.object->textureIndex);
+                if (texture.bgr.empty()) continue;
+                double sum[3] = {0, 0, 0};
+                uint32_t samples = 0;
+                for (uint32_t i = 0; i < kFootprintGrid * kFootprintGrid; ++i) {
+                    const double u = (column + (i % kFootprintGrid + 0.5) / kFootprintGrid) / n;
+                    const double v = (row + (i / kFootprintGrid + 0.5) / kFootprintGrid) / n;
+                    double s, t;
+                    if (!TextureAt(*texel.object, texel.face, u, v, s, t)) continue;
+                    const float* colour = texture.At(s, t);
+                    for (int k = 0; k < 3; ++k) sum[k] += colour[k];
+                    ++samples;
+                }
+                if (samples == 0) continue;
+                float* out = &albedo[3 * (numbering.First(l) + static_cast<size_t>(row) * n + column)];
+                for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(sum[k] / samples * scale);
+            }
+        }
+    });
+    return albedo;
+}
