@@ -11,6 +11,7 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
                                     const RayScene& scene, uint32_t threads) {
     const uint32_t n = lightmap.size;
     std::vector<uint8_t> open(static_cast<size_t>(n) * n, 0);
+    std::vector<uint8_t> inside(static_cast<size_t>(n) * n, 0);
     RunOnBakeThreads(n, threads, [&](uint32_t row) {
         for (uint32_t column = 0; column < n; ++column) {
             const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
@@ -23,8 +24,11 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
                 float direction[3];
                 CosineDirection(axis, x, y, direction);
                 RayHit hit;
+                const size_t t = static_cast<size_t>(row) * n + column;
                 if (!scene.NearestHit(texel.position, direction, distance, hit)) {
-                    ++open[static_cast<size_t>(row) * n + column];
+                    ++open[t];
+                } else if (!hit.front) {
+                    ++inside[t];
                 }
             }
         }
@@ -34,7 +38,8 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
         for (size_t t = static_cast<size_t>(row) * n; t < static_cast<size_t>(row + 1) * n; ++t) {
             if (!lightmap.texels[t].object) continue;
             uint32_t free = 0, rays = 0;
-            ForRaySharers(lightmap, t, [&](size_t neighbour) {
+            const auto buried = [&](size_t i) { return 2 * inside[i] > kSharedRays; };
+            ForRaySharers(lightmap, t, buried, [&](size_t neighbour) {
                 free += open[neighbour];
                 rays += kSharedRays;
             });

@@ -11,5 +11,6 @@ class RayScene;
 // corners and where objects stand on the surface; uncovered texels get 1. Each texel traces
 // kSharedRays directions of the shared set for their nearest hits and takes the rays of its
 // neighbours on the same plane as well (ForRaySharers), so shares come from up to 100 rays.
+// A face met from behind within the distance occludes like any other.
 std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
                                     const RayScene& scene, uint32_t threads);

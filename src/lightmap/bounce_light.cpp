@@ -25,6 +25,8 @@
 namespace {
 
 constexpr uint32_t kNoTexel = std::numeric_limits<uint32_t>::max();
+// A ray that met a face from behind: it started inside a solid.
+constexpr uint32_t kInside = kNoTexel - 1;
 constexpr uint32_t kRowsPerTask = 8;
 
 // The number of the texel a ray landed on: the lightmap texel under the hit's lightmap point,
@@ -96,10 +98,11 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
                 float direction[3];
                 CosineDirection(normal, x, y, direction);
                 RayHit hit;
-                if (scene.NearestHit(texel.position, direction,
-                                     std::numeric_limits<float>::infinity(), hit)) {
-                    links[number * kSharedRays + i] = HitTexel(numbering, hit);
+                if (!scene.NearestHit(texel.position, direction,
+                                      std::numeric_limits<float>::infinity(), hit)) {
+                    continue;
                 }
+                links[number * kSharedRays + i] = hit.front ? HitTexel(numbering, hit) : kInside;
             }
         }
     });
@@ -130,10 +133,17 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                 if (!texel.object) continue;
                 double sum[3] = {0, 0, 0};
                 uint32_t rays = 0;
-                ForRaySharers(lightmap, t, [&](size_t neighbour) {
+                const auto buried = [&](size_t i) {
+                    uint32_t inside = 0;
+                    for (uint32_t k = 0; k < kSharedRays; ++k) {
+                        inside += links[(first + i) * kSharedRays + k] == kInside;
+                    }
+                    return 2 * inside > kSharedRays;
+                };
+                ForRaySharers(lightmap, t, buried, [&](size_t neighbour) {
                     const uint32_t* seen = &links[(first + neighbour) * kSharedRays];
                     for (uint32_t i = 0; i < kSharedRays; ++i) {
-                        if (seen[i] == kNoTexel) continue;
+                        if (seen[i] >= kInside) continue;
                         for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen[i]} + k];
                     }
                     rays += kSharedRays;

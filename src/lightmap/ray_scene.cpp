@@ -222,7 +222,7 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
         const float* n = mesh.facePlanes[triangle.face].normal;
         const double facing = double{n[0]} * direction[0] + double{n[1]} * direction[1] +
                               double{n[2]} * direction[2];
-        if (!(facing < 0)) return false;
+        if (facing == 0 || std::isnan(facing)) return false;
         double a[3], b[3], c[3];
         Coordinates(Corner(mesh, triangle.face, 0), a);
         Coordinates(Corner(mesh, triangle.face, 1), b);
@@ -245,7 +245,8 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
         if (!(t > nearest && t < limit)) return false;
         limit = static_cast<float>(t);
         hit = {triangle.object, triangle.face, limit,
-               {static_cast<float>(1 - u - v), static_cast<float>(u), static_cast<float>(v)}};
+               {static_cast<float>(1 - u - v), static_cast<float>(u), static_cast<float>(v)},
+               facing < 0};
         found = true;
         return false;
     });

@@ -11,6 +11,7 @@ struct RayHit {
     uint32_t face;    // face of its first mesh
     float distance;   // along the unit direction
     float weights[3]; // barycentric weights of the face's three corners at the hit
+    bool front;       // false: the face was met from behind, from inside a solid
 };
 
 // A bounding-volume hierarchy over every face of the kind-1 objects of TheLevel(), for the
@@ -22,8 +23,9 @@ class RayScene {
 public:
     RayScene();
 
-    // The nearest face hit from the front along origin + t x direction (a unit vector) for
-    // 0 < t < maxDistance.
+    // The nearest face along origin + t x direction (a unit vector) for 0 < t < maxDistance.
+    // A face met from behind stops the ray too (RayHit::front false): such a ray started
+    // inside a solid, under an object standing on the surface, and sees no light.
     bool NearestHit(const float origin[3], const float direction[3], float maxDistance,
                     RayHit& hit) const;
 

@@ -35,15 +35,17 @@ inline bool SharesRays(const LightmapTexel& texel, const LightmapTexel& neighbou
 }
 
 // Calls visit(neighbour) for every texel within kShareReach rows and columns of covered texel
-// t (itself included) that shares its rays, in grid order.
-template <typename Visit>
-void ForRaySharers(const Lightmap& lightmap, size_t t, Visit visit) {
+// t (itself included) that shares its rays, in grid order. `buried(neighbour)` marks texels
+// whose rays mostly start inside a solid; they lend their rays to no other texel.
+template <typename Buried, typename Visit>
+void ForRaySharers(const Lightmap& lightmap, size_t t, Buried buried, Visit visit) {
     const int64_t size = lightmap.size, reach = kShareReach;
     const int64_t row = static_cast<int64_t>(t) / size, column = static_cast<int64_t>(t) % size;
     for (int64_t r = std::max<int64_t>(row - reach, 0); r <= std::min(row + reach, size - 1); ++r) {
         for (int64_t c = std::max<int64_t>(column - reach, 0); c <= std::min(column + reach, size - 1);
              ++c) {
             const size_t neighbour = static_cast<size_t>(r * size + c);
+            if (neighbour != t && (buried(neighbour) || buried(t))) continue;
             if (SharesRays(lightmap.texels[t], lightmap.texels[neighbour])) visit(neighbour);
         }
     }
