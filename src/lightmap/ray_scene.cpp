@@ -24,7 +24,7 @@ void Coordinates(const MeshVertex& v, double out[3]) {
     out[2] = v.z;
 }
 
-// The ray's entry into the box, or infinity when it misses it within (0, maxT). Boxes are
+// The ray's entry into the box, or -1 when it misses it within (0, maxT). Boxes are
 // widened by a hair so rounding in the face tests never misses a face at a box's edge.
 float EntryDistance(const float box[6], const float origin[3], const float inverse[3],
                     float maxT) {
@@ -37,7 +37,7 @@ float EntryDistance(const float box[6], const float origin[3], const float inver
         // 0 x infinity (a ray along a box face) is not a number: that slab bounds nothing.
         if (!std::isnan(t0)) near = std::max(near, t0);
         if (!std::isnan(t1)) far = std::min(far, t1);
-        if (near > far) return std::numeric_limits<float>::infinity();
+        if (near > far) return -1;
     }
     return near;
 }
@@ -75,13 +75,16 @@ RayScene::RayScene() {
         const double dx = all[3] - all[0], dy = all[4] - all[1], dz = all[5] - all[2];
         extent_ = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
         nodes_.reserve(2 * triangles_.size() / kLeafFaces + 1);
-        Split(0, static_cast<uint32_t>(triangles_.size()));
+        Split(0, static_cast<uint32_t>(triangles_.size()), 0);
     }
 }
 
 namespace {
 
 constexpr uint32_t kBins = 16;
+// Below this depth splits follow the surface area heuristic, from there on the median, so no
+// path down the tree is longer than this plus the binary logarithm of the face count.
+constexpr uint32_t kMaxSahDepth = 48;
 
 float HalfArea(const float box[6]) {
     const float x = box[3] - box[0], y = box[4] - box[1], z = box[5] - box[2];
@@ -101,7 +104,7 @@ void Grow(float box[6], const float other[6]) {
 // where the surface area heuristic puts it among 16 bins of the centres along each axis, so
 // levels that mix large and finely cut faces still get tight boxes, and at the median when no
 // split pays; the same tree on every run.
-uint32_t RayScene::Split(uint32_t first, uint32_t count) {
+uint32_t RayScene::Split(uint32_t first, uint32_t count, uint32_t depth) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back({{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY}, first, count});
     float centres[6] = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
@@ -113,9 +116,11 @@ uint32_t RayScene::Split(uint32_t first, uint32_t count) {
     }
     if (count <= kLeafFaces) return index;
     int bestAxis = -1;
+    // Deep down the median keeps the tree within the traversal's stack.
+    const bool balanced = depth >= kMaxSahDepth;
     uint32_t bestBin = 0;
     float bestCost = HalfArea(nodes_[index].box) * count;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (int axis = 0; axis < 3 && !balanced; ++axis) {
         const float low = centres[axis], width = centres[axis + 3] - low;
         if (!(width > 0)) continue;
         float boxes[kBins][6];
@@ -169,8 +174,8 @@ uint32_t RayScene::Split(uint32_t first, uint32_t count) {
                          });
     }
     nodes_[index].count = 0;
-    Split(first, half);
-    const uint32_t second = Split(first + half, count - half);
+    Split(first, half, depth + 1);
+    const uint32_t second = Split(first + half, count - half, depth + 1);
     nodes_[index].first = second;
     return index;
 }
@@ -178,12 +183,12 @@ uint32_t RayScene::Split(uint32_t first, uint32_t count) {
 template <typename Visit>
 void RayScene::Traverse(const float origin[3], const float inverse[3], float& maxT,
                         Visit visit) const {
-    if (nodes_.empty() || !(EntryDistance(nodes_[0].box, origin, inverse, maxT) <= maxT)) return;
+    if (nodes_.empty() || EntryDistance(nodes_[0].box, origin, inverse, maxT) < 0) return;
     struct Pending {
         uint32_t node;
         float entry;
     };
-    // The tree is at most a few dozen levels deep; each level leaves one node waiting.
+    // Each level of the tree leaves at most one node waiting (see kMaxSahDepth).
     Pending stack[128];
     uint32_t depth = 0;
     stack[depth++] = {0, 0};
@@ -202,11 +207,11 @@ void RayScene::Traverse(const float origin[3], const float inverse[3], float& ma
         const float nearSecond = EntryDistance(nodes_[node.first].box, origin, inverse, maxT);
         // The nearer child is searched first, so nearest hits shorten the rest of the search.
         const Pending first = {firstChild, nearFirst}, second = {node.first, nearSecond};
-        const bool firstNearer = nearFirst <= nearSecond;
+        const bool firstNearer = nearSecond < 0 || (nearFirst >= 0 && nearFirst <= nearSecond);
         const Pending& later = firstNearer ? second : first;
         const Pending& sooner = firstNearer ? first : second;
-        if (later.entry <= maxT) stack[depth++] = later;
-        if (sooner.entry <= maxT) stack[depth++] = sooner;
+        if (later.entry >= 0) stack[depth++] = later;
+        if (sooner.entry >= 0) stack[depth++] = sooner;
     }
 }
 

@@ -49,7 +49,7 @@ private:
         uint32_t count;  // triangles of a leaf, 0 for an inner node (first child follows it)
     };
 
-    uint32_t Split(uint32_t first, uint32_t count);
+    uint32_t Split(uint32_t first, uint32_t count, uint32_t depth);
     template <typename Visit>
     void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
 
