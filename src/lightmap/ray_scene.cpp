@@ -18,28 +18,20 @@ const MeshVertex& Corner(const Mesh& mesh, uint32_t face, int corner) {
     return mesh.vertices[mesh.faces[face].indices[corner]];
 }
 
-void Coordinates(const MeshVertex& v, double out[3]) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-
-// The ray's entry into the box, or -1 when it misses it within (0, maxT). Boxes are
-// widened by a hair so rounding in the face tests never misses a face at a box's edge.
-float EntryDistance(const float box[6], const float origin[3], const float inverse[3],
-                    float maxT) {
+// The ray's entry into the box, or -1 when it misses it within (0, maxT). A slab the ray runs
+// along one of its faces gives 0 x infinity, not a number, and every comparison with that is
+// false: such a slab bounds nothing.
+inline float EntryDistance(const float box[6], const float origin[3], const float inverse[3],
+                           float maxT) {
     float near = 0, far = maxT;
     for (int a = 0; a < 3; ++a) {
-        const float pad = 1e-4f * (1.0f + std::fabs(box[a]) + std::fabs(box[a + 3]));
-        float t0 = (box[a] - pad - origin[a]) * inverse[a];
-        float t1 = (box[a + 3] + pad - origin[a]) * inverse[a];
+        float t0 = (box[a] - origin[a]) * inverse[a];
+        float t1 = (box[a + 3] - origin[a]) * inverse[a];
         if (t0 > t1) std::swap(t0, t1);
-        // 0 x infinity (a ray along a box face) is not a number: that slab bounds nothing.
-        if (!std::isnan(t0)) near = std::max(near, t0);
-        if (!std::isnan(t1)) far = std::min(far, t1);
-        if (near > far) return -1;
+        near = t0 > near ? t0 : near;
+        far = t1 < far ? t1 : far;
     }
-    return near;
+    return near <= far ? near : -1;
 }
 
 }  // namespace
@@ -50,11 +42,23 @@ RayScene::RayScene() {
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         const Mesh& mesh = MeshOf(o);
         for (uint32_t f = 0; f < mesh.faceCount; ++f) {
-            Triangle triangle = {o, f, {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY,
-                                        -INFINITY}, {}};
+            Triangle triangle = {};
+            triangle.object = o;
+            triangle.face = f;
+            triangle.plane = &mesh.facePlanes[f];
+            std::copy(triangle.plane->normal, triangle.plane->normal + 3, triangle.normal);
+            for (int a = 0; a < 3; ++a) {
+                triangle.box[a] = INFINITY;
+                triangle.box[a + 3] = -INFINITY;
+            }
             for (int c = 0; c < 3; ++c) {
                 const MeshVertex& v = Corner(mesh, f, c);
+                triangle.vertices[c] = &v;
                 const float p[3] = {v.x, v.y, v.z};
+                for (int a = 0; a < 3; ++a) {
+                    if (c == 0) triangle.corner[a] = p[a];
+                    else triangle.edges[c - 1][a] = p[a] - triangle.corner[a];
+                }
                 for (int a = 0; a < 3; ++a) {
                     triangle.box[a] = std::min(triangle.box[a], p[a]);
                     triangle.box[a + 3] = std::max(triangle.box[a + 3], p[a]);
@@ -76,6 +80,15 @@ RayScene::RayScene() {
         extent_ = static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
         nodes_.reserve(2 * triangles_.size() / kLeafFaces + 1);
         Split(0, static_cast<uint32_t>(triangles_.size()), 0);
+        // Boxes widened by a hair, so rounding in the face tests never misses a face at a
+        // box's edge.
+        for (Node& node : nodes_) {
+            for (int a = 0; a < 3; ++a) {
+                const float pad = 1e-4f * (1.0f + std::fabs(node.box[a]) + std::fabs(node.box[a + 3]));
+                node.box[a] -= pad;
+                node.box[a + 3] += pad;
+            }
+        }
     }
 }
 
@@ -223,23 +236,20 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     // Hits this close to the origin are the surface the ray leaves from.
     const double nearest = 1e-5 * extent_;
     Traverse(origin, inverse, maxT, [&](const Triangle& triangle, float& limit) {
-        const Mesh& mesh = MeshOf(triangle.object);
-        const float* n = mesh.facePlanes[triangle.face].normal;
+        const float* n = triangle.normal;
         const double facing = double{n[0]} * direction[0] + double{n[1]} * direction[1] +
                               double{n[2]} * direction[2];
         if (facing == 0 || std::isnan(facing)) return false;
-        double a[3], b[3], c[3];
-        Coordinates(Corner(mesh, triangle.face, 0), a);
-        Coordinates(Corner(mesh, triangle.face, 1), b);
-        Coordinates(Corner(mesh, triangle.face, 2), c);
-        const double e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        const double e2[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const float* a = triangle.corner;
+        const double e1[3] = {triangle.edges[0][0], triangle.edges[0][1], triangle.edges[0][2]};
+        const double e2[3] = {triangle.edges[1][0], triangle.edges[1][1], triangle.edges[1][2]};
         const double d[3] = {direction[0], direction[1], direction[2]};
         const double p[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2],
                              d[0] * e2[1] - d[1] * e2[0]};
         const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
         if (det == 0) return false;
-        const double s[3] = {origin[0] - a[0], origin[1] - a[1], origin[2] - a[2]};
+        const double s[3] = {double{origin[0]} - a[0], double{origin[1]} - a[1],
+                             double{origin[2]} - a[2]};
         const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
         if (u < 0 || u > 1) return false;
         const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2],
@@ -264,10 +274,8 @@ bool RayScene::SegmentBlocked(const float from[3], const float to[3]) const {
     float maxT = 1.0f;
     bool blocked = false;
     Traverse(from, inverse, maxT, [&](const Triangle& triangle, float&) {
-        const Mesh& mesh = MeshOf(triangle.object);
-        blocked = FaceBlocksSegment(from, D, mesh.facePlanes[triangle.face],
-                                    Corner(mesh, triangle.face, 0), Corner(mesh, triangle.face, 1),
-                                    Corner(mesh, triangle.face, 2)) != 0;
+        blocked = FaceBlocksSegment(from, D, *triangle.plane, *triangle.vertices[0],
+                                    *triangle.vertices[1], *triangle.vertices[2]) != 0;
         return blocked;
     });
     return blocked;

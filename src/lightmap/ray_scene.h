@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/face_plane.h"
 #include "level/level.h"
 
 // Where a ray first meets a face from its front side.
@@ -37,7 +38,13 @@ public:
     float extent() const { return extent_; }
 
 private:
+    // A face with what the hit tests read, kept together for the cache.
     struct Triangle {
+        float corner[3];  // the first corner
+        float edges[2][3];  // to the second and third corners
+        float normal[3];
+        const FacePlane* plane;
+        const MeshVertex* vertices[3];
         uint32_t object;
         uint32_t face;
         float box[6];

@@ -62,10 +62,14 @@ TextureColours ReadTexture(uint32_t textureIndex) {
     return colours;
 }
 
-// The base-texture coordinates at a lightmap point of the face, carried through the affine
-// map of its lightmap triangle (extended past its edges); false for a face flat in the lightmap.
-bool TextureAt(const LevelObject& object, uint32_t face, double u, double v, double& s,
-               double& t) {
+// The base-texture coordinates over a face's lightmap triangle as affine functions of the
+// lightmap point (extended past the triangle's edges): s = s0 + su u + sv v, t likewise.
+struct TextureMap {
+    double s0, su, sv, t0, tu, tv;
+};
+
+// False for a face flat in the lightmap.
+bool MapTexture(const LevelObject& object, uint32_t face, TextureMap& map) {
     const Mesh& mesh = object.meshes[0];
     const uint16_t* index = mesh.faces[face].indices;
     const LightmapUV& a = object.lightmapUVs[index[0]];
@@ -75,14 +79,20 @@ bool TextureAt(const LevelObject& object, uint32_t face, double u, double v, dou
     const double cx = double{c.u} - a.u, cy = double{c.v} - a.v;
     const double det = bx * cy - by * cx;
     if (det == 0) return false;
-    const double px = u - a.u, py = v - a.v;
-    const double wb = (px * cy - py * cx) / det, wc = (bx * py - by * px) / det;
-    const double wa = 1 - wb - wc;
     const MeshVertex& va = mesh.vertices[index[0]];
     const MeshVertex& vb = mesh.vertices[index[1]];
     const MeshVertex& vc = mesh.vertices[index[2]];
-    s = wa * va.u + wb * vb.u + wc * vc.u;
-    t = wa * va.v + wb * vb.v + wc * vc.v;
+    // Weights of b and c at (u, v): wb = ((u - a.u) cy - (v - a.v) cx) / det,
+    // wc = (bx (v - a.v) - by (u - a.u)) / det; s = va.u + wb (vb.u - va.u) + wc (vc.u - va.u).
+    const auto affine = [&](double at, double atB, double atC, double& base, double& perU,
+                            double& perV) {
+        const double db = atB - at, dc = atC - at;
+        perU = (db * cy - dc * by) / det;
+        perV = (dc * bx - db * cx) / det;
+        base = at - perU * a.u - perV * a.v;
+    };
+    affine(va.u, vb.u, vc.u, map.s0, map.su, map.sv);
+    affine(va.v, vb.v, vc.v, map.t0, map.tu, map.tv);
     return true;
 }
 
@@ -104,24 +114,27 @@ std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uin
     RunOnBakeThreads(lightmapCount, threads, [&](uint32_t l) {
         const Lightmap& lightmap = lightmaps[l];
         const uint32_t n = lightmap.size;
+        const LevelObject* object = nullptr;
+        const TextureColours* texture = nullptr;
         for (uint32_t row = 0; row < n; ++row) {
             for (uint32_t column = 0; column < n; ++column) {
                 const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
                 if (!texel.object) continue;
-                const TextureColours& texture = textures.at(texel.object->textureIndex);
-                if (texture.bgr.empty()) continue;
+                if (texel.object != object) {
+                    object = texel.object;
+                    texture = &textures.at(object->textureIndex);
+                }
+                TextureMap map;
+                if (texture->bgr.empty() || !MapTexture(*object, texel.face, map)) continue;
                 double sum[3] = {0, 0, 0};
-                uint32_t samples = 0;
-                for (uint32_t i = 0; i < kFootprintGrid * kFootprintGrid; ++i) {
+                const uint32_t samples = kFootprintGrid * kFootprintGrid;
+                for (uint32_t i = 0; i < samples; ++i) {
                     const double u = (column + (i % kFootprintGrid + 0.5) / kFootprintGrid) / n;
                     const double v = (row + (i / kFootprintGrid + 0.5) / kFootprintGrid) / n;
-                    double s, t;
-                    if (!TextureAt(*texel.object, texel.face, u, v, s, t)) continue;
-                    const float* colour = texture.At(s, t);
+                    const float* colour = texture->At(map.s0 + map.su * u + map.sv * v,
+                                                      map.t0 + map.tu * u + map.tv * v);
                     for (int k = 0; k < 3; ++k) sum[k] += colour[k];
-                    ++samples;
                 }
-                if (samples == 0) continue;
                 float* out = &albedo[3 * (numbering.First(l) + static_cast<size_t>(row) * n + column)];
                 for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(sum[k] / samples * scale);
             }
