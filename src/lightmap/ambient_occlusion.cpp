@@ -18,9 +18,9 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
             if (!texel.object) continue;
             const float* normal = texel.plane->normal;
             const double axis[3] = {normal[0], normal[1], normal[2]};
-            for (uint32_t i = 0; i < kSharedRays; ++i) {
+            for (uint32_t i = 0; i < kOcclusionSharing.rays; ++i) {
                 double x, y;
-                SharedSquarePoint(row, column, i, x, y);
+                SharedSquarePoint(kOcclusionSharing, row, column, i, x, y);
                 float direction[3];
                 CosineDirection(axis, x, y, direction);
                 RayHit hit;
@@ -38,11 +38,12 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
         for (size_t t = static_cast<size_t>(row) * n; t < static_cast<size_t>(row + 1) * n; ++t) {
             if (!lightmap.texels[t].object) continue;
             uint32_t free = 0, rays = 0;
-            const auto buried = [&](size_t i) { return 2 * inside[i] > kSharedRays; };
-            ForRaySharers(lightmap, t, buried, [&](size_t neighbour) {
-                free += open[neighbour];
-                rays += kSharedRays;
-            });
+            const auto buried = [&](size_t i) { return 2 * inside[i] > kOcclusionSharing.rays; };
+            ForRaySharers(lightmap, t, kOcclusionSharing.reach, buried,
+                          [&](size_t neighbour, uint32_t weight) {
+                              free += weight * open[neighbour];
+                              rays += weight * kOcclusionSharing.rays;
+                          });
             shares[t] = static_cast<float>(static_cast<double>(free) / rays);
         }
     });

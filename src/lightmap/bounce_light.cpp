@@ -10,14 +10,14 @@
 #include "lightmap/texel_samples.h"
 
 // Hemisphere gathering over the lightmap texels themselves. Every covered texel traces
-// kSharedRays cosine-weighted directions once, through
+// its few cosine-weighted directions of the shared set (kBounceSharing) once, through
 // a bounding-volume hierarchy for the nearest hit, and keeps the texel each ray lands on. A
 // bounce is then only arithmetic over those links: with cosine-weighted rays the irradiance a
 // Lambertian surface receives is the plain mean of the radiosity (reflectance x irradiance) of
 // what the rays see, so bounce b at a texel is the mean over its links of albedo x bounce b-1.
-// Bounced light changes slowly over a surface, so a texel takes the links of its 5 x 5
-// neighbourhood on the same face plane as well (SharedSquarePoint): a well spread set of 100
-// rays for the cost of 4.
+// Bounced light changes slowly over a surface, so a texel takes the links of its 7 x 7
+// neighbourhood on the same face plane as well (SharedSquarePoint, ForRaySharers): a well
+// spread set of 98 rays for the cost of 2.
 // Further bounces cost no rays, the result depends on nothing but the level and the lights,
 // and texels are independent, so any number of threads gives the same bytes. Patches turned
 // into emitters would need a shadow ray per texel and patch, far more than these links.
@@ -77,10 +77,10 @@ std::vector<Band> Bands() {
     return bands;
 }
 
-// Every covered texel's kSharedRays links, kNoTexel where a ray leaves the level.
+// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level.
 std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
                                  const RayScene& scene, uint32_t threads) {
-    std::vector<uint32_t> links(numbering.count() * kSharedRays, kNoTexel);
+    std::vector<uint32_t> links(numbering.count() * kBounceSharing.rays, kNoTexel);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
         const Lightmap& lightmap = lightmaps[band.lightmap];
@@ -91,9 +91,9 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
             const size_t number = numbering.First(band.lightmap) + t;
             const float* n = texel.plane->normal;
             const double normal[3] = {n[0], n[1], n[2]};
-            for (uint32_t i = 0; i < kSharedRays; ++i) {
+            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
                 double x, y;
-                SharedSquarePoint(static_cast<uint32_t>(t / lightmap.size),
+                SharedSquarePoint(kBounceSharing, static_cast<uint32_t>(t / lightmap.size),
                                   static_cast<uint32_t>(t % lightmap.size), i, x, y);
                 float direction[3];
                 CosineDirection(normal, x, y, direction);
@@ -102,7 +102,7 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                links[number * kSharedRays + i] = hit.front ? HitTexel(numbering, hit) : kInside;
+                links[number * kBounceSharing.rays + i] = hit.front ? HitTexel(numbering, hit) : kInside;
             }
         }
     });
@@ -135,19 +135,23 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                 uint32_t rays = 0;
                 const auto buried = [&](size_t i) {
                     uint32_t inside = 0;
-                    for (uint32_t k = 0; k < kSharedRays; ++k) {
-                        inside += links[(first + i) * kSharedRays + k] == kInside;
+                    for (uint32_t k = 0; k < kBounceSharing.rays; ++k) {
+                        inside += links[(first + i) * kBounceSharing.rays + k] == kInside;
                     }
-                    return 2 * inside > kSharedRays;
+                    return 2 * inside > kBounceSharing.rays;
                 };
-                ForRaySharers(lightmap, t, buried, [&](size_t neighbour) {
-                    const uint32_t* seen = &links[(first + neighbour) * kSharedRays];
-                    for (uint32_t i = 0; i < kSharedRays; ++i) {
-                        if (seen[i] >= kInside) continue;
-                        for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen[i]} + k];
-                    }
-                    rays += kSharedRays;
-                });
+                ForRaySharers(lightmap, t, kBounceSharing.reach, buried,
+                              [&](size_t neighbour, uint32_t weight) {
+                                  const uint32_t* seen =
+                                      &links[(first + neighbour) * kBounceSharing.rays];
+                                  for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                                      if (seen[i] >= kInside) continue;
+                                      for (int k = 0; k < 3; ++k) {
+                                          sum[k] += weight * radiosity[3 * size_t{seen[i]} + k];
+                                      }
+                                  }
+                                  rays += weight * kBounceSharing.rays;
+                              });
                 for (int k = 0; k < 3; ++k) {
                     next[3 * (first + t) + k] = static_cast<float>(sum[k] / rays);
                 }

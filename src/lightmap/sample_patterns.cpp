@@ -58,7 +58,9 @@ void DiscPoint(double x, double y, double& dx, double& dy) {
     dy = r * std::sin(angle);
 }
 
-void SharedSquarePoint(uint32_t row, uint32_t column, uint32_t i, double& x, double& y) {
-    const uint32_t part = (row % kShareSide) * kShareSide + column % kShareSide;
-    SquarePoint(part * kSharedRays + i, kShareSide * kShareSide * kSharedRays, 0, x, y);
+void SharedSquarePoint(const RaySharing& sharing, uint32_t row, uint32_t column, uint32_t i,
+                       double& x, double& y) {
+    const uint32_t side = sharing.side();
+    const uint32_t part = (row % side) * side + column % side;
+    SquarePoint(part * sharing.rays + i, side * side * sharing.rays, 0, x, y);
 }

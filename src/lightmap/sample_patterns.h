@@ -14,17 +14,24 @@ uint64_t SampleSeed(uint64_t a, uint64_t b);
 // texels see the same well spread pattern at different offsets. A seed of 0 shifts nothing.
 void SquarePoint(uint32_t i, uint32_t count, uint64_t seed, double& x, double& y);
 
-// Texels share their rays with the neighbours within this many rows and columns on the same
-// face plane, and each of them traces kSharedRays of the neighbourhood's set.
-constexpr uint32_t kShareReach = 2;
-constexpr uint32_t kShareSide = 2 * kShareReach + 1;
-constexpr uint32_t kSharedRays = 4;
+// How texels share the rays they gather: each traces `rays` directions of a stratified set of
+// side^2 x rays, and takes the rays of the texels within `reach` rows and columns on its face
+// plane as well, weighted by a tent that falls off with the distance.
+struct RaySharing {
+    uint32_t reach;
+    uint32_t rays;
+    constexpr uint32_t side() const { return 2 * reach + 1; }
+};
+// Ambient occlusion changes fast near contacts: 5 x 5 texels of 4 rays, 100 in all.
+constexpr RaySharing kOcclusionSharing = {2, 4};
+// Bounced light changes slowly: 7 x 7 texels of 2 rays, 98 in all, at half the rays.
+constexpr RaySharing kBounceSharing = {3, 2};
 
-// Ray i (below kSharedRays) of the texel at (row, column) as a point of the unit square: one
-// of a stratified set of kShareSide^2 x kSharedRays points, the texel's part of it chosen by
-// its row and column modulo kShareSide, so every kShareSide x kShareSide block of texels
-// traces the whole set between them.
-void SharedSquarePoint(uint32_t row, uint32_t column, uint32_t i, double& x, double& y);
+// Ray i (below sharing.rays) of the texel at (row, column) as a point of the unit square: the
+// texel's part of the set chosen by its row and column modulo the side, so every side x side
+// block of texels traces the whole set between them.
+void SharedSquarePoint(const RaySharing& sharing, uint32_t row, uint32_t column, uint32_t i,
+                       double& x, double& y);
 
 // Two unit vectors u, v with u, v, n at right angles to each other; n is a unit vector.
 void OrthonormalBasis(const double n[3], double u[3], double v[3]);

@@ -34,19 +34,21 @@ inline bool SharesRays(const LightmapTexel& texel, const LightmapTexel& neighbou
            a.normal[2] == b.normal[2] && a.distance == b.distance;
 }
 
-// Calls visit(neighbour) for every texel within kShareReach rows and columns of covered texel
-// t (itself included) that shares its rays, in grid order. `buried(neighbour)` marks texels
-// whose rays mostly start inside a solid; they lend their rays to no other texel.
+// Calls visit(neighbour, weight) for every texel within `reach` rows and columns of covered
+// texel t (itself included) that shares its rays, in grid order, with the tent weight
+// (reach + 1 - row distance) x (reach + 1 - column distance). `buried(texel)` marks texels whose
+// rays mostly start inside a solid; they lend their rays to no other texel and borrow none.
 template <typename Buried, typename Visit>
-void ForRaySharers(const Lightmap& lightmap, size_t t, Buried buried, Visit visit) {
-    const int64_t size = lightmap.size, reach = kShareReach;
-    const int64_t row = static_cast<int64_t>(t) / size, column = static_cast<int64_t>(t) % size;
-    for (int64_t r = std::max<int64_t>(row - reach, 0); r <= std::min(row + reach, size - 1); ++r) {
-        for (int64_t c = std::max<int64_t>(column - reach, 0); c <= std::min(column + reach, size - 1);
-             ++c) {
+void ForRaySharers(const Lightmap& lightmap, size_t t, uint32_t reach, Buried buried, Visit visit) {
+    const int64_t size = lightmap.size, r0 = static_cast<int64_t>(t) / size;
+    const int64_t c0 = static_cast<int64_t>(t) % size, far = reach;
+    for (int64_t r = std::max<int64_t>(r0 - far, 0); r <= std::min(r0 + far, size - 1); ++r) {
+        for (int64_t c = std::max<int64_t>(c0 - far, 0); c <= std::min(c0 + far, size - 1); ++c) {
             const size_t neighbour = static_cast<size_t>(r * size + c);
             if (neighbour != t && (buried(neighbour) || buried(t))) continue;
-            if (SharesRays(lightmap.texels[t], lightmap.texels[neighbour])) visit(neighbour);
+            if (!SharesRays(lightmap.texels[t], lightmap.texels[neighbour])) continue;
+            const int64_t dr = r > r0 ? r - r0 : r0 - r, dc = c > c0 ? c - c0 : c0 - c;
+            visit(neighbour, static_cast<uint32_t>((far + 1 - dr) * (far + 1 - dc)));
         }
     }
 }
