@@ -20,6 +20,7 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/quality_bake.h"
 #include "lightmap/ray_scene.h"
+#include "lightmap/shadow_ray.h"
 #include "lightmap/soft_shadows.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
@@ -168,6 +169,42 @@ TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreads) {
         // The options change the bake.
         EXPECT_NE(one, BakedFiles(QualitySettings(1)));
     }
+}
+
+TEST_F(LitRoom, RaySceneFindsWhatEveryFaceTriedInTurnFinds) {
+    const RayScene scene;
+    const ReferenceTracer tracer(0);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> inRoom(0.2f, kBox - 0.2f), any(-1, 1);
+    uint32_t hits = 0, blocked = 0;
+    for (int i = 0; i < 2000; ++i) {
+        float from[3] = {inRoom(random), inRoom(random), inRoom(random)};
+        // Not inside the block, where faces are seen from behind.
+        if (from[0] > 3.9f && from[0] < 6.1f && from[1] > 3.9f && from[1] < 6.1f && from[2] < 2.1f) {
+            continue;
+        }
+        float direction[3] = {any(random), any(random), any(random)};
+        const float length = std::hypot(direction[0], direction[1], direction[2]);
+        for (float& part : direction) part /= length;
+        RayHit hit;
+        const bool found = scene.NearestHit(from, direction, INFINITY, hit);
+        double distance;
+        ReferenceTracer::Vector normal;
+        const bool traced = tracer.Hit({from[0], from[1], from[2]},
+                                       {direction[0], direction[1], direction[2]}, INFINITY,
+                                       distance, normal);
+        ASSERT_EQ(found, traced) << i;
+        EXPECT_TRUE(hit.front) << i;
+        EXPECT_NEAR(hit.distance, distance, 1e-3) << i;
+        hits += found;
+        // Segments to a point of the room: blocked exactly when the shadow search says so.
+        float to[3] = {inRoom(random), inRoom(random), inRoom(random)};
+        const bool sceneBlocked = scene.SegmentBlocked(from, to);
+        EXPECT_EQ(sceneBlocked, IsOccluded(from, to) != 0) << i;
+        blocked += sceneBlocked;
+    }
+    EXPECT_GT(hits, 1000u);
+    EXPECT_GT(blocked, 10u);
 }
 
 // The floor texel (row, column) of the room's 32 x 32 floor lightmap and its centre.
