@@ -63,6 +63,7 @@ QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadow
     });
     const std::vector<float> albedo = TexelAlbedo(numbering_, quality.bounceScale, threads);
     bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, scene_, threads);
+    ReportShadowCounts();
 }
 
 void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
@@ -91,6 +92,13 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
         }
         for (int c = 0; c < 3; ++c) light[c] = static_cast<float>(sum[c]);
     }
+    hits_ += shadows.hits;
+    misses_ += shadows.misses;
+}
+
+void QualityBake::ReportShadowCounts() const {
+    cacheHits += hits_.exchange(0);
+    cacheMisses += misses_.exchange(0);
 }
 
 void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
@@ -122,4 +130,5 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
             }
         }
     });
+    ReportShadowCounts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +33,10 @@ public:
 
 private:
     // The lights' direct light on texels [first, last) of the lightmap into `out`, three floats
-    // per texel.
+    // per texel; the blocked shadow rays are counted into the bake's counters.
     void DirectLight(uint32_t lightmapIndex, size_t first, size_t last, float* out) const;
+    // Adds the counted rays to the global cache counters.
+    void ReportShadowCounts() const;
 
     BakeSettings settings_;
     const ShadowIndex* shadowIndex_;
@@ -41,4 +44,5 @@ private:
     RayScene scene_;
     std::vector<float> direct_;
     std::vector<float> bounced_;
+    mutable std::atomic<uint32_t> hits_{0}, misses_{0};
 };

@@ -34,9 +34,6 @@ public:
     // test (FaceBlocksSegment), so a blocked segment here is one the shadow rays would see.
     bool SegmentBlocked(const float from[3], const float to[3]) const;
 
-    // The length of the diagonal of the box around every face.
-    float extent() const { return extent_; }
-
 private:
     // A face with what the hit tests read, kept together for the cache.
     struct Triangle {
@@ -62,5 +59,5 @@ private:
 
     std::vector<Triangle> triangles_;
     std::vector<Node> nodes_;
-    float extent_ = 0;
+    float extent_ = 0;  // the diagonal of the box around every face
 };
