@@ -120,36 +120,43 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
     if (bounces == 0) return total;
     const std::vector<Band> bands = Bands();
     const std::vector<uint32_t> links = TraceLinks(numbering, bands, scene, threads);
-    std::vector<float> previous = direct, radiosity(3 * count), next(3 * count);
+    // A texel whose rays mostly start inside a solid lends its rays to no neighbour.
+    std::vector<uint8_t> buried(count, 0);
+    for (size_t t = 0; t < count; ++t) {
+        uint32_t inside = 0;
+        for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+            inside += links[t * kBounceSharing.rays + i] == kInside;
+        }
+        buried[t] = 2 * inside > kBounceSharing.rays;
+    }
+    std::vector<float> previous = direct, radiosity(3 * count), own(3 * count), next(3 * count);
     for (uint32_t bounce = 0; bounce < bounces; ++bounce) {
         for (size_t i = 0; i < 3 * count; ++i) radiosity[i] = albedo[i] * previous[i];
+        // What each texel's own rays see, summed; then each texel takes the tent-weighted sums
+        // of its neighbourhood.
+        for (size_t t = 0; t < count; ++t) {
+            double sum[3] = {0, 0, 0};
+            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                const uint32_t seen = links[t * kBounceSharing.rays + i];
+                if (seen >= kInside) continue;
+                for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+            }
+            for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
+        }
         RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
             const Band& band = bands[b];
             const Lightmap& lightmap = lightmaps[band.lightmap];
             const size_t size = lightmap.size;
             const size_t first = numbering.First(band.lightmap);
+            const auto isBuried = [&](size_t i) { return buried[first + i] != 0; };
             for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
-                const LightmapTexel& texel = lightmap.texels[t];
-                if (!texel.object) continue;
+                if (!lightmap.texels[t].object) continue;
                 double sum[3] = {0, 0, 0};
                 uint32_t rays = 0;
-                const auto buried = [&](size_t i) {
-                    uint32_t inside = 0;
-                    for (uint32_t k = 0; k < kBounceSharing.rays; ++k) {
-                        inside += links[(first + i) * kBounceSharing.rays + k] == kInside;
-                    }
-                    return 2 * inside > kBounceSharing.rays;
-                };
-                ForRaySharers(lightmap, t, kBounceSharing.reach, buried,
+                ForRaySharers(lightmap, t, kBounceSharing.reach, isBuried,
                               [&](size_t neighbour, uint32_t weight) {
-                                  const uint32_t* seen =
-                                      &links[(first + neighbour) * kBounceSharing.rays];
-                                  for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                                      if (seen[i] >= kInside) continue;
-                                      for (int k = 0; k < 3; ++k) {
-                                          sum[k] += weight * radiosity[3 * size_t{seen[i]} + k];
-                                      }
-                                  }
+                                  const float* seen = &own[3 * (first + neighbour)];
+                                  for (int k = 0; k < 3; ++k) sum[k] += static_cast<double>(weight) * seen[k];
                                   rays += weight * kBounceSharing.rays;
                               });
                 for (int k = 0; k < 3; ++k) {

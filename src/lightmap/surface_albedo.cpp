@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kFootprintGrid = 4;
+constexpr uint32_t kFootprintGrid = 3;
 constexpr uint32_t kLockTries = 1000;
 
 // The top level of a texture as blue, green, red floats in [0, 1].
