@@ -148,7 +148,7 @@ std::vector<std::vector<Colour>> BakedFiles(const BakeSettings& settings) {
     return files;
 }
 
-TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreads) {
+TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreadsAndThePlainWay) {
     const BakeQuality options[] = {
         {2, 1.0f, 1, 0.0f, 1}, {0, 1.0f, 16, 0.0f, 1}, {0, 1.0f, 1, 3.0f, 1},
         {0, 1.0f, 1, 0.0f, 4}, {2, 0.8f, 16, 3.0f, 4},
@@ -166,6 +166,8 @@ TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreads) {
                                                  << " shadow samples, ao " << quality.aoDistance
                                                  << ", " << quality.texelSamples << " texel samples";
         }
+        settings.reference = true;
+        EXPECT_EQ(BakedFiles(settings), one) << "the plain way";
         // The options change the bake.
         EXPECT_NE(one, BakedFiles(QualitySettings(1)));
     }
