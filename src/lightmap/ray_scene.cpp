@@ -234,13 +234,18 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     bool found = false;
     float maxT = maxDistance;
     // Hits this close to the origin are the surface the ray leaves from.
-    const double nearest = 1e-5 * extent_;
+    const double nearest = 1e-5 * extent_, slack = 1e-4 * extent_;
     Traverse(origin, inverse, maxT, [&](const Triangle& triangle, float& limit) {
         const float* n = triangle.normal;
         const double facing = double{n[0]} * direction[0] + double{n[1]} * direction[1] +
                               double{n[2]} * direction[2];
         if (facing == 0 || std::isnan(facing)) return false;
         const float* a = triangle.corner;
+        // The plane's distance first: most faces of a leaf lie beyond the nearest hit so far or
+        // behind the origin. Loosely, so the exact test below has the last word.
+        const double plane = (double{n[0]} * (a[0] - origin[0]) + double{n[1]} * (a[1] - origin[1]) +
+                              double{n[2]} * (a[2] - origin[2])) / facing;
+        if (plane < nearest - slack || plane > limit + slack) return false;
         const double e1[3] = {triangle.edges[0][0], triangle.edges[0][1], triangle.edges[0][2]};
         const double e2[3] = {triangle.edges[1][0], triangle.edges[1][1], triangle.edges[1][2]};
         const double d[3] = {direction[0], direction[1], direction[2]};
