@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         // Soft shadows need lights with a radius; the others ignore it.
         for (Light* light = LightList->next; light; light = light->next) light->radius = 8;
         uint32_t texels = 0;
-        for (uint32_t i = 0; i < lightmapCount; ++i) texels += lightmaps[i].size * lightmaps[i].size;
+        for (uint32_t i = 0; i < lightmapCount; ++i)
+            texels += lightmaps[i].size * lightmaps[i].size;
         printf("demo at scale %d: %u objects, %u lightmaps, %u texels\n", scale,
                TheLevel().objectCounts[1], lightmapCount, texels);
         RatioReporter reporter;

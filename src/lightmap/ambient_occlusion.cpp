@@ -7,8 +7,8 @@
 #include "lightmap/sample_patterns.h"
 #include "lightmap/texel_samples.h"
 
-std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
-                                    const RayScene& scene, uint32_t threads) {
+std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance, const RayScene& scene,
+                                    uint32_t threads) {
     const uint32_t n = lightmap.size;
     std::vector<uint8_t> open(static_cast<size_t>(n) * n, 0);
     std::vector<uint8_t> inside(static_cast<size_t>(n) * n, 0);

@@ -12,5 +12,5 @@ class RayScene;
 // its part of the shared set (kOcclusionSharing) for their nearest hits and takes the rays of
 // its neighbours on the same plane as well (ForRaySharers), so shares come from up to 100 rays.
 // A face met from behind within the distance occludes like any other.
-std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance,
-                                    const RayScene& scene, uint32_t threads);
+std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance, const RayScene& scene,
+                                    uint32_t threads);

@@ -69,8 +69,8 @@ std::vector<Band> Bands() {
     std::vector<Band> bands;
     for (uint32_t l = 0; l < lightmapCount; ++l) {
         for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask) {
-            const uint32_t last = row + kRowsPerTask < lightmaps[l].size ? row + kRowsPerTask
-                                                                         : lightmaps[l].size;
+            const uint32_t last =
+                row + kRowsPerTask < lightmaps[l].size ? row + kRowsPerTask : lightmaps[l].size;
             bands.push_back({l, row, last});
         }
     }
@@ -102,7 +102,8 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                links[number * kBounceSharing.rays + i] = hit.front ? HitTexel(numbering, hit) : kInside;
+                links[number * kBounceSharing.rays + i] =
+                    hit.front ? HitTexel(numbering, hit) : kInside;
             }
         }
     });
@@ -156,7 +157,8 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                 ForRaySharers(lightmap, t, kBounceSharing.reach, isBuried,
                               [&](size_t neighbour, uint32_t weight) {
                                   const float* seen = &own[3 * (first + neighbour)];
-                                  for (int k = 0; k < 3; ++k) sum[k] += static_cast<double>(weight) * seen[k];
+                                  for (int k = 0; k < 3; ++k)
+                                      sum[k] += static_cast<double>(weight) * seen[k];
                                   rays += weight * kBounceSharing.rays;
                               });
                 for (int k = 0; k < 3; ++k) {

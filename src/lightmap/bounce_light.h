@@ -7,7 +7,6 @@
 
 class RayScene;
 
-
 // The light reflected between surfaces `bounces` times, as irradiance per texel (three floats
 // per number of `numbering`, in the units of the direct fields). `direct` is the lights'
 // direct light on every texel, `albedo` every texel's reflectance (TexelAlbedo); both are

@@ -43,10 +43,11 @@ double PointLight(const Light& light, const FootprintPoint& point, bool castsRay
 QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadowIndex)
     : settings_(settings), shadowIndex_(shadowIndex) {
     const BakeQuality& quality = settings.quality;
-    LogMessage("Quality bake: %u bounces (scale %g), %u shadow samples, ambient occlusion within "
-               "%g, %u texel samples\n",
-               quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
-               quality.texelSamples);
+    LogMessage(
+        "Quality bake: %u bounces (scale %g), %u shadow samples, ambient occlusion within "
+        "%g, %u texel samples\n",
+        quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
+        quality.texelSamples);
     if (quality.bounces == 0) return;
     const uint32_t threads = settings.ThreadCount();
     direct_.assign(3 * numbering_.count(), 0.0f);
@@ -57,8 +58,8 @@ QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadow
     }
     RunOnBakeThreads(static_cast<uint32_t>(tasks.size()), threads, [&](uint32_t i) {
         const auto [l, first] = tasks[i];
-        const size_t last =
-            std::min(first + kTexelsPerTask, static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
+        const size_t last = std::min(first + kTexelsPerTask,
+                                     static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
         DirectLight(l, first, last, &direct_[3 * (numbering_.First(l) + first)]);
     });
     const std::vector<float> albedo = TexelAlbedo(numbering_, quality.bounceScale, threads);
@@ -66,8 +67,7 @@ QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadow
     ReportShadowCounts();
 }
 
-void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
-                              float* out) const {
+void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last, float* out) const {
     const Lightmap& lightmap = lightmaps[lightmapIndex];
     const BakeQuality& quality = settings_.quality;
     // A fresh cache for every run of texels keeps each run's result its own.
@@ -77,9 +77,9 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
         float* light = out + 3 * (t - first);
         const LightmapTexel& texel = lightmap.texels[t];
         if (!texel.object) continue;
-        const uint32_t count = TexelFootprint(lightmap, static_cast<uint32_t>(t / lightmap.size),
-                                              static_cast<uint32_t>(t % lightmap.size),
-                                              quality.texelSamples, points);
+        const uint32_t count =
+            TexelFootprint(lightmap, static_cast<uint32_t>(t / lightmap.size),
+                           static_cast<uint32_t>(t % lightmap.size), quality.texelSamples, points);
         double sum[3] = {0, 0, 0};
         for (const Light* l = LightList ? LightList->next : nullptr; l; l = l->next) {
             if (l->isDynamic != 0 || l->affectsLightmap[lightmapIndex] == 0) continue;
@@ -116,7 +116,8 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
     RunOnBakeThreads(tasks, settings_.ThreadCount(), [&](uint32_t task) {
         const size_t first = task * kTexelsPerTask;
         const size_t last = std::min(first + kTexelsPerTask, texels);
-        const float* direct = direct_.empty() ? &ownDirect[3 * first] : &direct_[3 * (base + first)];
+        const float* direct =
+            direct_.empty() ? &ownDirect[3 * first] : &direct_[3 * (base + first)];
         if (direct_.empty()) DirectLight(lightmapIndex, first, last, &ownDirect[3 * first]);
         for (size_t t = first; t < last; ++t) {
             const LightmapTexel& texel = lightmap.texels[t];

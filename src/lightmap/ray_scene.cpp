@@ -56,8 +56,10 @@ RayScene::RayScene() {
                 triangle.vertices[c] = &v;
                 const float p[3] = {v.x, v.y, v.z};
                 for (int a = 0; a < 3; ++a) {
-                    if (c == 0) triangle.corner[a] = p[a];
-                    else triangle.edges[c - 1][a] = p[a] - triangle.corner[a];
+                    if (c == 0)
+                        triangle.corner[a] = p[a];
+                    else
+                        triangle.edges[c - 1][a] = p[a] - triangle.corner[a];
                 }
                 for (int a = 0; a < 3; ++a) {
                     triangle.box[a] = std::min(triangle.box[a], p[a]);
@@ -67,8 +69,8 @@ RayScene::RayScene() {
             bool finite = true;
             for (int a = 0; a < 3; ++a) {
                 triangle.centre[a] = 0.5f * (triangle.box[a] + triangle.box[a + 3]);
-                finite = finite && std::isfinite(triangle.box[a]) &&
-                         std::isfinite(triangle.box[a + 3]);
+                finite =
+                    finite && std::isfinite(triangle.box[a]) && std::isfinite(triangle.box[a + 3]);
                 all[a] = std::min(all[a], triangle.box[a]);
                 all[a + 3] = std::max(all[a + 3], triangle.box[a + 3]);
             }
@@ -84,7 +86,8 @@ RayScene::RayScene() {
         // box's edge.
         for (Node& node : nodes_) {
             for (int a = 0; a < 3; ++a) {
-                const float pad = 1e-4f * (1.0f + std::fabs(node.box[a]) + std::fabs(node.box[a + 3]));
+                const float pad =
+                    1e-4f * (1.0f + std::fabs(node.box[a]) + std::fabs(node.box[a + 3]));
                 node.box[a] -= pad;
                 node.box[a + 3] += pad;
             }
@@ -119,7 +122,8 @@ void Grow(float box[6], const float other[6]) {
 // split pays; the same tree on every run.
 uint32_t RayScene::Split(uint32_t first, uint32_t count, uint32_t depth) {
     const uint32_t index = static_cast<uint32_t>(nodes_.size());
-    nodes_.push_back({{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY}, first, count});
+    nodes_.push_back(
+        {{INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY}, first, count});
     float centres[6] = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
     for (uint32_t i = first; i < first + count; ++i) {
         Grow(nodes_[index].box, triangles_[i].box);
@@ -142,8 +146,9 @@ uint32_t RayScene::Split(uint32_t first, uint32_t count, uint32_t depth) {
             for (int a = 0; a < 3; ++a) box[a] = INFINITY, box[a + 3] = -INFINITY;
         }
         for (uint32_t i = first; i < first + count; ++i) {
-            const uint32_t bin = std::min(
-                kBins - 1, static_cast<uint32_t>((triangles_[i].centre[axis] - low) / width * kBins));
+            const uint32_t bin =
+                std::min(kBins - 1,
+                         static_cast<uint32_t>((triangles_[i].centre[axis] - low) / width * kBins));
             Grow(boxes[bin], triangles_[i].box);
             ++counts[bin];
         }
@@ -160,7 +165,8 @@ uint32_t RayScene::Split(uint32_t first, uint32_t count, uint32_t depth) {
             Grow(above, boxes[b]);
             aboveCount += counts[b];
             if (belowCount[b - 1] == 0 || aboveCount == 0) continue;
-            const float cost = HalfArea(below[b - 1]) * belowCount[b - 1] + HalfArea(above) * aboveCount;
+            const float cost =
+                HalfArea(below[b - 1]) * belowCount[b - 1] + HalfArea(above) * aboveCount;
             if (cost < bestCost) bestCost = cost, bestAxis = axis, bestBin = b;
         }
     }
@@ -237,14 +243,16 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     const double nearest = 1e-5 * extent_, slack = 1e-4 * extent_;
     Traverse(origin, inverse, maxT, [&](const Triangle& triangle, float& limit) {
         const float* n = triangle.normal;
-        const double facing = double{n[0]} * direction[0] + double{n[1]} * direction[1] +
-                              double{n[2]} * direction[2];
+        const double facing =
+            double{n[0]} * direction[0] + double{n[1]} * direction[1] + double{n[2]} * direction[2];
         if (facing == 0 || std::isnan(facing)) return false;
         const float* a = triangle.corner;
         // The plane's distance first: most faces of a leaf lie beyond the nearest hit so far or
         // behind the origin. Loosely, so the exact test below has the last word.
-        const double plane = (double{n[0]} * (a[0] - origin[0]) + double{n[1]} * (a[1] - origin[1]) +
-                              double{n[2]} * (a[2] - origin[2])) / facing;
+        const double plane =
+            (double{n[0]} * (a[0] - origin[0]) + double{n[1]} * (a[1] - origin[1]) +
+             double{n[2]} * (a[2] - origin[2])) /
+            facing;
         if (plane < nearest - slack || plane > limit + slack) return false;
         const double e1[3] = {triangle.edges[0][0], triangle.edges[0][1], triangle.edges[0][2]};
         const double e2[3] = {triangle.edges[1][0], triangle.edges[1][1], triangle.edges[1][2]};
@@ -264,7 +272,9 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
         const double t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
         if (!(t > nearest && t < limit)) return false;
         limit = static_cast<float>(t);
-        hit = {triangle.object, triangle.face, limit,
+        hit = {triangle.object,
+               triangle.face,
+               limit,
                {static_cast<float>(1 - u - v), static_cast<float>(u), static_cast<float>(v)},
                facing < 0};
         found = true;

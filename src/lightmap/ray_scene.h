@@ -8,11 +8,11 @@
 
 // Where a ray first meets a face from its front side.
 struct RayHit {
-    uint32_t object;  // index into the kind-1 objects
-    uint32_t face;    // face of its first mesh
-    float distance;   // along the unit direction
-    float weights[3]; // barycentric weights of the face's three corners at the hit
-    bool front;       // false: the face was met from behind, from inside a solid
+    uint32_t object;   // index into the kind-1 objects
+    uint32_t face;     // face of its first mesh
+    float distance;    // along the unit direction
+    float weights[3];  // barycentric weights of the face's three corners at the hit
+    bool front;        // false: the face was met from behind, from inside a solid
 };
 
 // A bounding-volume hierarchy over every face of the kind-1 objects of TheLevel(), for the
@@ -37,7 +37,7 @@ public:
 private:
     // A face with what the hit tests read, kept together for the cache.
     struct Triangle {
-        float corner[3];  // the first corner
+        float corner[3];    // the first corner
         float edges[2][3];  // to the second and third corners
         float normal[3];
         const FacePlane* plane;

@@ -30,8 +30,8 @@ void SquarePoint(uint32_t i, uint32_t count, uint64_t seed, double& x, double& y
 void OrthonormalBasis(const double n[3], double u[3], double v[3]) {
     // Crossed with the axis the normal is least along, for a well-conditioned product.
     const double ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
-    const double axis[3] = {ax <= ay && ax <= az ? 1.0 : 0.0,
-                            ay < ax && ay <= az ? 1.0 : 0.0, az < ax && az < ay ? 1.0 : 0.0};
+    const double axis[3] = {ax <= ay && ax <= az ? 1.0 : 0.0, ay < ax && ay <= az ? 1.0 : 0.0,
+                            az < ax && az < ay ? 1.0 : 0.0};
     u[0] = n[1] * axis[2] - n[2] * axis[1];
     u[1] = n[2] * axis[0] - n[0] * axis[2];
     u[2] = n[0] * axis[1] - n[1] * axis[0];
@@ -48,7 +48,8 @@ void CosineDirection(const double n[3], double x, double y, float direction[3]) 
     double dx, dy;
     DiscPoint(x, y, dx, dy);
     const double dz = std::sqrt(std::fmax(0.0, 1.0 - dx * dx - dy * dy));
-    for (int a = 0; a < 3; ++a) direction[a] = static_cast<float>(dx * u[a] + dy * v[a] + dz * n[a]);
+    for (int a = 0; a < 3; ++a)
+        direction[a] = static_cast<float>(dx * u[a] + dy * v[a] + dz * n[a]);
 }
 
 void DiscPoint(double x, double y, double& dx, double& dy) {

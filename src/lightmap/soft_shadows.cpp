@@ -25,7 +25,8 @@ double LightVisibility(const Light& light, const float point[3], uint32_t sample
         DiscPoint(x, y, dx, dy);
         float from[3];
         for (int a = 0; a < 3; ++a) {
-            from[a] = static_cast<float>(light.position[a] + light.radius * (dx * u[a] + dy * v[a]));
+            from[a] =
+                static_cast<float>(light.position[a] + light.radius * (dx * u[a] + dy * v[a]));
         }
         if (!scene.SegmentBlocked(from, point)) ++free;
     }

@@ -34,7 +34,8 @@ TextureColours ReadTexture(uint32_t textureIndex) {
         textureIndex < textureSurfaces.size() ? textureSurfaces[textureIndex].get() : nullptr;
     platform::LockedSurface locked;
     bool isLocked = false;
-    for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i) isLocked = surface->Lock(locked);
+    for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i)
+        isLocked = surface->Lock(locked);
     if (!isLocked || locked.format.bitsPerPixel != 16) {
         if (isLocked) surface->Unlock();
         LogMessage("Bounce light: base texture %u cannot be read; it reflects nothing\n",
@@ -135,7 +136,8 @@ std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uin
                                                       map.t0 + map.tu * u + map.tv * v);
                     for (int k = 0; k < 3; ++k) sum[k] += colour[k];
                 }
-                float* out = &albedo[3 * (numbering.First(l) + static_cast<size_t>(row) * n + column)];
+                float* out =
+                    &albedo[3 * (numbering.First(l) + static_cast<size_t>(row) * n + column)];
                 for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(sum[k] / samples * scale);
             }
         }

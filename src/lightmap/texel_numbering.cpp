@@ -4,6 +4,7 @@
 
 TexelNumbering::TexelNumbering() : offsets_(1, 0) {
     for (uint32_t l = 0; l < lightmapCount; ++l) {
-        offsets_.push_back(offsets_.back() + static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
+        offsets_.push_back(offsets_.back() +
+                           static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
     }
 }

@@ -30,8 +30,8 @@ inline bool SharesRays(const LightmapTexel& texel, const LightmapTexel& neighbou
     if (neighbour.object != texel.object || !neighbour.object) return false;
     const FacePlane& a = *texel.plane;
     const FacePlane& b = *neighbour.plane;
-    return a.normal[0] == b.normal[0] && a.normal[1] == b.normal[1] &&
-           a.normal[2] == b.normal[2] && a.distance == b.distance;
+    return a.normal[0] == b.normal[0] && a.normal[1] == b.normal[1] && a.normal[2] == b.normal[2] &&
+           a.distance == b.distance;
 }
 
 // Calls visit(neighbour, weight) for every texel within `reach` rows and columns of covered

@@ -3,13 +3,15 @@
 // wide as the light's radius makes them, texels against the path tracer, the same bytes on any
 // number of threads, and the direct bake untouched by the defaults.
 
+#include "lightmap/quality_bake.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,6 @@
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
-#include "lightmap/quality_bake.h"
 #include "lightmap/ray_scene.h"
 #include "lightmap/shadow_ray.h"
 #include "lightmap/soft_shadows.h"
@@ -115,10 +116,11 @@ TEST(QualityBake, FurnaceRoomGivesBackTheGeometricSeriesOfItsReflectance) {
         const double series = direct * (1 - std::pow(kGrey, bounces + 1)) / (1 - kGrey);
         const double converged = direct / (1 - kGrey);
         const double error = std::fabs(total - converged) / converged;
-        printf("furnace: %u bounces, mean %.3f, series %.3f (%.2f%% off), converged %.3f "
-               "(%.2f%% off)\n",
-               bounces, total, series, 100 * std::fabs(total - series) / series, converged,
-               100 * error);
+        printf(
+            "furnace: %u bounces, mean %.3f, series %.3f (%.2f%% off), converged %.3f "
+            "(%.2f%% off)\n",
+            bounces, total, series, 100 * std::fabs(total - series) / series, converged,
+            100 * error);
         EXPECT_NEAR(total, series, 0.02 * series) << bounces << " bounces";
         EXPECT_LT(error, lastError) << bounces << " bounces";
         lastError = error;
@@ -161,10 +163,10 @@ TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreadsAndThePlainWa
         EXPECT_FALSE(one[0].empty());
         for (uint32_t threads : {2u, 3u}) {
             settings.threads = threads;
-            EXPECT_EQ(BakedFiles(settings), one) << threads << " threads, " << quality.bounces
-                                                 << " bounces, " << quality.shadowSamples
-                                                 << " shadow samples, ao " << quality.aoDistance
-                                                 << ", " << quality.texelSamples << " texel samples";
+            EXPECT_EQ(BakedFiles(settings), one)
+                << threads << " threads, " << quality.bounces << " bounces, "
+                << quality.shadowSamples << " shadow samples, ao " << quality.aoDistance << ", "
+                << quality.texelSamples << " texel samples";
         }
         settings.reference = true;
         EXPECT_EQ(BakedFiles(settings), one) << "the plain way";
@@ -182,7 +184,8 @@ TEST_F(LitRoom, RaySceneFindsWhatEveryFaceTriedInTurnFinds) {
     for (int i = 0; i < 2000; ++i) {
         float from[3] = {inRoom(random), inRoom(random), inRoom(random)};
         // Not inside the block, where faces are seen from behind.
-        if (from[0] > 3.9f && from[0] < 6.1f && from[1] > 3.9f && from[1] < 6.1f && from[2] < 2.1f) {
+        if (from[0] > 3.9f && from[0] < 6.1f && from[1] > 3.9f && from[1] < 6.1f &&
+            from[2] < 2.1f) {
             continue;
         }
         float direction[3] = {any(random), any(random), any(random)};
@@ -192,9 +195,9 @@ TEST_F(LitRoom, RaySceneFindsWhatEveryFaceTriedInTurnFinds) {
         const bool found = scene.NearestHit(from, direction, INFINITY, hit);
         double distance;
         ReferenceTracer::Vector normal;
-        const bool traced = tracer.Hit({from[0], from[1], from[2]},
-                                       {direction[0], direction[1], direction[2]}, INFINITY,
-                                       distance, normal);
+        const bool traced =
+            tracer.Hit({from[0], from[1], from[2]}, {direction[0], direction[1], direction[2]},
+                       INFINITY, distance, normal);
         ASSERT_EQ(found, traced) << i;
         EXPECT_TRUE(hit.front) << i;
         EXPECT_NEAR(hit.distance, distance, 1e-3) << i;
@@ -236,13 +239,13 @@ TEST_F(LitRoom, TexelsAgreeWithAPlainPathTracer) {
         // Bounced light: within 5% of the traced irradiance (4000 paths of two bounces).
         const double baked = bake.direct()[i] + bake.bounced()[i];
         const double traced = tracer.Irradiance(at, up, 2, 4000);
-        printf("texel (%u, %u): baked %.2f, traced %.2f (%.1f%%)\n", texel.row, texel.column,
-               baked, traced, 100 * (baked - traced) / traced);
+        printf("texel (%u, %u): baked %.2f, traced %.2f (%.1f%%)\n", texel.row, texel.column, baked,
+               traced, 100 * (baked - traced) / traced);
         EXPECT_NEAR(baked, traced, 0.05 * traced) << texel.row << ", " << texel.column;
         // The light's visible share: within 0.06 of 2000 random points of its disc.
-        const double cosine = (light.position[2] - at[2]) /
-                              std::hypot(light.position[0] - at[0], light.position[1] - at[1],
-                                         light.position[2] - at[2]);
+        const double cosine = (light.position[2] - at[2]) / std::hypot(light.position[0] - at[0],
+                                                                       light.position[1] - at[1],
+                                                                       light.position[2] - at[2]);
         const double seen = tracer.Direct(at, up, 2000) / (light.color[0] * cosine);
         EXPECT_NEAR(LightVisibility(light, point, 64, 7, rays), seen, 0.06)
             << texel.row << ", " << texel.column;
@@ -316,8 +319,10 @@ TEST(QualityBake, PenumbraIsAsWideAsTheLightsRadiusMakesIt) {
     constexpr uint32_t kSize = 128;
     LightmapScene scene(PlateOverFloor(), {{4, 4}, {kSize, kSize}, {16, 16}});
     memset(ambientColor, 0, sizeof ambientColor);
-    Light& light = scene.AddLight(
-        {{static_cast<float>(kLightAt[0]), 0, static_cast<float>(kLightAt[2])}, {150, 150, 150}, 1000});
+    Light& light =
+        scene.AddLight({{static_cast<float>(kLightAt[0]), 0, static_cast<float>(kLightAt[2])},
+                        {150, 150, 150},
+                        1000});
     light.radius = kLightRadius;
     BakeSettings settings = QualitySettings(2);
     settings.quality.shadowSamples = 64;
@@ -337,10 +342,11 @@ TEST(QualityBake, PenumbraIsAsWideAsTheLightsRadiusMakesIt) {
     }
     const double predictedOuter = std::max(TangentOnFloor(-1), TangentOnFloor(+1));
     const double predictedInner = std::min(TangentOnFloor(-1), TangentOnFloor(+1));
-    printf("penumbra: from x %.3f to %.3f (width %.3f), predicted %.3f to %.3f (width %.3f), "
-           "texel %.3f\n",
-           inner, outer, outer - inner, predictedInner, predictedOuter,
-           predictedOuter - predictedInner, texel);
+    printf(
+        "penumbra: from x %.3f to %.3f (width %.3f), predicted %.3f to %.3f (width %.3f), "
+        "texel %.3f\n",
+        inner, outer, outer - inner, predictedInner, predictedOuter,
+        predictedOuter - predictedInner, texel);
     EXPECT_NEAR(outer, predictedOuter, texel);
     EXPECT_NEAR(inner, predictedInner, texel);
 }

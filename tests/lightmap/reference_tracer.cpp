@@ -10,14 +10,24 @@ namespace {
 
 using Vector = ReferenceTracer::Vector;
 
-Vector Minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vector Minus(const Vector& a, const Vector& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+double Dot(const Vector& a, const Vector& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 Vector Cross(const Vector& a, const Vector& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-Vector Scaled(const Vector& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-Vector Plus(const Vector& a, const Vector& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vector Unit(const Vector& a) { return Scaled(a, 1 / std::sqrt(Dot(a, a))); }
+Vector Scaled(const Vector& a, double s) {
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+Vector Plus(const Vector& a, const Vector& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Vector Unit(const Vector& a) {
+    return Scaled(a, 1 / std::sqrt(Dot(a, a)));
+}
 
 void Frame(const Vector& n, Vector& u, Vector& v) {
     u = Unit(Cross(std::fabs(n[0]) < 0.5 ? Vector{1, 0, 0} : Vector{0, 1, 0}, n));
