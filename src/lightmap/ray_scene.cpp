@@ -283,14 +283,25 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     return found;
 }
 
+bool RayScene::Blocks(const Triangle& triangle, const float from[3], const float D[3]) const {
+    return FaceBlocksSegment(from, D, *triangle.plane, *triangle.vertices[0], *triangle.vertices[1],
+                             *triangle.vertices[2]) != 0;
+}
+
 bool RayScene::SegmentBlocked(const float from[3], const float to[3]) const {
+    uint32_t hint = kNoHint;
+    return SegmentBlocked(from, to, hint);
+}
+
+bool RayScene::SegmentBlocked(const float from[3], const float to[3], uint32_t& hint) const {
     const float D[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    if (hint != kNoHint && Blocks(triangles_[hint], from, D)) return true;
     const float inverse[3] = {1.0f / D[0], 1.0f / D[1], 1.0f / D[2]};
     float maxT = 1.0f;
     bool blocked = false;
     Traverse(from, inverse, maxT, [&](const Triangle& triangle, float&) {
-        blocked = FaceBlocksSegment(from, D, *triangle.plane, *triangle.vertices[0],
-                                    *triangle.vertices[1], *triangle.vertices[2]) != 0;
+        blocked = Blocks(triangle, from, D);
+        if (blocked) hint = static_cast<uint32_t>(&triangle - triangles_.data());
         return blocked;
     });
     return blocked;

@@ -34,6 +34,11 @@ public:
     // test (FaceBlocksSegment), so a blocked segment here is one the shadow rays would see.
     bool SegmentBlocked(const float from[3], const float to[3]) const;
 
+    // The same, trying first the face that blocked the last segment of the same `hint` (which
+    // starts as kNoHint); segments near each other tend to be blocked by the same face.
+    static constexpr uint32_t kNoHint = ~0u;
+    bool SegmentBlocked(const float from[3], const float to[3], uint32_t& hint) const;
+
 private:
     // A face with what the hit tests read, kept together for the cache.
     struct Triangle {
@@ -54,6 +59,7 @@ private:
     };
 
     uint32_t Split(uint32_t first, uint32_t count, uint32_t depth);
+    bool Blocks(const Triangle& triangle, const float from[3], const float D[3]) const;
     template <typename Visit>
     void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
 

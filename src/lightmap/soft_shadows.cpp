@@ -19,6 +19,7 @@ double LightVisibility(const Light& light, const float point[3], uint32_t sample
     double u[3], v[3];
     OrthonormalBasis(toPoint, u, v);
     uint32_t free = 0;
+    uint32_t hint = RayScene::kNoHint;
     for (uint32_t i = 0; i < samples; ++i) {
         double x, y, dx, dy;
         SquarePoint(i, samples, seed, x, y);
@@ -28,7 +29,7 @@ double LightVisibility(const Light& light, const float point[3], uint32_t sample
             from[a] =
                 static_cast<float>(light.position[a] + light.radius * (dx * u[a] + dy * v[a]));
         }
-        if (!scene.SegmentBlocked(from, point)) ++free;
+        if (!scene.SegmentBlocked(from, point, hint)) ++free;
     }
     return static_cast<double>(free) / samples;
 }
