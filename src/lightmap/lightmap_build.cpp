@@ -6,6 +6,7 @@
 #include "lightmap/dynamic_lightmap.h"
 #include "lightmap/light_targets.h"
 #include "lightmap/lightmap.h"
+#include "lightmap/quality_bake.h"
 #include "lightmap/shadow_index.h"
 #include "lightmap/static_lightmap.h"
 #include "lights/light_list.h"
@@ -26,9 +27,15 @@ void BuildStaticLightmaps(const BakeSettings& settings, const ShadowIndex* shado
     uint32_t total = 0;
     for (uint32_t i = 0; i < lightmapCount; ++i) total += lightmapDirty[i] != 0;
     uint32_t done = 0;
+    // The options beyond direct light apply to the static lightmaps only; the dynamic ones,
+    // rebuilt as lights move, stay direct.
+    std::optional<QualityBake> quality;
+    if (total > 0 && !settings.quality.IsDirectOnly()) quality.emplace(settings, shadowIndex);
     for (uint32_t i = 0; i < lightmapCount; ++i) {
         if (lightmapDirty[i] == 0) continue;
-        if (CalculateLightmap(i, settings, shadowIndex)) lightmapDirty[i] = 0;
+        if (CalculateLightmap(i, settings, shadowIndex, quality ? &*quality : nullptr)) {
+            lightmapDirty[i] = 0;
+        }
         if (observer) observer({false, i, ++done, total});
     }
 }

@@ -7,6 +7,7 @@
 #include "lightmap/lightmap_file.h"
 #include "lightmap/lightmap_filters.h"
 #include "lightmap/ordered_shadows.h"
+#include "lightmap/quality_bake.h"
 #include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
 #include "lights/light_list.h"
@@ -31,6 +32,11 @@ int CalculateLightmap(uint32_t lightmapIndex) {
 
 int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
                       const ShadowIndex* shadowIndex) {
+    return CalculateLightmap(lightmapIndex, settings, shadowIndex, nullptr);
+}
+
+int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex, const QualityBake* quality) {
     LogMessage("Calculate LM\n\n");
     const Lightmap& lightmap = lightmaps[lightmapIndex];
     platform::Surface* surface = textureSurfaces[lightmap.textureIndex].get();
@@ -45,10 +51,16 @@ int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
     LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
                static_cast<uint32_t>(description.lPitch));
 
-    LightInShadowOrder(n * n, settings, shadowIndex, [&](uint32_t t, ShadowState& shadows) {
-        const LightmapTexel& texel = lightmap.texels[t];
-        if (texel.object) LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
-    });
+    if (quality) {
+        quality->LightTexels(lightmapIndex, lit);
+    } else {
+        LightInShadowOrder(n * n, settings, shadowIndex, [&](uint32_t t, ShadowState& shadows) {
+            const LightmapTexel& texel = lightmap.texels[t];
+            if (texel.object) {
+                LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
+            }
+        });
+    }
     // Sources are covered texels, which already hold their final colour.
     for (uint32_t row = 0; row < n; ++row) {
         for (uint32_t column = 0; column < n; ++column) {

@@ -5,6 +5,8 @@
 #include "lightmap/bake_settings.h"
 #include "lightmap/shadow_index.h"
 
+class QualityBake;
+
 // Calculates one static lightmap: the ambient colour plus every static light that reaches it,
 // with shadows, falloff and the channel cap; uncovered texels borrow their source texel's
 // colour. The blurred result goes into the lightmap's texture surface, the unblurred one over
@@ -16,3 +18,8 @@ int CalculateLightmap(uint32_t lightmapIndex);
 // given (CalculateLightmap above runs as the editor's builds do, without an index).
 int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
                       const ShadowIndex* shadowIndex);
+
+// The same with the covered texels lit by `quality` when given (the options beyond direct
+// light), by the direct bake otherwise.
+int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex, const QualityBake* quality);

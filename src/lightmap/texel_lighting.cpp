@@ -7,10 +7,7 @@
 // Sums run in double; only the values stored in float variables are rounded to single
 // precision, at exactly these points, so every build gives the same bytes.
 
-namespace {
-
-// Diffuse intensity of the light at the texel, with falloff; `d` is texel minus light.
-double Intensity(const float d[3], const float n[3], const Light& light) {
+double LightIntensity(const float d[3], const float n[3], const Light& light) {
     const float l[3] = {-d[0], -d[1], -d[2]};
     const double sum = double{l[2]} * l[2] + double{l[1]} * l[1] + double{l[0]} * l[0];
     const double inRange = sum < light.rangeSquared ? 1.0 : 0.0;
@@ -31,8 +28,6 @@ double Intensity(const float d[3], const float n[3], const Light& light) {
     return I;
 }
 
-}  // namespace
-
 int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]) {
     ShadowState shadows = GlobalShadowState();
     const int facing = TexelContribution(texel, light, contribution, shadows);
@@ -51,7 +46,7 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
 
     const bool blocked =
         shadows.castsRays && light.castShadows != 0 && IsOccluded(light, p, shadows);
-    const double I = blocked ? 0.0 : Intensity(d, n, light);
+    const double I = blocked ? 0.0 : LightIntensity(d, n, light);
     for (int c = 0; c < 3; ++c) {
         // A light sitting on the texel can give an infinite intensity; anything from 255 up
         // saturates alike, so the integer never overflows.

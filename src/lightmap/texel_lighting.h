@@ -9,6 +9,10 @@
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.
 constexpr uint32_t kChannelCap = 180;
 
+// Diffuse intensity of the light at a point with face normal `n`, with the light's falloff, 0
+// and up; `d` is the point minus the light.
+double LightIntensity(const float d[3], const float n[3], const Light& light);
+
 // What one light adds to each channel (blue, green, red) of a covered texel: diffuse light with
 // the light's falloff, truncated; 0 when a face blocks the shadow ray. Returns 0, with nothing
 // filled, when the light is not strictly in front of the texel's face.

@@ -321,4 +321,38 @@ TEST_F(BakeTest, HelpAndWrongOptions) {
     }
 }
 
+TEST_F(BakeTest, QualityOptionsAreCheckedAndChangeTheStaticLightmapsOnly) {
+    BakeRun run = Bake(".", "--help");
+    for (const char* option : {"--bounces", "--bounce-scale", "--shadow-samples", "--ao",
+                               "--texel-samples", "the dynamic lightmaps stay direct"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    // Negative, not a number, beyond the limits.
+    for (const char* wrong : {"--bounces -1", "--bounces two", "--bounces 9", "--bounce-scale -0.5",
+                              "--bounce-scale 3", "--shadow-samples 0", "--shadow-samples 257",
+                              "--ao 0", "--ao -4", "--ao far", "--ao 1e9", "--texel-samples 0",
+                              "--texel-samples 65"}) {
+        SCOPED_TRACE(wrong);
+        run = Bake(".", wrong);
+        EXPECT_NE(run.exitCode, 0);
+        const std::string option = std::string(wrong).substr(0, std::string(wrong).find(' '));
+        EXPECT_NE(run.err.find(option), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists("log.txt"));
+    }
+
+    ASSERT_EQ(Bake(".", "--export-surfaces direct").exitCode, 0);
+    const std::string directFloor = ReadFileBytes("data/floor_lm.bmp");
+    run = Bake(".", "--bounces 1 --ao 4 --texel-samples 4 --export-surfaces quality");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(ReadFileBytes("data/floor_lm.bmp"), directFloor);
+    uint32_t dynamicSurfaces = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("direct")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("light", 0) != 0) continue;
+        EXPECT_EQ(ReadFileBytes(fs::path("quality") / name), ReadFileBytes(entry.path())) << name;
+        ++dynamicSurfaces;
+    }
+    EXPECT_GT(dynamicSurfaces, 0u);
+}
+
 }  // namespace

@@ -1,0 +1,173 @@
+#include "lightmap/bounce_light.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "lightmap/bake_threads.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/ray_scene.h"
+#include "lightmap/sample_patterns.h"
+#include "lightmap/texel_samples.h"
+
+// Hemisphere gathering over the lightmap texels themselves. Every covered texel traces
+// its few cosine-weighted directions of the shared set (kBounceSharing) once, through
+// a bounding-volume hierarchy for the nearest hit, and keeps the texel each ray lands on. A
+// bounce is then only arithmetic over those links: with cosine-weighted rays the irradiance a
+// Lambertian surface receives is the plain mean of the radiosity (reflectance x irradiance) of
+// what the rays see, so bounce b at a texel is the mean over its links of albedo x bounce b-1.
+// Bounced light changes slowly over a surface, so a texel takes the links of its 7 x 7
+// neighbourhood on the same face plane as well (SharedSquarePoint, ForRaySharers): a well
+// spread set of 98 rays for the cost of 2.
+// Further bounces cost no rays, the result depends on nothing but the level and the lights,
+// and texels are independent, so any number of threads gives the same bytes. Patches turned
+// into emitters would need a shadow ray per texel and patch, far more than these links.
+
+namespace {
+
+constexpr uint32_t kNoTexel = std::numeric_limits<uint32_t>::max();
+// A ray that met a face from behind: it started inside a solid.
+constexpr uint32_t kInside = kNoTexel - 1;
+constexpr uint32_t kRowsPerTask = 8;
+
+// The number of the texel a ray landed on: the lightmap texel under the hit's lightmap point,
+// or the covered texel an uncovered one borrows from. kNoTexel for an object without a
+// lightmap.
+uint32_t HitTexel(const TexelNumbering& numbering, const RayHit& hit) {
+    const LevelObject& object = TheLevel().objects[1][hit.object];
+    if (!KindHasLightmap(object.kind) || !object.lightmapUVs ||
+        object.lightmapIndex >= TheLevel().textureCount) {
+        return kNoTexel;
+    }
+    const uint32_t l = lightmapOfTexture[object.lightmapIndex];
+    if (l >= lightmapCount) return kNoTexel;
+    const Lightmap& lightmap = lightmaps[l];
+    const uint16_t* index = object.meshes[0].faces[hit.face].indices;
+    double u = 0, v = 0;
+    for (int c = 0; c < 3; ++c) {
+        u += double{hit.weights[c]} * object.lightmapUVs[index[c]].u;
+        v += double{hit.weights[c]} * object.lightmapUVs[index[c]].v;
+    }
+    const auto cell = [&](double t) {
+        const double at = t * lightmap.size;
+        return at < 0 ? 0u : at >= lightmap.size ? lightmap.size - 1 : static_cast<uint32_t>(at);
+    };
+    size_t texel = static_cast<size_t>(cell(v)) * lightmap.size + cell(u);
+    if (!lightmap.texels[texel].object) {
+        texel = static_cast<size_t>(lightmap.texels[texel].sourceRow) * lightmap.size +
+                lightmap.texels[texel].sourceColumn;
+        if (!lightmap.texels[texel].object) return kNoTexel;
+    }
+    return static_cast<uint32_t>(numbering.First(l) + texel);
+}
+
+// Row bands of the lightmaps, the unit of work handed to the threads.
+struct Band {
+    uint32_t lightmap, firstRow, lastRow;
+};
+
+std::vector<Band> Bands() {
+    std::vector<Band> bands;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask) {
+            const uint32_t last =
+                row + kRowsPerTask < lightmaps[l].size ? row + kRowsPerTask : lightmaps[l].size;
+            bands.push_back({l, row, last});
+        }
+    }
+    return bands;
+}
+
+// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level.
+std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
+                                 const RayScene& scene, uint32_t threads) {
+    std::vector<uint32_t> links(numbering.count() * kBounceSharing.rays, kNoTexel);
+    RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        const Band& band = bands[b];
+        const Lightmap& lightmap = lightmaps[band.lightmap];
+        for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
+             t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
+            const LightmapTexel& texel = lightmap.texels[t];
+            if (!texel.object) continue;
+            const size_t number = numbering.First(band.lightmap) + t;
+            const float* n = texel.plane->normal;
+            const double normal[3] = {n[0], n[1], n[2]};
+            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                double x, y;
+                SharedSquarePoint(kBounceSharing, static_cast<uint32_t>(t / lightmap.size),
+                                  static_cast<uint32_t>(t % lightmap.size), i, x, y);
+                float direction[3];
+                CosineDirection(normal, x, y, direction);
+                RayHit hit;
+                if (!scene.NearestHit(texel.position, direction,
+                                      std::numeric_limits<float>::infinity(), hit)) {
+                    continue;
+                }
+                links[number * kBounceSharing.rays + i] =
+                    hit.front ? HitTexel(numbering, hit) : kInside;
+            }
+        }
+    });
+    return links;
+}
+
+}  // namespace
+
+std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
+                                     const std::vector<float>& direct,
+                                     const std::vector<float>& albedo, uint32_t bounces,
+                                     const RayScene& scene, uint32_t threads) {
+    const size_t count = numbering.count();
+    std::vector<float> total(3 * count, 0.0f);
+    if (bounces == 0) return total;
+    const std::vector<Band> bands = Bands();
+    const std::vector<uint32_t> links = TraceLinks(numbering, bands, scene, threads);
+    // A texel whose rays mostly start inside a solid lends its rays to no neighbour.
+    std::vector<uint8_t> buried(count, 0);
+    for (size_t t = 0; t < count; ++t) {
+        uint32_t inside = 0;
+        for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+            inside += links[t * kBounceSharing.rays + i] == kInside;
+        }
+        buried[t] = 2 * inside > kBounceSharing.rays;
+    }
+    std::vector<float> previous = direct, radiosity(3 * count), own(3 * count), next(3 * count);
+    for (uint32_t bounce = 0; bounce < bounces; ++bounce) {
+        for (size_t i = 0; i < 3 * count; ++i) radiosity[i] = albedo[i] * previous[i];
+        // What each texel's own rays see, summed; then each texel takes the tent-weighted sums
+        // of its neighbourhood.
+        for (size_t t = 0; t < count; ++t) {
+            double sum[3] = {0, 0, 0};
+            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                const uint32_t seen = links[t * kBounceSharing.rays + i];
+                if (seen >= kInside) continue;
+                for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+            }
+            for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
+        }
+        RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+            const Band& band = bands[b];
+            const Lightmap& lightmap = lightmaps[band.lightmap];
+            const size_t size = lightmap.size;
+            const size_t first = numbering.First(band.lightmap);
+            const auto isBuried = [&](size_t i) { return buried[first + i] != 0; };
+            for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
+                if (!lightmap.texels[t].object) continue;
+                double sum[3] = {0, 0, 0};
+                uint32_t rays = 0;
+                ForRaySharers(lightmap, t, kBounceSharing.reach, isBuried,
+                              [&](size_t neighbour, uint32_t weight) {
+                                  const float* seen = &own[3 * (first + neighbour)];
+                                  for (int k = 0; k < 3; ++k)
+                                      sum[k] += static_cast<double>(weight) * seen[k];
+                                  rays += weight * kBounceSharing.rays;
+                              });
+                for (int k = 0; k < 3; ++k) {
+                    next[3 * (first + t) + k] = static_cast<float>(sum[k] / rays);
+                }
+            }
+        });
+        for (size_t i = 0; i < 3 * count; ++i) total[i] += next[i];
+        previous.swap(next);
+    }
+    return total;
+}

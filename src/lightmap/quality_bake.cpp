@@ -1,0 +1,135 @@
+#include "lightmap/quality_bake.h"
+
+#include <algorithm>
+
+#include "base/log.h"
+#include "lightmap/ambient_occlusion.h"
+#include "lightmap/bake_threads.h"
+#include "lightmap/bounce_light.h"
+#include "lightmap/lightmap.h"
+#include "lightmap/sample_patterns.h"
+#include "lightmap/shadow_ray.h"
+#include "lightmap/soft_shadows.h"
+#include "lightmap/surface_albedo.h"
+#include "lightmap/texel_lighting.h"
+#include "lightmap/texel_samples.h"
+#include "lights/light_list.h"
+
+namespace {
+
+constexpr size_t kTexelsPerTask = 512;
+
+// The light's share at one point of a texel: the direct bake's diffuse term with falloff,
+// times the part of the light the point sees.
+double PointLight(const Light& light, const FootprintPoint& point, bool castsRays,
+                  uint32_t shadowSamples, uint64_t seed, const RayScene& scene,
+                  ShadowState& shadows) {
+    const float* p = point.position;
+    const float* n = point.plane->normal;
+    const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
+                        p[2] - light.position[2]};
+    const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
+    if (!(facing < 0)) return 0;
+    const double intensity = LightIntensity(d, n, light);
+    if (intensity == 0 || !castsRays || light.castShadows == 0) return intensity;
+    if (light.radius > 0 && shadowSamples > 1) {
+        return intensity * LightVisibility(light, p, shadowSamples, seed, scene);
+    }
+    return IsOccluded(light, p, shadows) ? 0 : intensity;
+}
+
+}  // namespace
+
+QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadowIndex)
+    : settings_(settings), shadowIndex_(shadowIndex) {
+    const BakeQuality& quality = settings.quality;
+    LogMessage(
+        "Quality bake: %u bounces (scale %g), %u shadow samples, ambient occlusion within "
+        "%g, %u texel samples\n",
+        quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
+        quality.texelSamples);
+    if (quality.bounces == 0) return;
+    const uint32_t threads = settings.ThreadCount();
+    direct_.assign(3 * numbering_.count(), 0.0f);
+    std::vector<std::pair<uint32_t, size_t>> tasks;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        const size_t texels = static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size;
+        for (size_t t = 0; t < texels; t += kTexelsPerTask) tasks.emplace_back(l, t);
+    }
+    RunOnBakeThreads(static_cast<uint32_t>(tasks.size()), threads, [&](uint32_t i) {
+        const auto [l, first] = tasks[i];
+        const size_t last = std::min(first + kTexelsPerTask,
+                                     static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
+        DirectLight(l, first, last, &direct_[3 * (numbering_.First(l) + first)]);
+    });
+    const std::vector<float> albedo = TexelAlbedo(numbering_, quality.bounceScale, threads);
+    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, scene_, threads);
+    ReportShadowCounts();
+}
+
+void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last, float* out) const {
+    const Lightmap& lightmap = lightmaps[lightmapIndex];
+    const BakeQuality& quality = settings_.quality;
+    // A fresh cache for every run of texels keeps each run's result its own.
+    ShadowState shadows = {{}, 0, 0, settings_.shadows, shadowIndex_};
+    FootprintPoint points[kMaxTexelSamples];
+    for (size_t t = first; t < last; ++t) {
+        float* light = out + 3 * (t - first);
+        const LightmapTexel& texel = lightmap.texels[t];
+        if (!texel.object) continue;
+        const uint32_t count =
+            TexelFootprint(lightmap, static_cast<uint32_t>(t / lightmap.size),
+                           static_cast<uint32_t>(t % lightmap.size), quality.texelSamples, points);
+        double sum[3] = {0, 0, 0};
+        for (const Light* l = LightList ? LightList->next : nullptr; l; l = l->next) {
+            if (l->isDynamic != 0 || l->affectsLightmap[lightmapIndex] == 0) continue;
+            double share = 0;
+            for (uint32_t p = 0; p < count; ++p) {
+                share += PointLight(*l, points[p], settings_.shadows, quality.shadowSamples,
+                                    SampleSeed(SampleSeed(lightmapIndex, t), p), scene_, shadows);
+            }
+            for (int c = 0; c < 3; ++c) sum[c] += l->color[c] * share / count;
+        }
+        for (int c = 0; c < 3; ++c) light[c] = static_cast<float>(sum[c]);
+    }
+    hits_ += shadows.hits;
+    misses_ += shadows.misses;
+}
+
+void QualityBake::ReportShadowCounts() const {
+    cacheHits += hits_.exchange(0);
+    cacheMisses += misses_.exchange(0);
+}
+
+void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
+    const Lightmap& lightmap = lightmaps[lightmapIndex];
+    const BakeQuality& quality = settings_.quality;
+    const size_t texels = static_cast<size_t>(lightmap.size) * lightmap.size;
+    const size_t base = numbering_.First(lightmapIndex);
+    std::vector<float> ownDirect;
+    if (direct_.empty()) ownDirect.assign(3 * texels, 0.0f);
+    const std::vector<float> open =
+        quality.aoDistance > 0
+            ? UnoccludedShares(lightmap, quality.aoDistance, scene_, settings_.ThreadCount())
+            : std::vector<float>(texels, 1.0f);
+    const uint32_t tasks = static_cast<uint32_t>((texels + kTexelsPerTask - 1) / kTexelsPerTask);
+    RunOnBakeThreads(tasks, settings_.ThreadCount(), [&](uint32_t task) {
+        const size_t first = task * kTexelsPerTask;
+        const size_t last = std::min(first + kTexelsPerTask, texels);
+        const float* direct =
+            direct_.empty() ? &ownDirect[3 * first] : &direct_[3 * (base + first)];
+        if (direct_.empty()) DirectLight(lightmapIndex, first, last, &ownDirect[3 * first]);
+        for (size_t t = first; t < last; ++t) {
+            const LightmapTexel& texel = lightmap.texels[t];
+            if (!texel.object) continue;
+            uint8_t* pixel = lit.Pixel(static_cast<uint32_t>(t / lightmap.size),
+                                       static_cast<uint32_t>(t % lightmap.size));
+            for (int c = 0; c < 3; ++c) {
+                double value = ambientColor[c] * double{open[t]} + direct[3 * (t - first) + c];
+                if (!bounced_.empty()) value += bounced_[3 * (base + t) + c];
+                pixel[c] = static_cast<uint8_t>(std::min<double>(value, kChannelCap));
+            }
+        }
+    });
+    ReportShadowCounts();
+}

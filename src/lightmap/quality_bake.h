@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "lightmap/bake_settings.h"
+#include "lightmap/colour_buffer.h"
+#include "lightmap/ray_scene.h"
+#include "lightmap/texel_numbering.h"
+
+class ShadowIndex;
+
+// The static bake with the options of BakeQuality beyond direct light: each texel lit at
+// several points of its footprint, penumbrae from lights with a radius, ambient light scaled
+// by its occlusion and light bounced between surfaces. Built once per static half, after the
+// layout and the light targets; bounced light needs every lightmap's direct light, so with
+// bounces that is all worked out here for every lightmap, dirty or not. Light is summed in
+// floats and cut to the channel cap once per texel, so these bakes are not the direct bake's
+// bytes; on any number of threads they are the same bytes.
+class QualityBake {
+public:
+    QualityBake(const BakeSettings& settings, const ShadowIndex* shadowIndex);
+
+    // The blue, green, red pixels of the lightmap's covered texels.
+    void LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const;
+
+    // Per texel of every lightmap (three floats each), filled only with bounces: the lights'
+    // direct light and the bounced light on top of it.
+    const TexelNumbering& numbering() const { return numbering_; }
+    const std::vector<float>& direct() const { return direct_; }
+    const std::vector<float>& bounced() const { return bounced_; }
+
+private:
+    // The lights' direct light on texels [first, last) of the lightmap into `out`, three floats
+    // per texel; the blocked shadow rays are counted into the bake's counters.
+    void DirectLight(uint32_t lightmapIndex, size_t first, size_t last, float* out) const;
+    // Adds the counted rays to the global cache counters.
+    void ReportShadowCounts() const;
+
+    BakeSettings settings_;
+    const ShadowIndex* shadowIndex_;
+    TexelNumbering numbering_;
+    RayScene scene_;
+    std::vector<float> direct_;
+    std::vector<float> bounced_;
+    mutable std::atomic<uint32_t> hits_{0}, misses_{0};
+};

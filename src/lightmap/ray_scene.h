@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "level/face_plane.h"
+#include "level/level.h"
+
+// Where a ray first meets a face from its front side.
+struct RayHit {
+    uint32_t object;   // index into the kind-1 objects
+    uint32_t face;     // face of its first mesh
+    float distance;    // along the unit direction
+    float weights[3];  // barycentric weights of the face's three corners at the hit
+    bool front;        // false: the face was met from behind, from inside a solid
+};
+
+// A bounding-volume hierarchy over every face of the kind-1 objects of TheLevel(), for the
+// bake's options beyond direct light: nearest hits for gathered and occlusion rays, and
+// segment tests for rays from points spread over a light. Faces are one-sided, as in the
+// shadow search: only a face seen from its front is hit. The level must not change while the
+// scene is in use; every query is read-only, so any number of threads may share one.
+class RayScene {
+public:
+    RayScene();
+
+    // The nearest face along origin + t x direction (a unit vector) for 0 < t < maxDistance.
+    // A face met from behind stops the ray too (RayHit::front false): such a ray started
+    // inside a solid, under an object standing on the surface, and sees no light.
+    bool NearestHit(const float origin[3], const float direction[3], float maxDistance,
+                    RayHit& hit) const;
+
+    // Whether a face blocks the segment from `from` to `to` by the shadow search's own face
+    // test (FaceBlocksSegment), so a blocked segment here is one the shadow rays would see.
+    bool SegmentBlocked(const float from[3], const float to[3]) const;
+
+    // The same, trying first the face that blocked the last segment of the same `hint` (which
+    // starts as kNoHint); segments near each other tend to be blocked by the same face.
+    static constexpr uint32_t kNoHint = ~0u;
+    bool SegmentBlocked(const float from[3], const float to[3], uint32_t& hint) const;
+
+private:
+    // A face with what the hit tests read, kept together for the cache.
+    struct Triangle {
+        float corner[3];    // the first corner
+        float edges[2][3];  // to the second and third corners
+        float normal[3];
+        const FacePlane* plane;
+        const MeshVertex* vertices[3];
+        uint32_t object;
+        uint32_t face;
+        float box[6];
+        float centre[3];
+    };
+    struct Node {
+        float box[6];
+        uint32_t first;  // leaf: first triangle; inner node: its second child
+        uint32_t count;  // triangles of a leaf, 0 for an inner node (first child follows it)
+    };
+
+    uint32_t Split(uint32_t first, uint32_t count, uint32_t depth);
+    bool Blocks(const Triangle& triangle, const float from[3], const float D[3]) const;
+    template <typename Visit>
+    void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
+
+    std::vector<Triangle> triangles_;
+    std::vector<Node> nodes_;
+    float extent_ = 0;  // the diagonal of the box around every face
+};

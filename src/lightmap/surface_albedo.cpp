@@ -1,0 +1,146 @@
+#include "lightmap/surface_albedo.h"
+
+#include <cmath>
+#include <map>
+
+#include "base/log.h"
+#include "level/pixel_channels.h"
+#include "level/textures.h"
+#include "lightmap/bake_threads.h"
+#include "lightmap/lightmap.h"
+
+namespace {
+
+constexpr uint32_t kFootprintGrid = 3;
+constexpr uint32_t kLockTries = 1000;
+
+// The top level of a texture as blue, green, red floats in [0, 1].
+struct TextureColours {
+    uint32_t width = 0, height = 0;
+    std::vector<float> bgr;
+
+    const float* At(double u, double v) const {
+        const auto wrap = [](double t, uint32_t size) {
+            const double cell = std::floor((t - std::floor(t)) * size);
+            return cell >= size ? size - 1 : static_cast<uint32_t>(cell);
+        };
+        return &bgr[3 * (static_cast<size_t>(wrap(v, height)) * width + wrap(u, width))];
+    }
+};
+
+TextureColours ReadTexture(uint32_t textureIndex) {
+    TextureColours colours;
+    platform::Surface* surface =
+        textureIndex < textureSurfaces.size() ? textureSurfaces[textureIndex].get() : nullptr;
+    platform::LockedSurface locked;
+    bool isLocked = false;
+    for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i)
+        isLocked = surface->Lock(locked);
+    if (!isLocked || locked.format.bitsPerPixel != 16) {
+        if (isLocked) surface->Unlock();
+        LogMessage("Bounce light: base texture %u cannot be read; it reflects nothing\n",
+                   textureIndex);
+        return colours;
+    }
+    const ChannelMask channels[3] = {DescribeMask(locked.format.blueMask),
+                                     DescribeMask(locked.format.greenMask),
+                                     DescribeMask(locked.format.redMask)};
+    colours.width = locked.dwWidth;
+    colours.height = locked.dwHeight;
+    colours.bgr.resize(3 * static_cast<size_t>(colours.width) * colours.height);
+    const auto* rows = static_cast<const uint8_t*>(locked.lpSurface);
+    for (uint32_t r = 0; r < colours.height; ++r) {
+        const uint8_t* row = rows + static_cast<ptrdiff_t>(r) * locked.lPitch;
+        for (uint32_t c = 0; c < colours.width; ++c) {
+            const uint32_t pixel = row[2 * c] | (uint32_t{row[2 * c + 1]} << 8);
+            for (int k = 0; k < 3; ++k) {
+                colours.bgr[3 * (static_cast<size_t>(r) * colours.width + c) + k] =
+                    UnpackChannel(pixel, channels[k]) / 255.0f;
+            }
+        }
+    }
+    surface->Unlock();
+    return colours;
+}
+
+// The base-texture coordinates over a face's lightmap triangle as affine functions of the
+// lightmap point (extended past the triangle's edges): s = s0 + su u + sv v, t likewise.
+struct TextureMap {
+    double s0, su, sv, t0, tu, tv;
+};
+
+// False for a face flat in the lightmap.
+bool MapTexture(const LevelObject& object, uint32_t face, TextureMap& map) {
+    const Mesh& mesh = object.meshes[0];
+    const uint16_t* index = mesh.faces[face].indices;
+    const LightmapUV& a = object.lightmapUVs[index[0]];
+    const LightmapUV& b = object.lightmapUVs[index[1]];
+    const LightmapUV& c = object.lightmapUVs[index[2]];
+    const double bx = double{b.u} - a.u, by = double{b.v} - a.v;
+    const double cx = double{c.u} - a.u, cy = double{c.v} - a.v;
+    const double det = bx * cy - by * cx;
+    if (det == 0) return false;
+    const MeshVertex& va = mesh.vertices[index[0]];
+    const MeshVertex& vb = mesh.vertices[index[1]];
+    const MeshVertex& vc = mesh.vertices[index[2]];
+    // Weights of b and c at (u, v): wb = ((u - a.u) cy - (v - a.v) cx) / det,
+    // wc = (bx (v - a.v) - by (u - a.u)) / det; s = va.u + wb (vb.u - va.u) + wc (vc.u - va.u).
+    const auto affine = [&](double at, double atB, double atC, double& base, double& perU,
+                            double& perV) {
+        const double db = atB - at, dc = atC - at;
+        perU = (db * cy - dc * by) / det;
+        perV = (dc * bx - db * cx) / det;
+        base = at - perU * a.u - perV * a.v;
+    };
+    affine(va.u, vb.u, vc.u, map.s0, map.su, map.sv);
+    affine(va.v, vb.v, vc.v, map.t0, map.tu, map.tv);
+    return true;
+}
+
+}  // namespace
+
+std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uint32_t threads) {
+    // Surfaces are locked one at a time, here, before the threads start.
+    std::map<uint32_t, TextureColours> textures;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        const Lightmap& lightmap = lightmaps[l];
+        for (size_t t = 0; t < static_cast<size_t>(lightmap.size) * lightmap.size; ++t) {
+            const LevelObject* object = lightmap.texels[t].object;
+            if (object && !textures.contains(object->textureIndex)) {
+                textures.emplace(object->textureIndex, ReadTexture(object->textureIndex));
+            }
+        }
+    }
+    std::vector<float> albedo(3 * numbering.count(), 0.0f);
+    RunOnBakeThreads(lightmapCount, threads, [&](uint32_t l) {
+        const Lightmap& lightmap = lightmaps[l];
+        const uint32_t n = lightmap.size;
+        const LevelObject* object = nullptr;
+        const TextureColours* texture = nullptr;
+        for (uint32_t row = 0; row < n; ++row) {
+            for (uint32_t column = 0; column < n; ++column) {
+                const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
+                if (!texel.object) continue;
+                if (texel.object != object) {
+                    object = texel.object;
+                    texture = &textures.at(object->textureIndex);
+                }
+                TextureMap map;
+                if (texture->bgr.empty() || !MapTexture(*object, texel.face, map)) continue;
+                double sum[3] = {0, 0, 0};
+                const uint32_t samples = kFootprintGrid * kFootprintGrid;
+                for (uint32_t i = 0; i < samples; ++i) {
+                    const double u = (column + (i % kFootprintGrid + 0.5) / kFootprintGrid) / n;
+                    const double v = (row + (i / kFootprintGrid + 0.5) / kFootprintGrid) / n;
+                    const float* colour = texture->At(map.s0 + map.su * u + map.sv * v,
+                                                      map.t0 + map.tu * u + map.tv * v);
+                    for (int k = 0; k < 3; ++k) sum[k] += colour[k];
+                }
+                float* out =
+                    &albedo[3 * (numbering.First(l) + static_cast<size_t>(row) * n + column)];
+                for (int k = 0; k < 3; ++k) out[k] = static_cast<float>(sum[k] / samples * scale);
+            }
+        }
+    });
+    return albedo;
+}
