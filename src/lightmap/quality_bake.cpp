@@ -44,8 +44,8 @@ QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadow
     : settings_(settings), shadowIndex_(shadowIndex) {
     const BakeQuality& quality = settings.quality;
     LogMessage(
-        "Quality bake: %u bounces (scale %g), %u shadow samples, ambient occlusion within "
-        "%g, %u texel samples\n",
+        "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
+        "texel samples %u\n",
         quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
         quality.texelSamples);
     if (quality.bounces == 0) return;

@@ -72,6 +72,8 @@ TEST_F(BakeSettingsE2eTest, TheDialogSavesTheSettingsAndTheBounceBuildUsesThem) 
     const std::string log = ReadLog();
     const size_t build = log.find("Build with bounce light: bounces=2 bounce_scale=1 "
                                   "shadow_samples=1 ao_distance=0 texel_samples=1\n\n"
+                                  "Quality bake: bounces 2 (scale 1), shadow samples 1, "
+                                  "ambient occlusion within 0, texel samples 1\n"
                                   "Calculate LM\n");
     EXPECT_NE(build, std::string::npos) << log;
     EXPECT_NE(log.find("lm calc", build), std::string::npos) << log;

@@ -101,6 +101,8 @@ TEST_F(BounceBuildRunTest, TheMenuEntryBuildsEveryLightmapAgainWithTheSavedSetti
         log.substr(0, log.find("lm calc")),
         "Build with bounce light: bounces=2 bounce_scale=1 shadow_samples=4 ao_distance=16 "
         "texel_samples=1\n\n"
+        "Quality bake: bounces 2 \\(scale 1\\), shadow samples 4, ambient occlusion within 16, "
+        "texel samples 1\n"
         "(Calculate LM\n\n[^\n]*\nCreating bmp <[a-z_]+_lm.bmp>\n){2}"))
         << log;
     EXPECT_NE(log.find("dlm calc"), std::string::npos) << log;
@@ -115,7 +117,10 @@ TEST_F(BounceBuildRunTest, ABadFileIsLoggedAndTheBuildRunsWithTheDefaultsAndOneB
                         "default bake settings are used instead\n"
                         "The bake settings ask for no bounces; this build bounces the light once\n"
                         "Build with bounce light: bounces=1 bounce_scale=1 shadow_samples=1 "
-                        "ao_distance=0 texel_samples=1\n\nCalculate LM\n",
+                        "ao_distance=0 texel_samples=1\n\n"
+                        "Quality bake: bounces 1 (scale 1), shadow samples 1, ambient occlusion "
+                        "within 0, texel samples 1\n"
+                        "Calculate LM\n",
                         0),
               0u)
         << log;
