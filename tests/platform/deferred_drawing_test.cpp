@@ -99,7 +99,8 @@ struct Picture {
 };
 
 // One scene of large triangle lists in several states between lines, a clear and a viewport
-// change, as the drawing threads set them up among themselves.
+// change, one of them wholly outside the view, each with its own transform, as the drawing
+// threads set them up among themselves.
 Picture DrawBusyScene(uint32_t width, uint32_t height, uint32_t depthBits, int threads) {
     DeviceFixture f(width, height, depthBits);
     SoftwareDevice& device = *f.device;
@@ -111,6 +112,9 @@ Picture DrawBusyScene(uint32_t width, uint32_t height, uint32_t depthBits, int t
     const auto black = MakeTexture(8, 8, std::vector<uint16_t>(64, 0));
     const Grid near = MakeGrid(60, 0.0f);
     const Grid far = MakeGrid(45, 1.7f);
+    // Wholly beyond the right side: nothing of it is drawn.
+    Grid beyond = MakeGrid(30, 0.5f);
+    for (LitVertex& vertex : beyond.vertices) vertex.x += 3.0f;
     const auto draw = [&device](const Grid& grid) {
         EXPECT_TRUE(device.DrawIndexedPrimitive(
             PrimitiveType::TriangleList, kFvfLit, grid.vertices.data(),
@@ -122,6 +126,7 @@ Picture DrawBusyScene(uint32_t width, uint32_t height, uint32_t depthBits, int t
     device.SetTextureStageState(0, TextureStageState::MipFilter, FilterLinear);
     draw(far);
     device.SetRenderState(RenderState::DitherEnable, 1);
+    draw(beyond);
     draw(near);
     const std::vector<LitVertex> lines = {{-1, -1, 0.3f, 0xFF00FF, 0, 0}, {1, 1, 0.3f, 0xFF00FF, 1, 1},
                                           {-1, 1, 0.2f, 0x00FF00, 0, 1}, {1, -1, 0.9f, 0x0000FF, 1, 0}};
@@ -136,6 +141,11 @@ Picture DrawBusyScene(uint32_t width, uint32_t height, uint32_t depthBits, int t
     draw(near);
     device.SetTexture(0, texture);
     device.SetTextureStageState(0, TextureStageState::Address, AddressClamp);
+    // Moved a little, so that each draw call's vertices take their own transform.
+    Matrix4 moved = IdentityMatrix4();
+    moved.m[3][0] = 0.05f;
+    moved.m[3][1] = -0.03f;
+    EXPECT_TRUE(device.SetTransform(TransformType::World, moved));
     draw(far);
     device.SetRenderState(RenderState::AlphaBlendEnable, 0);
     device.SetRenderState(RenderState::ZWriteEnable, 1);
