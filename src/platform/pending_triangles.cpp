@@ -25,12 +25,17 @@ struct BatchInStates {
 
 }  // namespace
 
-void PendingTriangles::Add(const SetUpState& setUp, uint32_t queueState,
-                           const SetUpVertex* vertices, uint32_t vertexCount,
+SetUpVertex* PendingTriangles::VerticesOfNextDraw(uint32_t vertexCount) {
+    nextDrawVertices_ = vertexCount_;
+    if (vertices_.size() < vertexCount_ + vertexCount) vertices_.resize(vertexCount_ + vertexCount);
+    return vertices_.data() + nextDrawVertices_;
+}
+
+void PendingTriangles::Add(const SetUpState& setUp, uint32_t queueState, uint32_t vertexCount,
                            const uint16_t* indices, uint32_t indexCount) {
-    const uint32_t base = static_cast<uint32_t>(vertices_.size());
+    const uint32_t base = static_cast<uint32_t>(nextDrawVertices_);
+    vertexCount_ = nextDrawVertices_ + vertexCount;
     draws_.push_back({setUp, queueState, static_cast<uint32_t>(triangles_.size())});
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
         Triangle t;
         bool inside = true;
@@ -82,7 +87,7 @@ void PendingTriangles::SetUp(raster::PrimitiveQueue& queue, int threads,
         forEach(jobs, [&queue](int job) { queue.AppendJob(job); });
     }
     draws_.clear();
-    vertices_.clear();
+    vertexCount_ = 0;
     triangles_.clear();
 }
 

@@ -314,8 +314,17 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
         ((fvf & kFvfTex1) && !data.texCoord0.data)) {
         return false;
     }
-    // A mesh wholly outside one plane of the frustum has nothing to draw.
-    if (TransformVertices(fvf, data, vertexCount) != 0) return true;
+    if (type == PrimitiveType::TriangleList && drawThreads_ > 1) {
+        // A mesh wholly outside one plane of the frustum has nothing to draw.
+        if (TransformVertices(fvf, data, vertexCount, pending_.VerticesOfNextDraw(vertexCount))) {
+            return true;
+        }
+        PreparePixelState();
+        pending_.Add(CurrentSetUpState(), queue_.latestState(), vertexCount, indices, indexCount);
+        return true;
+    }
+    if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
+    if (TransformVertices(fvf, data, vertexCount, transformed_.data()) != 0) return true;
     PreparePixelState();
     auto vertex = [&](uint32_t i, const SetUpVertex*& out) {
         const uint32_t index = indices ? indices[i] : i;
@@ -323,11 +332,6 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
         out = &transformed_[index];
         return true;
     };
-    if (type == PrimitiveType::TriangleList && drawThreads_ > 1) {
-        pending_.Add(CurrentSetUpState(), queue_.latestState(), transformed_.data(), vertexCount,
-                     indices, indexCount);
-        return true;
-    }
     // One thread has no one to share the set-up with: it is done at once.
     SetUpPendingTriangles();
     const SetUpState setUp = CurrentSetUpState();
@@ -350,13 +354,12 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
 }
 
 uint32_t SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& data,
-                                           uint32_t vertexCount) {
+                                           uint32_t vertexCount, SetUpVertex* out) const {
     uint32_t outsideAll = ~0u;
     const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
-    if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const Float3 p = ReadAt<Float3>(data.position, i);
-        raster::ClipVertex& v = transformed_[i].vertex;
+        raster::ClipVertex& v = out[i].vertex;
         v.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
         v.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
         v.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
@@ -373,8 +376,8 @@ uint32_t SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData
         } else {
             v.u = v.v = 0.0f;
         }
-        transformed_[i].outcode = raster::Outcode(v);
-        outsideAll &= transformed_[i].outcode;
+        out[i].outcode = raster::Outcode(v);
+        outsideAll &= out[i].outcode;
     }
     return outsideAll;
 }

@@ -85,8 +85,10 @@ public:
 private:
     bool Draw(PrimitiveType type, uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount,
               const uint16_t* indices, uint32_t indexCount);
-    // Returns the frustum planes every vertex lies outside of.
-    uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount);
+    // Writes the vertices in clip space to `out`; returns the frustum planes every vertex lies
+    // outside of.
+    uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount,
+                               SetUpVertex* out) const;
     void PreparePixelState();
     // Runs job(chunk) for every chunk from 0 to chunks - 1, shared among the drawing threads.
     void ForEachChunk(int chunks, const std::function<void(int chunk)>& job);
