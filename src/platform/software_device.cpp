@@ -219,6 +219,7 @@ bool SoftwareDevice::Clear(uint32_t flags, uint32_t color, float z) {
     // In a scene the clear waits with the drawing, and each drawing thread clears its rows just
     // before it draws on them.
     if (inScene_) {
+        SetUpPendingTriangles();
         queue_.AddClear(fill);
         return true;
     }
@@ -248,7 +249,15 @@ bool SoftwareDevice::EndScene() {
     return true;
 }
 
+void SoftwareDevice::SetUpPendingTriangles() {
+    if (pending_.empty()) return;
+    pending_.SetUp(queue_, drawThreads_, [this](int count, const std::function<void(int)>& job) {
+        ForEachChunk(count, job);
+    });
+}
+
 void SoftwareDevice::Flush() {
+    SetUpPendingTriangles();
     if (queue_.empty()) return;
     ForEachChunk(queue_.chunkCount(), [this](int chunk) { queue_.DrawChunk(chunk); });
     queue_.Clear();
@@ -305,46 +314,52 @@ bool SoftwareDevice::Draw(PrimitiveType type, uint32_t fvf, const StridedVertexD
         ((fvf & kFvfTex1) && !data.texCoord0.data)) {
         return false;
     }
-    // A mesh wholly outside one plane of the frustum has nothing to draw.
-    if (TransformVertices(fvf, data, vertexCount) != 0) return true;
+    if (type == PrimitiveType::TriangleList && drawThreads_ > 1) {
+        // A mesh wholly outside one plane of the frustum has nothing to draw.
+        if (TransformVertices(fvf, data, vertexCount, pending_.VerticesOfNextDraw(vertexCount))) {
+            return true;
+        }
+        PreparePixelState();
+        pending_.Add(CurrentSetUpState(), queue_.latestState(), vertexCount, indices, indexCount);
+        return true;
+    }
+    if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
+    if (TransformVertices(fvf, data, vertexCount, transformed_.data()) != 0) return true;
     PreparePixelState();
-    auto vertex = [&](uint32_t i, const Transformed*& out) {
+    auto vertex = [&](uint32_t i, const SetUpVertex*& out) {
         const uint32_t index = indices ? indices[i] : i;
         if (index >= vertexCount) return false;
         out = &transformed_[index];
         return true;
     };
-    const Transformed* a;
-    const Transformed* b;
-    const Transformed* c;
-    switch (type) {
-        case PrimitiveType::TriangleList:
-            for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
-                if (vertex(i, a) && vertex(i + 1, b) && vertex(i + 2, c)) DrawTriangle(*a, *b, *c);
+    // One thread has no one to share the set-up with: it is done at once.
+    SetUpPendingTriangles();
+    const SetUpState setUp = CurrentSetUpState();
+    const SetUpVertex* a;
+    const SetUpVertex* b;
+    const SetUpVertex* c;
+    if (type == PrimitiveType::TriangleList) {
+        for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
+            if (vertex(i, a) && vertex(i + 1, b) && vertex(i + 2, c)) {
+                SetUpTriangle(setUp, *a, *b, *c, queue_);
             }
-            break;
-        case PrimitiveType::LineList:
-            for (uint32_t i = 0; i + 1 < indexCount; i += 2) {
-                if (vertex(i, a) && vertex(i + 1, b)) DrawSegment(*a, *b);
-            }
-            break;
-        case PrimitiveType::LineStrip:
-            for (uint32_t i = 0; i + 1 < indexCount; ++i) {
-                if (vertex(i, a) && vertex(i + 1, b)) DrawSegment(*a, *b);
-            }
-            break;
+        }
+        return true;
+    }
+    const uint32_t step = type == PrimitiveType::LineList ? 2 : 1;
+    for (uint32_t i = 0; i + 1 < indexCount; i += step) {
+        if (vertex(i, a) && vertex(i + 1, b)) SetUpSegment(setUp, *a, *b, queue_);
     }
     return true;
 }
 
 uint32_t SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData& data,
-                                           uint32_t vertexCount) {
+                                           uint32_t vertexCount, SetUpVertex* out) const {
     uint32_t outsideAll = ~0u;
     const Matrix4 m = Multiply(Multiply(world_, view_), projection_);
-    if (transformed_.size() < vertexCount) transformed_.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const Float3 p = ReadAt<Float3>(data.position, i);
-        raster::ClipVertex& v = transformed_[i].vertex;
+        raster::ClipVertex& v = out[i].vertex;
         v.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
         v.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
         v.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2];
@@ -361,8 +376,8 @@ uint32_t SoftwareDevice::TransformVertices(uint32_t fvf, const StridedVertexData
         } else {
             v.u = v.v = 0.0f;
         }
-        transformed_[i].outcode = raster::Outcode(v);
-        outsideAll &= transformed_[i].outcode;
+        out[i].outcode = raster::Outcode(v);
+        outsideAll &= out[i].outcode;
     }
     return outsideAll;
 }
@@ -393,7 +408,6 @@ void SoftwareDevice::PreparePixelState() {
     s.mipLinear = mipFilter_ == FilterLinear;
     s.constantDiffuse = true;
     s.diffuse = 0xFFFFFF;
-    clip_ = ViewportRect();
     queue_.SetState(s, raster::SelectPixelRoutines(s, address_));
 }
 
@@ -403,141 +417,8 @@ raster::PixelRect SoftwareDevice::ViewportRect() const {
             static_cast<int>(viewport_.y + viewport_.height)};
 }
 
-bool SoftwareDevice::Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const {
-    const float oow = 1.0f / v.w;
-    out.x = static_cast<float>(viewport_.x) +
-            (v.x * oow + 1.0f) * 0.5f * static_cast<float>(viewport_.width);
-    out.y = static_cast<float>(viewport_.y) +
-            (1.0f - v.y * oow) * 0.5f * static_cast<float>(viewport_.height);
-    out.z = viewport_.minZ + v.z * oow * (viewport_.maxZ - viewport_.minZ);
-    out.oow = oow;
-    out.uow = v.u * oow;
-    out.vow = v.v * oow;
-    out.r = v.r;
-    out.g = v.g;
-    out.b = v.b;
-    return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z) &&
-           std::isfinite(oow);
-}
-
-// One colour for the whole primitive when its vertices agree (the usual case), which spares
-// the per-pixel interpolation.
-void SoftwareDevice::SetDiffuse(const raster::ScreenVertex* const* vertices, int count) {
-    const raster::ScreenVertex& first = *vertices[0];
-    bool constant = true;
-    for (int i = 1; i < count; ++i) {
-        constant = constant && vertices[i]->r == first.r && vertices[i]->g == first.g &&
-                   vertices[i]->b == first.b;
-    }
-    pixels_.constantDiffuse = constant;
-    pixels_.diffuse = (static_cast<uint32_t>(first.r) << 16) |
-                      (static_cast<uint32_t>(first.g) << 8) | static_cast<uint32_t>(first.b);
-}
-
-void SoftwareDevice::DrawTriangle(const Transformed& a, const Transformed& b,
-                                  const Transformed& c) {
-    if (a.outcode & b.outcode & c.outcode) return;
-    // The sign of the homogeneous determinant is the screen orientation of the visible part:
-    // negative for clockwise (front) triangles. Edge-on triangles draw nothing.
-    const raster::ClipVertex& p = a.vertex;
-    const raster::ClipVertex& q = b.vertex;
-    const raster::ClipVertex& r = c.vertex;
-    const float det = p.x * (q.y * r.w - r.y * q.w) - p.y * (q.x * r.w - r.x * q.w) +
-                      p.w * (q.x * r.y - r.x * q.y);
-    if (!(det < 0.0f)) return;
-    raster::ClipPolygon polygon;
-    polygon.vertex[0] = p;
-    polygon.vertex[1] = q;
-    polygon.vertex[2] = r;
-    polygon.edge[0] = polygon.edge[1] = polygon.edge[2] = true;
-    polygon.count = 3;
-    const uint32_t outside = a.outcode | b.outcode | c.outcode;
-    if (outside) raster::ClipPolygonToFrustum(polygon, outside);
-    RasterizePolygon(polygon);
-}
-
-// In an additive pass without depth writes, a polygon or line whose texels are all black adds
-// black to every pixel it covers, which changes none (a target pixel converts back to itself).
-// Its pixels' texture coordinates lie between those of its vertices.
-bool SoftwareDevice::AddsOnlyBlack(const raster::ClipVertex* const* vertices, int count) const {
-    const raster::PixelState& s = pixels_;
-    if (!s.blend || s.srcBlend != BlendOne || s.destBlend != BlendOne || s.depthWrite ||
-        !s.texture || s.texture->levelCount != 1) {
-        return false;
-    }
-    const bool blackTexelGivesBlack = s.arg1Texture || (s.modulate && s.arg2Texture);
-    if (!blackTexelGivesBlack) return false;
-    float uMin = vertices[0]->u, uMax = uMin, vMin = vertices[0]->v, vMax = vMin;
-    for (int i = 1; i < count; ++i) {
-        uMin = std::min(uMin, vertices[i]->u);
-        uMax = std::max(uMax, vertices[i]->u);
-        vMin = std::min(vMin, vertices[i]->v);
-        vMax = std::max(vMax, vertices[i]->v);
-    }
-    // Every texel a pixel may read, with a texel to spare for rounding on each side.
-    const raster::TextureLevel& level = s.texture->level[0];
-    const float w = static_cast<float>(level.width), h = static_cast<float>(level.height);
-    int x0 = raster::FloorToInt(uMin * w - 0.5f) - 1, x1 = raster::FloorToInt(uMax * w - 0.5f) + 2;
-    int y0 = raster::FloorToInt(vMin * h - 0.5f) - 1, y1 = raster::FloorToInt(vMax * h - 0.5f) + 2;
-    if (address_ == AddressWrap && (x0 < 0 || y0 < 0 || x1 >= level.width || y1 >= level.height)) {
-        x0 = y0 = 0;
-        x1 = level.width - 1;
-        y1 = level.height - 1;
-    }
-    return raster::LevelZeroBlack(*s.texture, x0, y0, x1, y1);
-}
-
-void SoftwareDevice::RasterizePolygon(const raster::ClipPolygon& polygon) {
-    if (polygon.count < 3) return;
-    const raster::ClipVertex* corners[raster::kMaxClipVertices];
-    for (int i = 0; i < polygon.count; ++i) corners[i] = &polygon.vertex[i];
-    if (AddsOnlyBlack(corners, polygon.count)) return;
-    raster::ScreenVertex screen[raster::kMaxClipVertices];
-    // Zeroed: GCC 12 at -O3 cannot see that a polygon of 3 or more corners fills the first.
-    const raster::ScreenVertex* pointers[raster::kMaxClipVertices] = {};
-    for (int i = 0; i < polygon.count; ++i) {
-        if (!Project(polygon.vertex[i], screen[i])) return;
-        pointers[i] = &screen[i];
-    }
-    SetDiffuse(pointers, polygon.count);
-    raster::Gradients g;
-    if (fillMode_ == FillSolid) {
-        raster::TriangleEdges edges;
-        for (int i = 1; i + 1 < polygon.count; ++i) {
-            if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g) &&
-                raster::SetUpTriangleEdges(screen[0], screen[i], screen[i + 1], clip_, edges)) {
-                queue_.AddTriangle(pixels_.constantDiffuse, pixels_.diffuse, g, edges, clip_);
-            }
-        }
-        return;
-    }
-    // Wireframe: the edges of the original triangle, shaded as the solid triangle would be.
-    g = {};
-    for (int i = 1; i + 1 < polygon.count; ++i) {
-        if (raster::TriangleGradients(screen[0], screen[i], screen[i + 1], g)) break;
-    }
-    for (int i = 0; i < polygon.count; ++i) {
-        const int next = (i + 1) % polygon.count;
-        const raster::ClipVertex* ends[2] = {corners[i], corners[next]};
-        if (polygon.edge[i] && !AddsOnlyBlack(ends, 2)) {
-            queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, g, screen[i], screen[next],
-                           clip_);
-        }
-    }
-}
-
-void SoftwareDevice::DrawSegment(const Transformed& a, const Transformed& b) {
-    if (a.outcode & b.outcode) return;
-    raster::ClipVertex p = a.vertex;
-    raster::ClipVertex q = b.vertex;
-    const uint32_t outside = a.outcode | b.outcode;
-    if (outside && !raster::ClipSegmentToFrustum(p, q, outside)) return;
-    raster::ScreenVertex ends[2];
-    if (!Project(p, ends[0]) || !Project(q, ends[1])) return;
-    const raster::ScreenVertex* pointers[2] = {&ends[0], &ends[1]};
-    SetDiffuse(pointers, 2);
-    const raster::Gradients none{};
-    queue_.AddLine(pixels_.constantDiffuse, pixels_.diffuse, none, ends[0], ends[1], clip_);
+SetUpState SoftwareDevice::CurrentSetUpState() const {
+    return {viewport_, ViewportRect(), fillMode_, address_, pixels_};
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include "pixels/device_types.h"
 #include "pixels/surface.h"
 #include "platform/matrix.h"
+#include "platform/pending_triangles.h"
+#include "platform/primitive_setup.h"
 #include "raster/band_workers.h"
 #include "raster/clipping.h"
 #include "raster/pixel_pipeline.h"
@@ -24,8 +26,10 @@ namespace platform {
 // shows its diffuse colour. The other defaults: depth writes on, blending off (ONE, ZERO),
 // solid fill, no dithering, wrap addressing, point filtering without mip levels, colour =
 // texture modulated by diffuse, identity transforms, the viewport covering the target.
-// Draw calls set their primitives up at once; Flush, which EndScene and a Clear outside a
-// scene call, writes the pixels in chunks of rows that the draw threads take one after another.
+// Draw calls transform their vertices at once; their primitives are set up, on the draw threads,
+// when the next line or clear comes or at the latest by Flush, which EndScene and a Clear outside
+// a scene call and which writes the pixels in chunks of rows that the draw threads take one
+// after another.
 class SoftwareDevice {
 public:
     // Depth buffers are 16-bit, or 32-bit surfaces holding 24 bits of depth.
@@ -79,28 +83,21 @@ public:
     SoftwareDevice(SurfaceRef target, SurfaceRef depth);
 
 private:
-    struct Transformed {
-        raster::ClipVertex vertex;
-        uint32_t outcode;
-    };
-
     bool Draw(PrimitiveType type, uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount,
               const uint16_t* indices, uint32_t indexCount);
-    // Returns the frustum planes every vertex lies outside of.
-    uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount);
+    // Writes the vertices in clip space to `out`; returns the frustum planes every vertex lies
+    // outside of.
+    uint32_t TransformVertices(uint32_t fvf, const StridedVertexData& data, uint32_t vertexCount,
+                               SetUpVertex* out) const;
     void PreparePixelState();
     // Runs job(chunk) for every chunk from 0 to chunks - 1, shared among the drawing threads.
     void ForEachChunk(int chunks, const std::function<void(int chunk)>& job);
-    void DrawTriangle(const Transformed& a, const Transformed& b, const Transformed& c);
-    void DrawSegment(const Transformed& a, const Transformed& b);
-    void RasterizePolygon(const raster::ClipPolygon& polygon);
-    // True when drawing between the vertices (a polygon's, or a line's two) in the current
-    // state would add black texels only, which changes no pixel.
-    bool AddsOnlyBlack(const raster::ClipVertex* const* vertices, int count) const;
+    // Sets up the triangles of the draw calls so far, before anything else reaches the queue.
+    void SetUpPendingTriangles();
+    // What the set-up of a primitive drawn now reads of the device.
+    SetUpState CurrentSetUpState() const;
     // The pixels of the viewport, which drawing and clearing stay inside.
     raster::PixelRect ViewportRect() const;
-    bool Project(const raster::ClipVertex& v, raster::ScreenVertex& out) const;
-    void SetDiffuse(const raster::ScreenVertex* const* vertices, int count);
 
     SurfaceRef target_;
     SurfaceRef depth_;
@@ -130,11 +127,11 @@ private:
 
     // Per draw call; kept between calls so drawing allocates only when a mesh is larger than
     // every one before.
-    std::vector<Transformed> transformed_;
+    std::vector<SetUpVertex> transformed_;
     raster::TextureCache textures_;
     raster::PixelState pixels_;
-    raster::PixelRect clip_;
     raster::PrimitiveQueue queue_;
+    PendingTriangles pending_;
     int drawThreads_;
     std::unique_ptr<BandWorkers> workers_;
 };

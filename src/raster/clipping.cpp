@@ -39,17 +39,6 @@ ClipVertex Crossing(const ClipVertex& inside, float dInside, const ClipVertex& o
 
 }  // namespace
 
-uint32_t Outcode(const ClipVertex& v) {
-    uint32_t code = 0;
-    if (v.x < -v.w) code |= 1;
-    if (v.x > v.w) code |= 2;
-    if (v.y < -v.w) code |= 4;
-    if (v.y > v.w) code |= 8;
-    if (v.z < 0) code |= 16;
-    if (v.z > v.w) code |= 32;
-    return code;
-}
-
 void ClipPolygonToFrustum(ClipPolygon& polygon, uint32_t planes) {
     ClipPolygon other;
     ClipPolygon* in = &polygon;

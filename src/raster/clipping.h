@@ -13,7 +13,17 @@ struct ClipVertex {
 };
 
 // One bit per frustum plane a vertex lies outside of: -w <= x <= w, -w <= y <= w, 0 <= z <= w.
-uint32_t Outcode(const ClipVertex& v);
+// Inline: every vertex of a draw call takes it.
+inline uint32_t Outcode(const ClipVertex& v) {
+    uint32_t code = 0;
+    if (v.x < -v.w) code |= 1;
+    if (v.x > v.w) code |= 2;
+    if (v.y < -v.w) code |= 4;
+    if (v.y > v.w) code |= 8;
+    if (v.z < 0) code |= 16;
+    if (v.z > v.w) code |= 32;
+    return code;
+}
 
 // Each plane adds at most one vertex to a convex polygon; room for a few more.
 constexpr int kMaxClipVertices = 16;
