@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "level/level.h"
 #include "lightmap/shadow_ray.h"
@@ -130,6 +131,14 @@ struct PlacedFace {
     uint32_t rangeCount;
 };
 
+// Whether the box meets the reach.
+bool BoxMeetsReach(const double box[6], const double reach[6]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (box[axis] > reach[axis + 3] || box[axis + 3] < reach[axis]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<FaceReach> FaceReaches() {
@@ -147,32 +156,52 @@ std::vector<FaceReach> FaceReaches() {
 }
 
 void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float everywhere[6] = {-inf, -inf, -inf, inf, inf, inf};
+    Build(origin, faces, everywhere);
+}
+
+void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces,
+                          const float reach[6]) {
     for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
+    for (int i = 0; i < 6; ++i) reach_[i] = reach[i];
+    // A face blocks where the segment's hit point lies, rounded: within the reach grown by the
+    // rounding of points of its size.
+    double grown[6];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double size = std::max({1.0, std::fabs(double{reach[axis]}),
+                                      std::fabs(double{reach[axis + 3]})});
+        grown[axis] = reach[axis] - kRayMargin * size;
+        grown[axis + 3] = reach[axis + 3] + kRayMargin * size;
+    }
     cellStart_.clear();
     candidates_.reset();
     anywhere_.clear();
     const Level& level = TheLevel();
+    uint32_t reachIndex = 0;
     std::vector<PlacedFace> placed;
     std::vector<CellRange> ranges;
     std::vector<uint32_t> counts(kCells);
-    for (const FaceReach& reach : faces) {
-        const FacePlane& plane = level.objects[1][reach.object].meshes[0].facePlanes[reach.face];
+    for (const FaceReach& face : faces) {
+        const uint32_t index = reachIndex++;
+        const FacePlane& plane = level.objects[1][face.object].meshes[0].facePlanes[face.face];
         // A face with the origin on or behind its plane never blocks from there.
         if (!(HeightOverPlane(origin, plane) > 0)) continue;
-        if (reach.shape == FaceShape::Anywhere) {
-            anywhere_.push_back({reach.object, reach.face, 0});
+        if (face.shape == FaceShape::Anywhere) {
+            anywhere_.push_back({index, 0});
             continue;
         }
+        if (!BoxMeetsReach(face.box, grown)) continue;
         double box[6];
         for (int axis = 0; axis < 3; ++axis) {
-            box[axis] = reach.box[axis] - origin[axis];
-            box[axis + 3] = reach.box[axis + 3] - origin[axis];
+            box[axis] = face.box[axis] - origin[axis];
+            box[axis + 3] = face.box[axis + 3] - origin[axis];
         }
         CellRange faceRanges[6];
-        const PlacedFace face = {{reach.object, reach.face, NearSquared(box)},
-                                 CellRangesOf(box, faceRanges)};
-        ranges.insert(ranges.end(), faceRanges, faceRanges + face.rangeCount);
-        for (uint32_t r = 0; r < face.rangeCount; ++r) {
+        const PlacedFace placedFace = {{index, NearSquared(box)},
+                                      CellRangesOf(box, faceRanges)};
+        ranges.insert(ranges.end(), faceRanges, faceRanges + placedFace.rangeCount);
+        for (uint32_t r = 0; r < placedFace.rangeCount; ++r) {
             const CellRange& range = faceRanges[r];
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
@@ -180,7 +209,7 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
                 }
             }
         }
-        placed.push_back(face);
+        placed.push_back(placedFace);
     }
     cellStart_.resize(kCells + 1);
     uint32_t total = 0;
@@ -204,15 +233,22 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     }
 }
 
+size_t DirectionGrid::MemoryBytes() const {
+    return cellStart_.capacity() * sizeof(uint32_t) +
+           cellStart_.back() * sizeof(BlockerCandidate) +
+           anywhere_.capacity() * sizeof(BlockerCandidate);
+}
+
 std::span<const BlockerCandidate> DirectionGrid::InCell(const float direction[3]) const {
     int axis = 0;
     for (int a = 1; a < 3; ++a) {
         if (std::fabs(direction[a]) > std::fabs(direction[axis])) axis = a;
     }
     static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-    const double p = std::fabs(double{direction[axis]});
+    // One division for both ratios: its rounding is far inside the slack of RatioRange.
+    const double perP = 1.0 / std::fabs(double{direction[axis]});
     const int side = 2 * axis + (direction[axis] < 0 ? 1 : 0);
-    const uint32_t cell = CellIndex(side, CellOf(direction[kOthers[axis][0]] / p),
-                                    CellOf(direction[kOthers[axis][1]] / p));
+    const uint32_t cell = CellIndex(side, CellOf(direction[kOthers[axis][0]] * perP),
+                                    CellOf(direction[kOthers[axis][1]] * perP));
     return {candidates_.get() + cellStart_[cell], candidates_.get() + cellStart_[cell + 1]};
 }
