@@ -10,9 +10,16 @@
 namespace {
 
 // Cells per side of each cube face: fine enough that a cell holds few faces, coarse enough
-// that a face lands in few cells.
-constexpr int kSide = 48;
-constexpr uint32_t kCells = 6 * kSide * kSide;
+// that a face lands in few cells. Grids of many faces are cut finer, up to a limit, so that a
+// cell holds about as many faces as in a grid of kPlainFaces.
+constexpr int kSide = 64;
+constexpr int kFinestSide = 384;
+constexpr double kPlainFaces = 12000;
+
+int SideFor(size_t faces) {
+    const double side = kSide * std::sqrt(static_cast<double>(faces) / kPlainFaces);
+    return std::clamp(static_cast<int>(side), kSide, kFinestSide);
+}
 
 // SegmentHitsFace rounds its hit point and barycentric weights, so it can accept points a
 // little outside a face; boxes grow by this fraction of the face's extent. Faces whose area
@@ -75,23 +82,23 @@ struct CellRange {
     int side, firstColumn, lastColumn, firstRow, lastRow;
 };
 
-int CellOf(double ratio) {
-    const int cell = static_cast<int>(std::floor((ratio + 1) * 0.5 * kSide));
-    return std::clamp(cell, 0, kSide - 1);
+int CellOf(double ratio, int cells) {
+    const int cell = static_cast<int>(std::floor((ratio + 1) * 0.5 * cells));
+    return std::clamp(cell, 0, cells - 1);
 }
 
 // The range of q / p over the box's points, p in [p0, p1] with p1 > 0 and p0 >= 0, q in
 // [q0, q1], as far as it lies in [-1, 1].
-void RatioRange(double p0, double p1, double q0, double q1, int& first, int& last) {
+void RatioRange(double p0, double p1, double q0, double q1, int cells, int& first, int& last) {
     const double low = q0 >= 0 ? q0 / p1 : q0 / p0;
     const double high = q1 <= 0 ? q1 / p1 : q1 / p0;
     // The slack swallows the rounding of the ratios here and in InCell, which is far smaller.
-    first = CellOf(std::max(low, -1.0) - kRatioSlack);
-    last = CellOf(std::min(high, 1.0) + kRatioSlack);
+    first = CellOf(std::max(low, -1.0) - kRatioSlack, cells);
+    last = CellOf(std::min(high, 1.0) + kRatioSlack, cells);
 }
 
 // The cube sides and cells through which the origin sees the box (relative to the origin).
-uint32_t CellRangesOf(const double box[6], CellRange ranges[6]) {
+uint32_t CellRangesOf(const double box[6], int cells, CellRange ranges[6]) {
     static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     uint32_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -103,15 +110,15 @@ uint32_t CellRangesOf(const double box[6], CellRange ranges[6]) {
             const int b = kOthers[axis][0], c = kOthers[axis][1];
             CellRange& range = ranges[count++];
             range.side = 2 * axis + negative;
-            RatioRange(p0, p1, box[b], box[b + 3], range.firstColumn, range.lastColumn);
-            RatioRange(p0, p1, box[c], box[c + 3], range.firstRow, range.lastRow);
+            RatioRange(p0, p1, box[b], box[b + 3], cells, range.firstColumn, range.lastColumn);
+            RatioRange(p0, p1, box[c], box[c + 3], cells, range.firstRow, range.lastRow);
         }
     }
     return count;
 }
 
-uint32_t CellIndex(int side, int column, int row) {
-    return static_cast<uint32_t>((side * kSide + row) * kSide + column);
+uint32_t CellIndex(int cells, int side, int column, int row) {
+    return static_cast<uint32_t>((side * cells + row) * cells + column);
 }
 
 // Squared distance from the origin to the nearest point of the box (relative to the origin),
@@ -178,10 +185,13 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     candidates_.reset();
     anywhere_.clear();
     const Level& level = TheLevel();
+    // The faces that can block from here, boxes relative to the origin, in search order.
+    struct Seen {
+        BlockerCandidate candidate;
+        double box[6];
+    };
+    std::vector<Seen> seen;
     uint32_t reachIndex = 0;
-    std::vector<PlacedFace> placed;
-    std::vector<CellRange> ranges;
-    std::vector<uint32_t> counts(kCells);
     for (const FaceReach& face : faces) {
         const uint32_t index = reachIndex++;
         const FacePlane& plane = level.objects[1][face.object].meshes[0].facePlanes[face.face];
@@ -192,33 +202,42 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
             continue;
         }
         if (!BoxMeetsReach(face.box, grown)) continue;
-        double box[6];
+        Seen placed = {{index, 0}, {}};
         for (int axis = 0; axis < 3; ++axis) {
-            box[axis] = face.box[axis] - origin[axis];
-            box[axis + 3] = face.box[axis + 3] - origin[axis];
+            placed.box[axis] = face.box[axis] - origin[axis];
+            placed.box[axis + 3] = face.box[axis + 3] - origin[axis];
         }
+        placed.candidate.nearSquared = NearSquared(placed.box);
+        seen.push_back(placed);
+    }
+    cellsPerSide_ = SideFor(seen.size());
+    const int cells = cellsPerSide_;
+    const uint32_t cellCount = static_cast<uint32_t>(6 * cells * cells);
+    std::vector<PlacedFace> placed;
+    std::vector<CellRange> ranges;
+    std::vector<uint32_t> counts(cellCount);
+    for (const Seen& face : seen) {
         CellRange faceRanges[6];
-        const PlacedFace placedFace = {{index, NearSquared(box)},
-                                      CellRangesOf(box, faceRanges)};
+        const PlacedFace placedFace = {face.candidate, CellRangesOf(face.box, cells, faceRanges)};
         ranges.insert(ranges.end(), faceRanges, faceRanges + placedFace.rangeCount);
         for (uint32_t r = 0; r < placedFace.rangeCount; ++r) {
             const CellRange& range = faceRanges[r];
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    ++counts[CellIndex(range.side, column, row)];
+                    ++counts[CellIndex(cells, range.side, column, row)];
                 }
             }
         }
         placed.push_back(placedFace);
     }
-    cellStart_.resize(kCells + 1);
+    cellStart_.resize(cellCount + 1);
     uint32_t total = 0;
-    for (uint32_t cell = 0; cell < kCells; ++cell) {
+    for (uint32_t cell = 0; cell < cellCount; ++cell) {
         cellStart_[cell] = total;
         total += counts[cell];
         counts[cell] = cellStart_[cell];
     }
-    cellStart_[kCells] = total;
+    cellStart_[cellCount] = total;
     candidates_.reset(new BlockerCandidate[total]);
     // Faces go in in search order, so every cell's list comes out in search order.
     const CellRange* range = ranges.data();
@@ -226,7 +245,8 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
         for (const CellRange* end = range + face.rangeCount; range != end; ++range) {
             for (int row = range->firstRow; row <= range->lastRow; ++row) {
                 for (int column = range->firstColumn; column <= range->lastColumn; ++column) {
-                    candidates_[counts[CellIndex(range->side, column, row)]++] = face.candidate;
+                    candidates_[counts[CellIndex(cells, range->side, column, row)]++] =
+                        face.candidate;
                 }
             }
         }
@@ -248,7 +268,8 @@ std::span<const BlockerCandidate> DirectionGrid::InCell(const float direction[3]
     // One division for both ratios: its rounding is far inside the slack of RatioRange.
     const double perP = 1.0 / std::fabs(double{direction[axis]});
     const int side = 2 * axis + (direction[axis] < 0 ? 1 : 0);
-    const uint32_t cell = CellIndex(side, CellOf(direction[kOthers[axis][0]] * perP),
-                                    CellOf(direction[kOthers[axis][1]] * perP));
+    const int cells = cellsPerSide_;
+    const uint32_t cell = CellIndex(cells, side, CellOf(direction[kOthers[axis][0]] * perP, cells),
+                                    CellOf(direction[kOthers[axis][1]] * perP, cells));
     return {candidates_.get() + cellStart_[cell], candidates_.get() + cellStart_[cell + 1]};
 }

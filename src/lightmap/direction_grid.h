@@ -64,6 +64,7 @@ public:
 private:
     float origin_[3] = {};
     float reach_[6] = {};
+    int cellsPerSide_ = 0;
     std::vector<uint32_t> cellStart_;                 // one per cell, plus the end
     std::unique_ptr<BlockerCandidate[]> candidates_;  // the cells' lists one after the other
     std::vector<BlockerCandidate> anywhere_;
