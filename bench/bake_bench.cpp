@@ -156,6 +156,18 @@ void CountRays(benchmark::State& state, size_t blocked) {
         rays, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The shadow index a build makes before its first ray, for the build halves in range(0), on
+// range(1) threads.
+void IndexBuild(benchmark::State& state) {
+    BakeSettings settings;
+    settings.threads = static_cast<uint32_t>(state.range(1));
+    const uint32_t half = state.range(0) != 0 ? kBuildDynamic : kBuildStatic;
+    for (auto _ : state) {
+        const ShadowIndex index(half, settings);
+        benchmark::DoNotOptimize(index.MemoryBytes());
+    }
+}
+
 // Ours, exact: the first blocker in object and face order, behind the one-entry cache, as the
 // build asks, on one thread.
 void ShadowRaysOurs(benchmark::State& state) {
@@ -307,6 +319,11 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
             ->Apply(ways);
         benchmark::RegisterBenchmark((bench.name + "/DynamicBuild").c_str(), DynamicBuild)
             ->Apply(ways);
+        benchmark::RegisterBenchmark((bench.name + "/IndexBuild").c_str(), IndexBuild)
+            ->ArgNames({"dynamic", "threads"})
+            ->ArgsProduct({{0, 1}, {1, 2}})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         if (bench.rays) {
             benchmark::RegisterBenchmark((bench.name + "/ShadowRaysOurs").c_str(), ShadowRaysOurs)
                 ->Unit(benchmark::kMillisecond);

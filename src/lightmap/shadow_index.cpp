@@ -48,10 +48,10 @@ void IncludeReachedTexels(float box[6], const Light& light) {
 
 ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
     if (!settings.shadows) return;
-    // The positions rays are cast from, each place once, with the box its rays end in.
+    // The positions rays are cast from, each place once, with the lights there.
     struct Origin {
         const float* position;
-        float reach[6];
+        std::vector<const Light*> lights;
     };
     std::vector<Origin> origins;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
@@ -60,29 +60,39 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
         while (grid < origins.size() && !SamePoint(origins[grid].position, light->position)) {
             ++grid;
         }
-        if (grid == origins.size()) {
-            Origin origin = {light->position, {}};
-            for (int axis = 0; axis < 3; ++axis) {
-                origin.reach[axis] = origin.reach[axis + 3] = light->position[axis];
-            }
-            origins.push_back(origin);
-        }
-        IncludeReachedTexels(origins[grid].reach, *light);
+        if (grid == origins.size()) origins.push_back({light->position, {}});
+        origins[grid].lights.push_back(light);
         gridOfLight_[light] = grid;
     }
     if (origins.empty()) return;
     const std::vector<FaceReach> reaches = FaceReaches();
     const Level& level = TheLevel();
-    faces_.reserve(reaches.size());
-    names_.reserve(reaches.size());
-    for (const FaceReach& reach : reaches) {
-        faces_.push_back(PrepareFace(level.objects[1][reach.object].meshes[0], reach.face));
-        names_.push_back({reach.object, reach.face});
-    }
+    faces_.resize(reaches.size());
+    names_.resize(reaches.size());
+    constexpr uint32_t kFacesPerTask = 4096;
+    const uint32_t faceTasks = static_cast<uint32_t>((reaches.size() + kFacesPerTask - 1) / kFacesPerTask);
+    RunOnBakeThreads(faceTasks, settings.ThreadCount(), [&](uint32_t task) {
+        const size_t end = std::min(reaches.size(), size_t{task + 1} * kFacesPerTask);
+        for (size_t i = size_t{task} * kFacesPerTask; i < end; ++i) {
+            const FaceReach& reach = reaches[i];
+            faces_[i] = PrepareFace(level.objects[1][reach.object].meshes[0], reach.face);
+            names_[i] = {reach.object, reach.face};
+        }
+    });
     grids_.resize(origins.size());
     RunOnBakeThreads(static_cast<uint32_t>(origins.size()), settings.ThreadCount(),
-                     [&](uint32_t i) { grids_[i].Build(origins[i].position, reaches,
-                                                       origins[i].reach); });
+                     [&](uint32_t i) {
+                         // Where the rays from here end: the origin and the texels its lights
+                         // reach.
+                         float reach[6];
+                         for (int axis = 0; axis < 3; ++axis) {
+                             reach[axis] = reach[axis + 3] = origins[i].position[axis];
+                         }
+                         for (const Light* light : origins[i].lights) {
+                             IncludeReachedTexels(reach, *light);
+                         }
+                         grids_[i].Build(origins[i].position, reaches, reach);
+                     });
 }
 
 const DirectionGrid* ShadowIndex::GridFor(const Light& light) const {
