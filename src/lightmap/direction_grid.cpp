@@ -10,16 +10,10 @@
 namespace {
 
 // Cells per side of each cube face: fine enough that a cell holds few faces, coarse enough
-// that a face lands in few cells. Grids of many faces are cut finer, up to a limit, so that a
-// cell holds about as many faces as in a grid of kPlainFaces.
+// that a face lands in few cells. Grids whose faces crowd their cells are cut finer.
 constexpr int kSide = 64;
 constexpr int kFinestSide = 384;
-constexpr double kPlainFaces = 12000;
-
-int SideFor(size_t faces) {
-    const double side = kSide * std::sqrt(static_cast<double>(faces) / kPlainFaces);
-    return std::clamp(static_cast<int>(side), kSide, kFinestSide);
-}
+constexpr double kCrowd = 12;
 
 // SegmentHitsFace rounds its hit point and barycentric weights, so it can accept points a
 // little outside a face; boxes grow by this fraction of the face's extent. Faces whose area
@@ -138,6 +132,37 @@ struct PlacedFace {
     uint32_t rangeCount;
 };
 
+// A face that can block from the grid's origin, its box relative to the origin.
+struct Seen {
+    BlockerCandidate candidate;
+    double box[6];
+};
+
+// The cells per side for these faces: kSide, or finer where, at kSide, the cells that hold
+// faces hold more than kCrowd each on average, up to kFinestSide.
+int SideFor(const std::vector<Seen>& faces) {
+    std::vector<uint32_t> counts(6 * kSide * kSide);
+    double entries = 0;
+    for (const Seen& face : faces) {
+        CellRange ranges[6];
+        const uint32_t count = CellRangesOf(face.box, kSide, ranges);
+        for (uint32_t r = 0; r < count; ++r) {
+            for (int row = ranges[r].firstRow; row <= ranges[r].lastRow; ++row) {
+                for (int column = ranges[r].firstColumn; column <= ranges[r].lastColumn;
+                     ++column) {
+                    ++counts[CellIndex(kSide, ranges[r].side, column, row)];
+                    ++entries;
+                }
+            }
+        }
+    }
+    const double held = static_cast<double>(
+        counts.size() - static_cast<size_t>(std::count(counts.begin(), counts.end(), 0u)));
+    const double crowd = held > 0 ? entries / held : 0;
+    const double side = kSide * std::sqrt(std::max(1.0, crowd / kCrowd));
+    return std::clamp(static_cast<int>(side), kSide, kFinestSide);
+}
+
 // Whether the box meets the reach.
 bool BoxMeetsReach(const double box[6], const double reach[6]) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -186,10 +211,6 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     anywhere_.clear();
     const Level& level = TheLevel();
     // The faces that can block from here, boxes relative to the origin, in search order.
-    struct Seen {
-        BlockerCandidate candidate;
-        double box[6];
-    };
     std::vector<Seen> seen;
     uint32_t reachIndex = 0;
     for (const FaceReach& face : faces) {
@@ -210,7 +231,7 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
         placed.candidate.nearSquared = NearSquared(placed.box);
         seen.push_back(placed);
     }
-    cellsPerSide_ = SideFor(seen.size());
+    cellsPerSide_ = SideFor(seen);
     const int cells = cellsPerSide_;
     const uint32_t cellCount = static_cast<uint32_t>(6 * cells * cells);
     std::vector<PlacedFace> placed;
