@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "level/level.h"
 #include "lightmap/shadow_ray.h"
@@ -9,9 +10,10 @@
 namespace {
 
 // Cells per side of each cube face: fine enough that a cell holds few faces, coarse enough
-// that a face lands in few cells.
-constexpr int kSide = 48;
-constexpr uint32_t kCells = 6 * kSide * kSide;
+// that a face lands in few cells. Grids whose faces crowd their cells are cut finer.
+constexpr int kSide = 64;
+constexpr int kFinestSide = 384;
+constexpr double kCrowd = 12;
 
 // SegmentHitsFace rounds its hit point and barycentric weights, so it can accept points a
 // little outside a face; boxes grow by this fraction of the face's extent. Faces whose area
@@ -74,23 +76,23 @@ struct CellRange {
     int side, firstColumn, lastColumn, firstRow, lastRow;
 };
 
-int CellOf(double ratio) {
-    const int cell = static_cast<int>(std::floor((ratio + 1) * 0.5 * kSide));
-    return std::clamp(cell, 0, kSide - 1);
+int CellOf(double ratio, int cells) {
+    const int cell = static_cast<int>(std::floor((ratio + 1) * 0.5 * cells));
+    return std::clamp(cell, 0, cells - 1);
 }
 
 // The range of q / p over the box's points, p in [p0, p1] with p1 > 0 and p0 >= 0, q in
 // [q0, q1], as far as it lies in [-1, 1].
-void RatioRange(double p0, double p1, double q0, double q1, int& first, int& last) {
+void RatioRange(double p0, double p1, double q0, double q1, int cells, int& first, int& last) {
     const double low = q0 >= 0 ? q0 / p1 : q0 / p0;
     const double high = q1 <= 0 ? q1 / p1 : q1 / p0;
     // The slack swallows the rounding of the ratios here and in InCell, which is far smaller.
-    first = CellOf(std::max(low, -1.0) - kRatioSlack);
-    last = CellOf(std::min(high, 1.0) + kRatioSlack);
+    first = CellOf(std::max(low, -1.0) - kRatioSlack, cells);
+    last = CellOf(std::min(high, 1.0) + kRatioSlack, cells);
 }
 
 // The cube sides and cells through which the origin sees the box (relative to the origin).
-uint32_t CellRangesOf(const double box[6], CellRange ranges[6]) {
+uint32_t CellRangesOf(const double box[6], int cells, CellRange ranges[6]) {
     static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     uint32_t count = 0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -102,15 +104,15 @@ uint32_t CellRangesOf(const double box[6], CellRange ranges[6]) {
             const int b = kOthers[axis][0], c = kOthers[axis][1];
             CellRange& range = ranges[count++];
             range.side = 2 * axis + negative;
-            RatioRange(p0, p1, box[b], box[b + 3], range.firstColumn, range.lastColumn);
-            RatioRange(p0, p1, box[c], box[c + 3], range.firstRow, range.lastRow);
+            RatioRange(p0, p1, box[b], box[b + 3], cells, range.firstColumn, range.lastColumn);
+            RatioRange(p0, p1, box[c], box[c + 3], cells, range.firstRow, range.lastRow);
         }
     }
     return count;
 }
 
-uint32_t CellIndex(int side, int column, int row) {
-    return static_cast<uint32_t>((side * kSide + row) * kSide + column);
+uint32_t CellIndex(int cells, int side, int column, int row) {
+    return static_cast<uint32_t>((side * cells + row) * cells + column);
 }
 
 // Squared distance from the origin to the nearest point of the box (relative to the origin),
@@ -130,6 +132,45 @@ struct PlacedFace {
     uint32_t rangeCount;
 };
 
+// A face that can block from the grid's origin, its box relative to the origin.
+struct Seen {
+    BlockerCandidate candidate;
+    double box[6];
+};
+
+// The cells per side for these faces: kSide, or finer where, at kSide, the cells that hold
+// faces hold more than kCrowd each on average, up to kFinestSide.
+int SideFor(const std::vector<Seen>& faces) {
+    std::vector<uint32_t> counts(6 * kSide * kSide);
+    double entries = 0;
+    for (const Seen& face : faces) {
+        CellRange ranges[6];
+        const uint32_t count = CellRangesOf(face.box, kSide, ranges);
+        for (uint32_t r = 0; r < count; ++r) {
+            for (int row = ranges[r].firstRow; row <= ranges[r].lastRow; ++row) {
+                for (int column = ranges[r].firstColumn; column <= ranges[r].lastColumn;
+                     ++column) {
+                    ++counts[CellIndex(kSide, ranges[r].side, column, row)];
+                    ++entries;
+                }
+            }
+        }
+    }
+    const double held = static_cast<double>(
+        counts.size() - static_cast<size_t>(std::count(counts.begin(), counts.end(), 0u)));
+    const double crowd = held > 0 ? entries / held : 0;
+    const double side = kSide * std::sqrt(std::max(1.0, crowd / kCrowd));
+    return std::clamp(static_cast<int>(side), kSide, kFinestSide);
+}
+
+// Whether the box meets the reach.
+bool BoxMeetsReach(const double box[6], const double reach[6]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (box[axis] > reach[axis + 3] || box[axis + 3] < reach[axis]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<FaceReach> FaceReaches() {
@@ -147,49 +188,77 @@ std::vector<FaceReach> FaceReaches() {
 }
 
 void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float everywhere[6] = {-inf, -inf, -inf, inf, inf, inf};
+    Build(origin, faces, everywhere);
+}
+
+void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces,
+                          const float reach[6]) {
     for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
+    for (int i = 0; i < 6; ++i) reach_[i] = reach[i];
+    // A face blocks where the segment's hit point lies, rounded: within the reach grown by the
+    // rounding of points of its size.
+    double grown[6];
+    for (int axis = 0; axis < 3; ++axis) {
+        const double size = std::max({1.0, std::fabs(double{reach[axis]}),
+                                      std::fabs(double{reach[axis + 3]})});
+        grown[axis] = reach[axis] - kRayMargin * size;
+        grown[axis + 3] = reach[axis + 3] + kRayMargin * size;
+    }
     cellStart_.clear();
     candidates_.reset();
     anywhere_.clear();
     const Level& level = TheLevel();
-    std::vector<PlacedFace> placed;
-    std::vector<CellRange> ranges;
-    std::vector<uint32_t> counts(kCells);
-    for (const FaceReach& reach : faces) {
-        const FacePlane& plane = level.objects[1][reach.object].meshes[0].facePlanes[reach.face];
+    // The faces that can block from here, boxes relative to the origin, in search order.
+    std::vector<Seen> seen;
+    uint32_t reachIndex = 0;
+    for (const FaceReach& face : faces) {
+        const uint32_t index = reachIndex++;
+        const FacePlane& plane = level.objects[1][face.object].meshes[0].facePlanes[face.face];
         // A face with the origin on or behind its plane never blocks from there.
         if (!(HeightOverPlane(origin, plane) > 0)) continue;
-        if (reach.shape == FaceShape::Anywhere) {
-            anywhere_.push_back({reach.object, reach.face, 0});
+        if (face.shape == FaceShape::Anywhere) {
+            anywhere_.push_back({index, 0});
             continue;
         }
-        double box[6];
+        if (!BoxMeetsReach(face.box, grown)) continue;
+        Seen placed = {{index, 0}, {}};
         for (int axis = 0; axis < 3; ++axis) {
-            box[axis] = reach.box[axis] - origin[axis];
-            box[axis + 3] = reach.box[axis + 3] - origin[axis];
+            placed.box[axis] = face.box[axis] - origin[axis];
+            placed.box[axis + 3] = face.box[axis + 3] - origin[axis];
         }
+        placed.candidate.nearSquared = NearSquared(placed.box);
+        seen.push_back(placed);
+    }
+    cellsPerSide_ = SideFor(seen);
+    const int cells = cellsPerSide_;
+    const uint32_t cellCount = static_cast<uint32_t>(6 * cells * cells);
+    std::vector<PlacedFace> placed;
+    std::vector<CellRange> ranges;
+    std::vector<uint32_t> counts(cellCount);
+    for (const Seen& face : seen) {
         CellRange faceRanges[6];
-        const PlacedFace face = {{reach.object, reach.face, NearSquared(box)},
-                                 CellRangesOf(box, faceRanges)};
-        ranges.insert(ranges.end(), faceRanges, faceRanges + face.rangeCount);
-        for (uint32_t r = 0; r < face.rangeCount; ++r) {
+        const PlacedFace placedFace = {face.candidate, CellRangesOf(face.box, cells, faceRanges)};
+        ranges.insert(ranges.end(), faceRanges, faceRanges + placedFace.rangeCount);
+        for (uint32_t r = 0; r < placedFace.rangeCount; ++r) {
             const CellRange& range = faceRanges[r];
             for (int row = range.firstRow; row <= range.lastRow; ++row) {
                 for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    ++counts[CellIndex(range.side, column, row)];
+                    ++counts[CellIndex(cells, range.side, column, row)];
                 }
             }
         }
-        placed.push_back(face);
+        placed.push_back(placedFace);
     }
-    cellStart_.resize(kCells + 1);
+    cellStart_.resize(cellCount + 1);
     uint32_t total = 0;
-    for (uint32_t cell = 0; cell < kCells; ++cell) {
+    for (uint32_t cell = 0; cell < cellCount; ++cell) {
         cellStart_[cell] = total;
         total += counts[cell];
         counts[cell] = cellStart_[cell];
     }
-    cellStart_[kCells] = total;
+    cellStart_[cellCount] = total;
     candidates_.reset(new BlockerCandidate[total]);
     // Faces go in in search order, so every cell's list comes out in search order.
     const CellRange* range = ranges.data();
@@ -197,11 +266,18 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
         for (const CellRange* end = range + face.rangeCount; range != end; ++range) {
             for (int row = range->firstRow; row <= range->lastRow; ++row) {
                 for (int column = range->firstColumn; column <= range->lastColumn; ++column) {
-                    candidates_[counts[CellIndex(range->side, column, row)]++] = face.candidate;
+                    candidates_[counts[CellIndex(cells, range->side, column, row)]++] =
+                        face.candidate;
                 }
             }
         }
     }
+}
+
+size_t DirectionGrid::MemoryBytes() const {
+    return cellStart_.capacity() * sizeof(uint32_t) +
+           cellStart_.back() * sizeof(BlockerCandidate) +
+           anywhere_.capacity() * sizeof(BlockerCandidate);
 }
 
 std::span<const BlockerCandidate> DirectionGrid::InCell(const float direction[3]) const {
@@ -210,9 +286,11 @@ std::span<const BlockerCandidate> DirectionGrid::InCell(const float direction[3]
         if (std::fabs(direction[a]) > std::fabs(direction[axis])) axis = a;
     }
     static constexpr int kOthers[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-    const double p = std::fabs(double{direction[axis]});
+    // One division for both ratios: its rounding is far inside the slack of RatioRange.
+    const double perP = 1.0 / std::fabs(double{direction[axis]});
     const int side = 2 * axis + (direction[axis] < 0 ? 1 : 0);
-    const uint32_t cell = CellIndex(side, CellOf(direction[kOthers[axis][0]] / p),
-                                    CellOf(direction[kOthers[axis][1]] / p));
+    const int cells = cellsPerSide_;
+    const uint32_t cell = CellIndex(cells, side, CellOf(direction[kOthers[axis][0]] * perP, cells),
+                                    CellOf(direction[kOthers[axis][1]] * perP, cells));
     return {candidates_.get() + cellStart_[cell], candidates_.get() + cellStart_[cell + 1]};
 }

@@ -7,8 +7,7 @@
 
 // A face that may block a segment from a grid's origin.
 struct BlockerCandidate {
-    uint32_t object;    // index into the kind-1 objects
-    uint32_t face;      // face of its mesh
+    uint32_t reach;     // index into the FaceReaches() the grid was built from: search order
     float nearSquared;  // no point where the face can block lies nearer the origin than this root
 };
 
@@ -39,7 +38,22 @@ public:
     // From the level's FaceReaches(); the level must not change while the grid is in use.
     void Build(const float origin[3], const std::vector<FaceReach>& faces);
 
+    // The same for segments that end inside `reach` (min x, y, z, max x, y, z; it must hold
+    // the origin): faces that cannot block any of them are left out.
+    void Build(const float origin[3], const std::vector<FaceReach>& faces, const float reach[6]);
+
     const float* origin() const { return origin_; }
+
+    // Whether the grid serves segments from its origin to `to`.
+    bool Serves(const float to[3]) const {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(to[axis] >= reach_[axis] && to[axis] <= reach_[axis + 3])) return false;
+        }
+        return true;
+    }
+
+    // Bytes the grid holds.
+    size_t MemoryBytes() const;
 
     // The faces that may block a segment along `direction` (not zero, every part a plain
     // number) in two lists, each in search order: those of its cell, and thin faces that
@@ -49,6 +63,8 @@ public:
 
 private:
     float origin_[3] = {};
+    float reach_[6] = {};
+    int cellsPerSide_ = 0;
     std::vector<uint32_t> cellStart_;                 // one per cell, plus the end
     std::unique_ptr<BlockerCandidate[]> candidates_;  // the cells' lists one after the other
     std::vector<BlockerCandidate> anywhere_;

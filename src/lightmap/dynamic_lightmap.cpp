@@ -33,17 +33,18 @@ void LightSlot(const Lightmap& lightmap, const Light& light, const BakeSettings&
 // Applies the filters the settings choose; returns the buffer that holds the result.
 const ColourBuffer& Filter(const BakeSettings& settings, ColourBuffer& lit, ColourBuffer& second) {
     const uint32_t n = lit.size();
+    const uint32_t threads = settings.ThreadCount();
     if (settings.dlmBlur && settings.dlmFill) {
-        BlurLightmap(lit.data(), second.data(), n);
-        FillEmptyPixels(second.data(), lit.data(), n);
+        BlurLightmap(lit.data(), second.data(), n, threads);
+        FillEmptyPixels(second.data(), lit.data(), n, threads);
         return lit;
     }
     if (settings.dlmBlur) {
-        BlurLightmap(lit.data(), second.data(), n);
+        BlurLightmap(lit.data(), second.data(), n, threads);
         return second;
     }
     if (settings.dlmFill) {
-        FillEmptyPixels(lit.data(), second.data(), n);
+        FillEmptyPixels(lit.data(), second.data(), n, threads);
         return second;
     }
     return lit;

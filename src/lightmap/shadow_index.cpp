@@ -1,8 +1,10 @@
 #include "lightmap/shadow_index.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "lightmap/bake_threads.h"
+#include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 
@@ -21,29 +23,85 @@ bool WantsGrid(const Light& light, uint32_t flags) {
     return std::isfinite(at[0]) && std::isfinite(at[1]) && std::isfinite(at[2]);
 }
 
+// Grows the box (min x, y, z, max x, y, z) to hold the point.
+void Include(float box[6], const float point[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        box[axis] = std::min(box[axis], point[axis]);
+        box[axis + 3] = std::max(box[axis + 3], point[axis]);
+    }
+}
+
+// Grows the box to hold every covered texel of the lightmaps the light reaches: where the
+// builds end its rays.
+void IncludeReachedTexels(float box[6], const Light& light) {
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        if (!light.affectsLightmap || light.affectsLightmap[l] == 0) continue;
+        const Lightmap& lightmap = lightmaps[l];
+        for (uint32_t t = 0; t < lightmap.size * lightmap.size; ++t) {
+            const LightmapTexel& texel = lightmap.texels[t];
+            if (texel.object) Include(box, texel.position);
+        }
+    }
+}
+
 }  // namespace
 
 ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
     if (!settings.shadows) return;
-    // The positions rays are cast from, each place once.
-    std::vector<const float*> origins;
+    // The positions rays are cast from, each place once, with the lights there.
+    struct Origin {
+        const float* position;
+        std::vector<const Light*> lights;
+    };
+    std::vector<Origin> origins;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         if (!WantsGrid(*light, flags)) continue;
         uint32_t grid = 0;
-        while (grid < origins.size() && !SamePoint(origins[grid], light->position)) ++grid;
-        if (grid == origins.size()) origins.push_back(light->position);
-        lights_.push_back(light);
-        gridOfLight_.push_back(grid);
+        while (grid < origins.size() && !SamePoint(origins[grid].position, light->position)) {
+            ++grid;
+        }
+        if (grid == origins.size()) origins.push_back({light->position, {}});
+        origins[grid].lights.push_back(light);
+        gridOfLight_[light] = grid;
     }
+    if (origins.empty()) return;
+    const std::vector<FaceReach> reaches = FaceReaches();
+    const Level& level = TheLevel();
+    faces_.resize(reaches.size());
+    names_.resize(reaches.size());
+    constexpr uint32_t kFacesPerTask = 4096;
+    const uint32_t faceTasks = static_cast<uint32_t>((reaches.size() + kFacesPerTask - 1) / kFacesPerTask);
+    RunOnBakeThreads(faceTasks, settings.ThreadCount(), [&](uint32_t task) {
+        const size_t end = std::min(reaches.size(), size_t{task + 1} * kFacesPerTask);
+        for (size_t i = size_t{task} * kFacesPerTask; i < end; ++i) {
+            const FaceReach& reach = reaches[i];
+            faces_[i] = PrepareFace(level.objects[1][reach.object].meshes[0], reach.face);
+            names_[i] = {reach.object, reach.face};
+        }
+    });
     grids_.resize(origins.size());
-    const std::vector<FaceReach> faces = origins.empty() ? std::vector<FaceReach>() : FaceReaches();
     RunOnBakeThreads(static_cast<uint32_t>(origins.size()), settings.ThreadCount(),
-                     [&](uint32_t i) { grids_[i].Build(origins[i], faces); });
+                     [&](uint32_t i) {
+                         // Where the rays from here end: the origin and the texels its lights
+                         // reach.
+                         float reach[6];
+                         for (int axis = 0; axis < 3; ++axis) {
+                             reach[axis] = reach[axis + 3] = origins[i].position[axis];
+                         }
+                         for (const Light* light : origins[i].lights) {
+                             IncludeReachedTexels(reach, *light);
+                         }
+                         grids_[i].Build(origins[i].position, reaches, reach);
+                     });
 }
 
 const DirectionGrid* ShadowIndex::GridFor(const Light& light) const {
-    for (size_t i = 0; i < lights_.size(); ++i) {
-        if (lights_[i] == &light) return &grids_[gridOfLight_[i]];
-    }
-    return nullptr;
+    const auto found = gridOfLight_.find(&light);
+    return found == gridOfLight_.end() ? nullptr : &grids_[found->second];
+}
+
+size_t ShadowIndex::MemoryBytes() const {
+    size_t bytes = faces_.capacity() * sizeof(PreparedFace) + names_.capacity() * sizeof(FaceName);
+    for (const DirectionGrid& grid : grids_) bytes += grid.MemoryBytes();
+    return bytes;
 }

@@ -1,16 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "lightmap/bake_settings.h"
 #include "lightmap/direction_grid.h"
+#include "lightmap/prepared_face.h"
 #include "lights/light.h"
+
+// A face of the kind-1 objects.
+struct FaceName {
+    uint32_t object;
+    uint32_t face;
+};
 
 // A DirectionGrid around every light of the light list that casts shadows in the build halves
 // of `flags` (static lights for kBuildStatic, dynamic ones for kBuildDynamic), all built at
-// construction on the settings' threads; none with shadows off. Rays from the other lights take
-// the plain search. The level and the lights must not change while it is in use.
+// construction on the settings' threads; none with shadows off. A grid holds only the faces
+// that can block a segment from its light to a covered texel of a lightmap the light reaches;
+// rays from the other lights, and rays that end elsewhere, take the plain search. The level,
+// the lightmaps and the lights must not change while it is in use.
 class ShadowIndex {
 public:
     ShadowIndex(uint32_t flags, const BakeSettings& settings);
@@ -20,8 +30,17 @@ public:
     // The grid the light's rays are searched through, or null.
     const DirectionGrid* GridFor(const Light& light) const;
 
+    // The faces the grids' candidates name by their `reach`, prepared for the hit test, and
+    // which face of which kind-1 object each is.
+    const PreparedFace* Faces() const { return faces_.data(); }
+    const FaceName& NameOf(uint32_t reach) const { return names_[reach]; }
+
+    // Bytes the grids and prepared faces hold.
+    size_t MemoryBytes() const;
+
 private:
+    std::vector<PreparedFace> faces_;
+    std::vector<FaceName> names_;
     std::vector<DirectionGrid> grids_;
-    std::vector<const Light*> lights_;   // with grids, in list order
-    std::vector<uint32_t> gridOfLight_;  // lights at one place share its grid
+    std::unordered_map<const Light*, uint32_t> gridOfLight_;  // lights at one place share one
 };

@@ -125,6 +125,14 @@ int LineCrossesBox(const float o[3], const float D[3], const float box[6]) {
 
 namespace {
 
+void SegmentBounds(const float from[3], const float to[3], float segmentMin[3],
+                   float segmentMax[3]) {
+    for (int i = 0; i < 3; ++i) {
+        segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
+        segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
+    }
+}
+
 // The plain search's filters for kind-1 object i: its stored bounds decide whether its faces
 // are looked at.
 bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const float segmentMin[3],
@@ -140,58 +148,45 @@ bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const flo
 
 // The full search through the grid around the light: only the faces that can block a segment
 // in this direction are tried, in the order of the plain search, under the same object filters.
-bool FindBlockerInGrid(const DirectionGrid& grid, const float from[3], const float D[3],
-                       const float N[3], const float segmentMin[3], const float segmentMax[3],
-                       uint32_t& object, uint32_t& face) {
-    // A segment of no length meets no face from the front.
-    if (D[0] == 0 && D[1] == 0 && D[2] == 0) return false;
+// An object's filters are looked at only once one of its faces blocks; they decide alike.
+bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandidate> inCell,
+                       const ShadowIndex& index, const float from[3], const float to[3],
+                       const float D[3], const float N[3], uint32_t& object, uint32_t& face) {
+    float segmentMin[3], segmentMax[3];
+    SegmentBounds(from, to, segmentMin, segmentMax);
     const double lengthSquared = double{D[0]} * D[0] + double{D[1]} * D[1] + double{D[2]} * D[2];
-    const std::span<const BlockerCandidate> inCell = grid.InCell(D);
     const std::span<const BlockerCandidate> anywhere = grid.Anywhere();
+    const PreparedFace* faces = index.Faces();
     auto cell = inCell.begin();
     auto thin = anywhere.begin();
     int64_t lastObject = -1;
     bool examined = false;
-    const Level& level = TheLevel();
     while (cell != inCell.end() || thin != anywhere.end()) {
         // Both lists run in search order; take whichever comes first.
         const bool fromCell =
-            thin == anywhere.end() ||
-            (cell != inCell.end() && (cell->object < thin->object ||
-                                      (cell->object == thin->object && cell->face < thin->face)));
+            thin == anywhere.end() || (cell != inCell.end() && cell->reach < thin->reach);
         const BlockerCandidate& candidate = fromCell ? *cell++ : *thin++;
         // Only points of the face nearer the light than the texel can block.
         if (candidate.nearSquared > lengthSquared) continue;
-        if (candidate.object != lastObject) {
-            lastObject = candidate.object;
-            examined = ObjectExamined(candidate.object, from, D, segmentMin, segmentMax);
+        if (!PreparedFaceBlocks(from, D, N, faces[candidate.reach])) continue;
+        const FaceName& name = index.NameOf(candidate.reach);
+        if (name.object != lastObject) {
+            lastObject = name.object;
+            examined = ObjectExamined(name.object, from, D, segmentMin, segmentMax);
         }
         if (!examined) continue;
-        const Mesh& mesh = level.objects[1][candidate.object].meshes[0];
-        const FacePlane& plane = mesh.facePlanes[candidate.face];
-        if (!FacesTheLight(plane, N)) continue;
-        const uint16_t* index = mesh.faces[candidate.face].indices;
-        if (FaceBlocksSegment(from, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
-                              mesh.vertices[index[2]])) {
-            object = candidate.object;
-            face = candidate.face;
-            return true;
-        }
+        object = name.object;
+        face = name.face;
+        return true;
     }
     return false;
 }
 
 // The full search: the first object in array order with a blocking face, and that face.
 bool FindBlocker(const float from[3], const float to[3], const float D[3], const float N[3],
-                 const DirectionGrid* grid, uint32_t& object, uint32_t& face) {
+                 uint32_t& object, uint32_t& face) {
     float segmentMin[3], segmentMax[3];
-    for (int i = 0; i < 3; ++i) {
-        segmentMin[i] = from[i] < to[i] ? from[i] : to[i];
-        segmentMax[i] = from[i] < to[i] ? to[i] : from[i];
-    }
-    if (grid && std::isfinite(D[0]) && std::isfinite(D[1]) && std::isfinite(D[2])) {
-        return FindBlockerInGrid(*grid, from, D, N, segmentMin, segmentMax, object, face);
-    }
+    SegmentBounds(from, to, segmentMin, segmentMax);
     const Level& level = TheLevel();
     for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
         if (!ObjectExamined(i, from, D, segmentMin, segmentMax)) continue;
@@ -209,6 +204,17 @@ int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid*
                     ShadowState& state) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
+    // The grid serves segments of plain numbers that end in its reach; a segment of no length
+    // meets no face from the front. Its list for the direction is fetched while the cache is
+    // tried.
+    const bool gridded = grid && grid->Serves(to) && std::isfinite(D[0]) &&
+                         std::isfinite(D[1]) && std::isfinite(D[2]);
+    const bool empty = D[0] == 0 && D[1] == 0 && D[2] == 0;
+    std::span<const BlockerCandidate> inCell;
+    if (gridded && !empty) {
+        inCell = grid->InCell(D);
+        __builtin_prefetch(inCell.data());
+    }
     const float lengthSquared =
         static_cast<float>(double{D[2]} * D[2] + double{D[1]} * D[1] + double{D[0]} * D[0]);
     const float length = static_cast<float>(std::sqrt(double{lengthSquared}));
@@ -223,7 +229,11 @@ int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid*
         return 1;
     }
     uint32_t object, face;
-    if (!FindBlocker(from, to, D, N, grid, object, face)) return 0;
+    const bool found =
+        gridded ? !empty && FindBlockerInGrid(*grid, inCell, *state.index, from, to, D, N, object,
+                                              face)
+                : FindBlocker(from, to, D, N, object, face);
+    if (!found) return 0;
     CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
     ++state.misses;
     return 1;

@@ -71,7 +71,7 @@ int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
         }
     }
 
-    BlurLightmap(lit.data(), blurred.data(), n);
+    BlurLightmap(lit.data(), blurred.data(), n, settings.ThreadCount());
     WriteSurfacePixels(blurred.data(), description);
     surface->Unlock();
     WriteLightmapBmp(lit.data(), lightmap.size, lightmap.name);

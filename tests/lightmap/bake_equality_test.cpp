@@ -17,6 +17,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_layout.h"
+#include "lightmap/shadow_index.h"
 #include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
@@ -431,3 +432,73 @@ TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bakes a generated level's static and dynamic lightmaps the given way and records them.
+BakeRecord BakeGenerated(mkdemo::DemoLayout layout, const BakeWay& way) {
+    ScopedTestDir dir;
+    mkdemo::DemoPlan plan;
+    std::string error;
+    EXPECT_TRUE(mkdemo::WriteDemo(dir.path(), 0, layout, plan, error)) << error;
+    EXPECT_EQ(SetLevelPaths(), 1);
+    EXPECT_EQ(LevelInit(), 1);
+    EXPECT_EQ(LightsInit(), 1);
+    ForgetShadowCache();
+    cacheHits = cacheMisses = 0;
+    BuildLightmaps(kBuildStatic | kBuildDynamic, SettingsOf(way));
+    const BakeRecord record = RecordBake();
+    LightsCleanup();
+    LevelCleanup();
+    return record;
+}
+
+}  // namespace
+
+// Rows of pillars and crates in one open room, lights hung among them: most rays pass many
+// candidate faces and over half are blocked.
+TEST(BakeEquality, IndexedShadowsBakeTheSameBytesInTheSmallHall) {
+    const BakeRecord plain = BakeGenerated(mkdemo::DemoLayout::Hall, kPlain);
+    EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
+    for (const BakeWay& way : kIndexedWays) {
+        const BakeRecord fast = BakeGenerated(mkdemo::DemoLayout::Hall, way);
+        EXPECT_TRUE(plain == fast)
+            << Describe(way) << ": hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
+            << plain.cacheMisses << "/" << fast.cacheMisses;
+    }
+}
+
+// A grid holds only the faces that can block rays to the texels its light reaches; rays to any
+// other point, near or far, must still find what the plain search finds, in the same order.
+TEST(BakeEquality, IndexedRaysToPointsBeyondTheLitTexelsMatchThePlainSearch) {
+    const RandomLevelShape shape = {"rays anywhere", 9, 16, 12, 2, 0.5f};
+    ScopedTestDir dir;
+    LightmapScene scene(RandomLevel(shape), {{32, 32}, {16, 16}});
+    for (LightSpec light : RandomLights(shape.seed, 6)) {
+        light.range = 60;  // reaches only part of the level
+        scene.AddLight(light);
+    }
+    BakeSettings settings;
+    const ShadowIndex index(kBuildStatic | kBuildDynamic, settings);
+    ShadowState plain = {}, fast = {};
+    fast.index = &index;
+    std::mt19937 random(shape.seed);
+    std::uniform_real_distribution<float> anywhere(-400, 400);
+    uint32_t blocked = 0, rays = 0;
+    for (const Light* light = LightList->next; light; light = light->next) {
+        for (int ray = 0; ray < 3000; ++ray) {
+            const Lightmap& lightmap = lightmaps[ray % lightmapCount];
+            const LightmapTexel& texel = lightmap.texels[random() % (lightmap.size * lightmap.size)];
+            const float point[3] = {anywhere(random), anywhere(random), anywhere(random)};
+            const float* to = ray % 2 == 0 && texel.object ? texel.position : point;
+            const int expected = IsOccluded(*light, to, plain);
+            ASSERT_EQ(IsOccluded(*light, to, fast), expected) << "ray " << rays;
+            ASSERT_EQ(fast.cache.plane, plain.cache.plane) << "ray " << rays;
+            blocked += expected;
+            ++rays;
+        }
+    }
+    EXPECT_EQ(fast.hits, plain.hits);
+    EXPECT_EQ(fast.misses, plain.misses);
+    EXPECT_GT(blocked, rays / 20);
+}

@@ -5,6 +5,7 @@
 #include "level/image_writer.h"
 #include "authoring/level_builder.h"
 #include "authoring/level_writer.h"
+#include "mkdemo/hall_level.h"
 #include "mkdemo/light_file_writer.h"
 #include "mkdemo/screens.h"
 #include "mkdemo/texture_files.h"
@@ -71,8 +72,12 @@ bool WriteTextures(const std::filesystem::path& dataDir, const DemoPlan& plan, s
 }  // namespace
 
 bool PlanDemo(int scale, DemoPlan& plan, std::string& error) {
+    return PlanDemo(scale, DemoLayout::Rooms, plan, error);
+}
+
+bool PlanDemo(int scale, DemoLayout layout, DemoPlan& plan, std::string& error) {
     plan = DemoPlan{};
-    plan.level = BuildDemoLevel(scale);
+    plan.level = layout == DemoLayout::Hall ? BuildHallLevel(scale) : BuildDemoLevel(scale);
     if (!CheckVertexCounts(plan, error)) return false;
     plan.atlas = PackLightmaps(plan.level.objects, plan.level.lightmapSize);
     if (!CheckVertexCounts(plan, error)) return false;
@@ -116,6 +121,11 @@ bool WriteProgramImages(const std::filesystem::path& folder, std::string& error)
 }
 
 bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoPlan& plan, std::string& error) {
+    return WriteDemo(outDir, scale, DemoLayout::Rooms, plan, error);
+}
+
+bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoLayout layout, DemoPlan& plan,
+               std::string& error) {
     const std::filesystem::path dataDir = outDir / "data";
     std::error_code made;
     std::filesystem::create_directories(dataDir, made);
@@ -123,7 +133,7 @@ bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoPlan& plan, s
         error = "cannot create " + dataDir.string() + ": " + made.message();
         return false;
     }
-    if (!PlanDemo(scale, plan, error)) return false;
+    if (!PlanDemo(scale, layout, plan, error)) return false;
     if (!WriteTextures(dataDir, plan, error) || !WriteImages(outDir, dataDir, error)) return false;
     const std::filesystem::path levelPath = dataDir / "demo.kq";
     if (!WriteLevelFile(MakeLevelRecords(plan), levelPath.c_str())) {

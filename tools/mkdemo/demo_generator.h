@@ -17,9 +17,14 @@ struct DemoPlan {
     std::vector<std::string> textureNames;  // base textures first, then the lightmaps
 };
 
+// What a generated level is: the demo's rooms (with the wing from scale 2), or the open hall of
+// BuildHallLevel.
+enum class DemoLayout { Rooms, Hall };
+
 // Builds the level of the given scale and lays out its lightmaps. Fails (with a message) when an
 // object needs more vertices than 16-bit face indices reach.
 bool PlanDemo(int scale, DemoPlan& plan, std::string& error);
+bool PlanDemo(int scale, DemoLayout layout, DemoPlan& plan, std::string& error);
 
 // The level-file records of a plan: every object kind 1 in group 1, placed by its translation.
 Level MakeLevelRecords(const DemoPlan& plan);
@@ -32,5 +37,7 @@ bool WriteProgramImages(const std::filesystem::path& folder, std::string& error)
 // level demo.kq, every texture it names (with alpha companions and the "Mips" folder), the
 // lightmap textures, klogo.bm and the light file demo.lit.
 bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoPlan& plan, std::string& error);
+bool WriteDemo(const std::filesystem::path& outDir, int scale, DemoLayout layout, DemoPlan& plan,
+               std::string& error);
 
 }  // namespace mkdemo

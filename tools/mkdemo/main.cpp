@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
                    "of finely cut rooms for benchmarks")
         ->check(CLI::Range(0, 12))
         ->capture_default_str();
+    bool hall = false;
+    app.add_flag("--hall", hall,
+                 "The open hall with rows of pillars and crates instead of the rooms; its floor "
+                 "grows with the scale (0: a small hall for tests)");
     bool imagesOnly = false;
     app.add_flag("--images-only", imagesOnly,
                  "Write only the pictures that come with the program (start.bm, loading.bm, "
@@ -50,7 +54,8 @@ int main(int argc, char** argv) {
     }
 
     mkdemo::DemoPlan plan;
-    if (!mkdemo::WriteDemo(outDir, scale, plan, error)) {
+    const mkdemo::DemoLayout layout = hall ? mkdemo::DemoLayout::Hall : mkdemo::DemoLayout::Rooms;
+    if (!mkdemo::WriteDemo(outDir, scale, layout, plan, error)) {
         fprintf(stderr, "lumaren-mkdemo: %s\n", error.c_str());
         return 1;
     }
