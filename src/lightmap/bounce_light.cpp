@@ -77,10 +77,26 @@ std::vector<Band> Bands() {
     return bands;
 }
 
-// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level.
-std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
-                                 const RayScene& scene, uint32_t threads) {
-    std::vector<uint32_t> links(numbering.count() * kBounceSharing.rays, kNoTexel);
+// The texels of a band, in the numbering: a run of whole rows of one lightmap.
+size_t BandBegin(const TexelNumbering& numbering, const Band& band) {
+    return numbering.First(band.lightmap) + size_t{band.firstRow} * lightmaps[band.lightmap].size;
+}
+size_t BandEnd(const TexelNumbering& numbering, const Band& band) {
+    return numbering.First(band.lightmap) + size_t{band.lastRow} * lightmaps[band.lightmap].size;
+}
+
+// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level, and
+// whether the texel is buried: most of its rays start inside a solid, so it lends its rays to
+// no neighbour.
+struct Links {
+    std::vector<uint32_t> seen;
+    std::vector<uint8_t> buried;
+};
+
+Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
+                 const RayScene& scene, uint32_t threads) {
+    Links links = {std::vector<uint32_t>(numbering.count() * kBounceSharing.rays, kNoTexel),
+                   std::vector<uint8_t>(numbering.count(), 0)};
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
         const Lightmap& lightmap = lightmaps[band.lightmap];
@@ -89,8 +105,10 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
             const LightmapTexel& texel = lightmap.texels[t];
             if (!texel.object) continue;
             const size_t number = numbering.First(band.lightmap) + t;
+            uint32_t* seen = &links.seen[number * kBounceSharing.rays];
             const float* n = texel.plane->normal;
             const double normal[3] = {n[0], n[1], n[2]};
+            uint32_t inside = 0;
             for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
                 double x, y;
                 SharedSquarePoint(kBounceSharing, static_cast<uint32_t>(t / lightmap.size),
@@ -102,9 +120,10 @@ std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vec
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                links[number * kBounceSharing.rays + i] =
-                    hit.front ? HitTexel(numbering, hit) : kInside;
+                seen[i] = hit.front ? HitTexel(numbering, hit) : kInside;
+                inside += seen[i] == kInside;
             }
+            links.buried[number] = 2 * inside > kBounceSharing.rays;
         }
     });
     return links;
@@ -120,36 +139,38 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
     std::vector<float> total(3 * count, 0.0f);
     if (bounces == 0) return total;
     const std::vector<Band> bands = Bands();
-    const std::vector<uint32_t> links = TraceLinks(numbering, bands, scene, threads);
-    // A texel whose rays mostly start inside a solid lends its rays to no neighbour.
-    std::vector<uint8_t> buried(count, 0);
-    for (size_t t = 0; t < count; ++t) {
-        uint32_t inside = 0;
-        for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-            inside += links[t * kBounceSharing.rays + i] == kInside;
-        }
-        buried[t] = 2 * inside > kBounceSharing.rays;
-    }
-    std::vector<float> previous = direct, radiosity(3 * count), own(3 * count), next(3 * count);
+    const uint32_t bandCount = static_cast<uint32_t>(bands.size());
+    const Links links = TraceLinks(numbering, bands, scene, threads);
+    // Bounce b - 1 (the direct light for the first), its radiosity, what each texel's own rays
+    // see of it, and bounce b; each texel apart, so every step runs band by band.
+    std::vector<float> previous, radiosity(3 * count), own(3 * count), next(3 * count, 0.0f);
     for (uint32_t bounce = 0; bounce < bounces; ++bounce) {
-        for (size_t i = 0; i < 3 * count; ++i) radiosity[i] = albedo[i] * previous[i];
+        const std::vector<float>& light = bounce == 0 ? direct : previous;
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
+            for (size_t i = 3 * BandBegin(numbering, bands[b]);
+                 i < 3 * BandEnd(numbering, bands[b]); ++i) {
+                radiosity[i] = albedo[i] * light[i];
+            }
+        });
         // What each texel's own rays see, summed; then each texel takes the tent-weighted sums
         // of its neighbourhood.
-        for (size_t t = 0; t < count; ++t) {
-            double sum[3] = {0, 0, 0};
-            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                const uint32_t seen = links[t * kBounceSharing.rays + i];
-                if (seen >= kInside) continue;
-                for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
+            for (size_t t = BandBegin(numbering, bands[b]); t < BandEnd(numbering, bands[b]); ++t) {
+                double sum[3] = {0, 0, 0};
+                for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                    const uint32_t seen = links.seen[t * kBounceSharing.rays + i];
+                    if (seen >= kInside) continue;
+                    for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+                }
+                for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
             }
-            for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
-        }
-        RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        });
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
             const Band& band = bands[b];
             const Lightmap& lightmap = lightmaps[band.lightmap];
             const size_t size = lightmap.size;
             const size_t first = numbering.First(band.lightmap);
-            const auto isBuried = [&](size_t i) { return buried[first + i] != 0; };
+            const auto isBuried = [&](size_t i) { return links.buried[first + i] != 0; };
             for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
                 if (!lightmap.texels[t].object) continue;
                 double sum[3] = {0, 0, 0};
@@ -162,12 +183,14 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                                   rays += weight * kBounceSharing.rays;
                               });
                 for (int k = 0; k < 3; ++k) {
-                    next[3 * (first + t) + k] = static_cast<float>(sum[k] / rays);
+                    const float value = static_cast<float>(sum[k] / rays);
+                    next[3 * (first + t) + k] = value;
+                    total[3 * (first + t) + k] += value;
                 }
             }
         });
-        for (size_t i = 0; i < 3 * count; ++i) total[i] += next[i];
         previous.swap(next);
+        if (next.empty()) next.assign(3 * count, 0.0f);
     }
     return total;
 }

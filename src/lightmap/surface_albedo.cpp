@@ -1,5 +1,6 @@
 #include "lightmap/surface_albedo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr uint32_t kFootprintGrid = 3;
 constexpr uint32_t kLockTries = 1000;
+constexpr uint32_t kRowsPerTask = 8;
 
 // The top level of a texture as blue, green, red floats in [0, 1].
 struct TextureColours {
@@ -112,12 +114,19 @@ std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uin
         }
     }
     std::vector<float> albedo(3 * numbering.count(), 0.0f);
-    RunOnBakeThreads(lightmapCount, threads, [&](uint32_t l) {
+    // Bands of rows, so a level with one large lightmap keeps every thread busy too.
+    std::vector<std::pair<uint32_t, uint32_t>> bands;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask)
+            bands.emplace_back(l, row);
+    }
+    RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        const auto [l, firstRow] = bands[b];
         const Lightmap& lightmap = lightmaps[l];
         const uint32_t n = lightmap.size;
         const LevelObject* object = nullptr;
         const TextureColours* texture = nullptr;
-        for (uint32_t row = 0; row < n; ++row) {
+        for (uint32_t row = firstRow; row < std::min(n, firstRow + kRowsPerTask); ++row) {
             for (uint32_t column = 0; column < n; ++column) {
                 const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
                 if (!texel.object) continue;
