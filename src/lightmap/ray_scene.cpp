@@ -96,6 +96,21 @@ RayScene::RayScene() {
             }
         }
         GatherChildren();
+        GatherHitFaces();
+    }
+}
+
+void RayScene::GatherHitFaces() {
+    hitFaces_.resize(triangles_.size());
+    for (size_t i = 0; i < triangles_.size(); ++i) {
+        const Triangle& triangle = triangles_[i];
+        HitFace& face = hitFaces_[i];
+        std::copy(triangle.corner, triangle.corner + 3, face.corner);
+        for (int e = 0; e < 2; ++e)
+            std::copy(triangle.edges[e], triangle.edges[e] + 3, face.edges[e]);
+        std::copy(triangle.normal, triangle.normal + 3, face.normal);
+        face.object = triangle.object;
+        face.face = triangle.face;
     }
 }
 
@@ -253,7 +268,7 @@ void RayScene::Traverse(const float origin[3], const float inverse[3], float& ma
         if (pending.entry > maxT) continue;
         if (pending.count > 0) {
             for (uint32_t i = pending.ref; i < pending.ref + pending.count; ++i) {
-                if (visit(triangles_[i], maxT)) return;
+                if (visit(i, maxT)) return;
             }
             continue;
         }
@@ -292,7 +307,8 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     float maxT = maxDistance;
     // Hits this close to the origin are the surface the ray leaves from.
     const double nearest = 1e-5 * extent_, slack = 1e-4 * extent_;
-    Traverse(origin, inverse, maxT, [&](const Triangle& triangle, float& limit) {
+    Traverse(origin, inverse, maxT, [&](uint32_t index, float& limit) {
+        const HitFace& triangle = hitFaces_[index];
         const float* n = triangle.normal;
         const double facing =
             double{n[0]} * direction[0] + double{n[1]} * direction[1] + double{n[2]} * direction[2];
@@ -350,9 +366,9 @@ bool RayScene::SegmentBlocked(const float from[3], const float to[3], uint32_t& 
     const float inverse[3] = {1.0f / D[0], 1.0f / D[1], 1.0f / D[2]};
     float maxT = 1.0f;
     bool blocked = false;
-    Traverse(from, inverse, maxT, [&](const Triangle& triangle, float&) {
-        blocked = Blocks(triangle, from, D);
-        if (blocked) hint = static_cast<uint32_t>(&triangle - triangles_.data());
+    Traverse(from, inverse, maxT, [&](uint32_t index, float&) {
+        blocked = Blocks(triangles_[index], from, D);
+        if (blocked) hint = index;
         return blocked;
     });
     return blocked;
