@@ -141,6 +141,9 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
     const std::vector<Band> bands = Bands();
     const uint32_t bandCount = static_cast<uint32_t>(bands.size());
     const Links links = TraceLinks(numbering, bands, scene, threads);
+    std::vector<std::vector<uint32_t>> sharingGroups(lightmapCount);
+    RunOnBakeThreads(lightmapCount, threads,
+                     [&](uint32_t l) { sharingGroups[l] = RaySharingGroups(lightmaps[l]); });
     // Bounce b - 1 (the direct light for the first), its radiosity, what each texel's own rays
     // see of it, and bounce b; each texel apart, so every step runs band by band.
     std::vector<float> previous, radiosity(3 * count), own(3 * count), next(3 * count, 0.0f);
@@ -170,12 +173,13 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
             const Lightmap& lightmap = lightmaps[band.lightmap];
             const size_t size = lightmap.size;
             const size_t first = numbering.First(band.lightmap);
+            const std::vector<uint32_t>& groups = sharingGroups[band.lightmap];
             const auto isBuried = [&](size_t i) { return links.buried[first + i] != 0; };
             for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
                 if (!lightmap.texels[t].object) continue;
                 double sum[3] = {0, 0, 0};
                 uint32_t rays = 0;
-                ForRaySharers(lightmap, t, kBounceSharing.reach, isBuried,
+                ForRaySharers(lightmap, groups, t, kBounceSharing.reach, isBuried,
                               [&](size_t neighbour, uint32_t weight) {
                                   const float* seen = &own[3 * (first + neighbour)];
                                   for (int k = 0; k < 3; ++k)
