@@ -30,9 +30,10 @@ constexpr uint32_t kInside = kNoTexel - 1;
 constexpr uint32_t kRowsPerTask = 8;
 
 // The number of the texel a ray landed on: the lightmap texel under the hit's lightmap point,
-// or the covered texel an uncovered one borrows from. kNoTexel for an object without a
-// lightmap.
-uint32_t HitTexel(const TexelNumbering& numbering, const RayHit& hit) {
+// or the covered texel an uncovered one borrows from (`landing`, see Landings). kNoTexel for
+// an object without a lightmap.
+uint32_t HitTexel(const TexelNumbering& numbering, const std::vector<uint32_t>& landing,
+                  const RayHit& hit) {
     const LevelObject& object = TheLevel().objects[1][hit.object];
     if (!KindHasLightmap(object.kind) || !object.lightmapUVs ||
         object.lightmapIndex >= TheLevel().textureCount) {
@@ -51,13 +52,7 @@ uint32_t HitTexel(const TexelNumbering& numbering, const RayHit& hit) {
         const double at = t * lightmap.size;
         return at < 0 ? 0u : at >= lightmap.size ? lightmap.size - 1 : static_cast<uint32_t>(at);
     };
-    size_t texel = static_cast<size_t>(cell(v)) * lightmap.size + cell(u);
-    if (!lightmap.texels[texel].object) {
-        texel = static_cast<size_t>(lightmap.texels[texel].sourceRow) * lightmap.size +
-                lightmap.texels[texel].sourceColumn;
-        if (!lightmap.texels[texel].object) return kNoTexel;
-    }
-    return static_cast<uint32_t>(numbering.First(l) + texel);
+    return landing[numbering.First(l) + static_cast<size_t>(cell(v)) * lightmap.size + cell(u)];
 }
 
 // Row bands of the lightmaps, the unit of work handed to the threads.
@@ -85,6 +80,30 @@ size_t BandEnd(const TexelNumbering& numbering, const Band& band) {
     return numbering.First(band.lightmap) + size_t{band.lastRow} * lightmaps[band.lightmap].size;
 }
 
+// For every texel, the number of the covered texel a ray landing on it links to: itself when
+// covered, else the covered texel it borrows from, else kNoTexel. Four bytes a texel, where the
+// texels themselves are forty: the lookup of every ray's hit stays in the cache more often.
+std::vector<uint32_t> Landings(const TexelNumbering& numbering, const std::vector<Band>& bands,
+                               uint32_t threads) {
+    std::vector<uint32_t> landing(numbering.count(), kNoTexel);
+    RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        const Band& band = bands[b];
+        const Lightmap& lightmap = lightmaps[band.lightmap];
+        const size_t first = numbering.First(band.lightmap);
+        for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
+             t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
+            size_t texel = t;
+            if (!lightmap.texels[texel].object) {
+                texel = static_cast<size_t>(lightmap.texels[texel].sourceRow) * lightmap.size +
+                        lightmap.texels[texel].sourceColumn;
+                if (!lightmap.texels[texel].object) continue;
+            }
+            landing[first + t] = static_cast<uint32_t>(first + texel);
+        }
+    });
+    return landing;
+}
+
 // Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level, and
 // whether the texel is buried: most of its rays start inside a solid, so it lends its rays to
 // no neighbour.
@@ -95,6 +114,7 @@ struct Links {
 
 Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
                  const RayScene& scene, uint32_t threads) {
+    const std::vector<uint32_t> landing = Landings(numbering, bands, threads);
     Links links = {std::vector<uint32_t>(numbering.count() * kBounceSharing.rays, kNoTexel),
                    std::vector<uint8_t>(numbering.count(), 0)};
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
@@ -120,7 +140,7 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                seen[i] = hit.front ? HitTexel(numbering, hit) : kInside;
+                seen[i] = hit.front ? HitTexel(numbering, landing, hit) : kInside;
                 inside += seen[i] == kInside;
             }
             links.buried[number] = 2 * inside > kBounceSharing.rays;
