@@ -41,7 +41,8 @@ uint32_t TexelFootprint(const Lightmap& lightmap, uint32_t row, uint32_t column,
 std::vector<uint32_t> RaySharingGroups(const Lightmap& lightmap) {
     const size_t texels = static_cast<size_t>(lightmap.size) * lightmap.size;
     std::vector<uint32_t> groups(texels, kSharesWithNone);
-    // Equal planes compare equal as floats; adding +0 turns -0 into +0, which it equals.
+    // The map orders its keys by <, under which planes equal as floats (-0 and +0 among them)
+    // are one key; a plane that is not a number would break that order and has no key.
     using Key = std::tuple<const LevelObject*, float, float, float, float>;
     std::map<Key, uint32_t> numbers;
     const LevelObject* lastObject = nullptr;
@@ -60,8 +61,7 @@ std::vector<uint32_t> RaySharingGroups(const Lightmap& lightmap) {
                 std::none_of(values, values + 4, [](float v) { return std::isnan(v); });
             lastGroup = kSharesWithNone;
             if (isNumber) {
-                const Key key = {texel.object, values[0] + 0.0f, values[1] + 0.0f, values[2] + 0.0f,
-                                 values[3] + 0.0f};
+                const Key key = {texel.object, values[0], values[1], values[2], values[3]};
                 lastGroup =
                     numbers.emplace(key, static_cast<uint32_t>(numbers.size())).first->second;
             }
