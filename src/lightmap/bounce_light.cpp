@@ -173,6 +173,7 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
                 &discs[((row % side) * side + column % side) * kBounceSharing.rays];
             uint32_t inside = 0;
             for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                // CosineDirection's own sum, from its basis and disc point.
                 float direction[3];
                 for (int a = 0; a < 3; ++a) {
                     direction[a] = static_cast<float>(disc[i].dx * u[a] + disc[i].dy * v[a] +
