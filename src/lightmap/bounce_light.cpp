@@ -1,6 +1,8 @@
 #include "lightmap/bounce_light.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "lightmap/bake_threads.h"
@@ -30,9 +32,10 @@ constexpr uint32_t kInside = kNoTexel - 1;
 constexpr uint32_t kRowsPerTask = 8;
 
 // The number of the texel a ray landed on: the lightmap texel under the hit's lightmap point,
-// or the covered texel an uncovered one borrows from. kNoTexel for an object without a
-// lightmap.
-uint32_t HitTexel(const TexelNumbering& numbering, const RayHit& hit) {
+// or the covered texel an uncovered one borrows from (`landing`, see Landings). kNoTexel for
+// an object without a lightmap.
+uint32_t HitTexel(const TexelNumbering& numbering, const std::vector<uint32_t>& landing,
+                  const RayHit& hit) {
     const LevelObject& object = TheLevel().objects[1][hit.object];
     if (!KindHasLightmap(object.kind) || !object.lightmapUVs ||
         object.lightmapIndex >= TheLevel().textureCount) {
@@ -51,13 +54,7 @@ uint32_t HitTexel(const TexelNumbering& numbering, const RayHit& hit) {
         const double at = t * lightmap.size;
         return at < 0 ? 0u : at >= lightmap.size ? lightmap.size - 1 : static_cast<uint32_t>(at);
     };
-    size_t texel = static_cast<size_t>(cell(v)) * lightmap.size + cell(u);
-    if (!lightmap.texels[texel].object) {
-        texel = static_cast<size_t>(lightmap.texels[texel].sourceRow) * lightmap.size +
-                lightmap.texels[texel].sourceColumn;
-        if (!lightmap.texels[texel].object) return kNoTexel;
-    }
-    return static_cast<uint32_t>(numbering.First(l) + texel);
+    return landing[numbering.First(l) + static_cast<size_t>(cell(v)) * lightmap.size + cell(u)];
 }
 
 // Row bands of the lightmaps, the unit of work handed to the threads.
@@ -77,34 +74,120 @@ std::vector<Band> Bands() {
     return bands;
 }
 
-// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level.
-std::vector<uint32_t> TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
-                                 const RayScene& scene, uint32_t threads) {
-    std::vector<uint32_t> links(numbering.count() * kBounceSharing.rays, kNoTexel);
+// The texels of a band, in the numbering: a run of whole rows of one lightmap.
+size_t BandBegin(const TexelNumbering& numbering, const Band& band) {
+    return numbering.First(band.lightmap) + size_t{band.firstRow} * lightmaps[band.lightmap].size;
+}
+size_t BandEnd(const TexelNumbering& numbering, const Band& band) {
+    return numbering.First(band.lightmap) + size_t{band.lastRow} * lightmaps[band.lightmap].size;
+}
+
+// For every texel, the number of the covered texel a ray landing on it links to: itself when
+// covered, else the covered texel it borrows from, else kNoTexel. Four bytes a texel, where the
+// texels themselves are forty: the lookup of every ray's hit stays in the cache more often.
+std::vector<uint32_t> Landings(const TexelNumbering& numbering, const std::vector<Band>& bands,
+                               uint32_t threads) {
+    std::vector<uint32_t> landing(numbering.count(), kNoTexel);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
         const Lightmap& lightmap = lightmaps[band.lightmap];
+        const size_t first = numbering.First(band.lightmap);
+        for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
+             t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
+            size_t texel = t;
+            if (!lightmap.texels[texel].object) {
+                texel = static_cast<size_t>(lightmap.texels[texel].sourceRow) * lightmap.size +
+                        lightmap.texels[texel].sourceColumn;
+                if (!lightmap.texels[texel].object) continue;
+            }
+            landing[first + t] = static_cast<uint32_t>(first + texel);
+        }
+    });
+    return landing;
+}
+
+// The part of CosineDirection that depends on the square point alone, the point of the unit
+// disc lifted to the hemisphere, for every ray of the shared set: ray i of the texel at
+// (row, column) is entry ((row % side) x side + column % side) x rays + i.
+struct DiscSample {
+    double dx, dy, dz;
+};
+
+std::vector<DiscSample> SharedDiscSamples() {
+    const uint32_t side = kBounceSharing.side();
+    std::vector<DiscSample> samples(side * side * kBounceSharing.rays);
+    for (uint32_t row = 0; row < side; ++row) {
+        for (uint32_t column = 0; column < side; ++column) {
+            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                double x, y;
+                SharedSquarePoint(kBounceSharing, row, column, i, x, y);
+                DiscSample& sample = samples[(row * side + column) * kBounceSharing.rays + i];
+                DiscPoint(x, y, sample.dx, sample.dy);
+                sample.dz =
+                    std::sqrt(std::fmax(0.0, 1.0 - sample.dx * sample.dx - sample.dy * sample.dy));
+            }
+        }
+    }
+    return samples;
+}
+
+// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level, and
+// whether the texel is buried: most of its rays start inside a solid, so it lends its rays to
+// no neighbour.
+struct Links {
+    std::vector<uint32_t> seen;
+    std::vector<uint8_t> buried;
+};
+
+Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
+                 const RayScene& scene, uint32_t threads) {
+    const std::vector<uint32_t> landing = Landings(numbering, bands, threads);
+    Links links = {std::vector<uint32_t>(numbering.count() * kBounceSharing.rays, kNoTexel),
+                   std::vector<uint8_t>(numbering.count(), 0)};
+    const std::vector<DiscSample> discs = SharedDiscSamples();
+    const uint32_t side = kBounceSharing.side();
+    RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        const Band& band = bands[b];
+        const Lightmap& lightmap = lightmaps[band.lightmap];
+        // CosineDirection's basis, kept while the normal stays the same to the bit (so -0 and
+        // +0, which give zeros of different sign, are told apart).
+        float basisOf[3];
+        bool based = false;
+        double normal[3], u[3], v[3];
         for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
              t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
             const LightmapTexel& texel = lightmap.texels[t];
             if (!texel.object) continue;
             const size_t number = numbering.First(band.lightmap) + t;
+            uint32_t* seen = &links.seen[number * kBounceSharing.rays];
             const float* n = texel.plane->normal;
-            const double normal[3] = {n[0], n[1], n[2]};
+            if (!based || std::memcmp(n, basisOf, sizeof basisOf) != 0) {
+                based = true;
+                std::copy(n, n + 3, basisOf);
+                std::copy(n, n + 3, normal);
+                OrthonormalBasis(normal, u, v);
+            }
+            const uint32_t row = static_cast<uint32_t>(t / lightmap.size);
+            const uint32_t column = static_cast<uint32_t>(t % lightmap.size);
+            const DiscSample* disc =
+                &discs[((row % side) * side + column % side) * kBounceSharing.rays];
+            uint32_t inside = 0;
             for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                double x, y;
-                SharedSquarePoint(kBounceSharing, static_cast<uint32_t>(t / lightmap.size),
-                                  static_cast<uint32_t>(t % lightmap.size), i, x, y);
+                // CosineDirection's own sum, from its basis and disc point.
                 float direction[3];
-                CosineDirection(normal, x, y, direction);
+                for (int a = 0; a < 3; ++a) {
+                    direction[a] = static_cast<float>(disc[i].dx * u[a] + disc[i].dy * v[a] +
+                                                      disc[i].dz * normal[a]);
+                }
                 RayHit hit;
                 if (!scene.NearestHit(texel.position, direction,
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                links[number * kBounceSharing.rays + i] =
-                    hit.front ? HitTexel(numbering, hit) : kInside;
+                seen[i] = hit.front ? HitTexel(numbering, landing, hit) : kInside;
+                inside += seen[i] == kInside;
             }
+            links.buried[number] = 2 * inside > kBounceSharing.rays;
         }
     });
     return links;
@@ -120,41 +203,47 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
     std::vector<float> total(3 * count, 0.0f);
     if (bounces == 0) return total;
     const std::vector<Band> bands = Bands();
-    const std::vector<uint32_t> links = TraceLinks(numbering, bands, scene, threads);
-    // A texel whose rays mostly start inside a solid lends its rays to no neighbour.
-    std::vector<uint8_t> buried(count, 0);
-    for (size_t t = 0; t < count; ++t) {
-        uint32_t inside = 0;
-        for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-            inside += links[t * kBounceSharing.rays + i] == kInside;
-        }
-        buried[t] = 2 * inside > kBounceSharing.rays;
-    }
-    std::vector<float> previous = direct, radiosity(3 * count), own(3 * count), next(3 * count);
+    const uint32_t bandCount = static_cast<uint32_t>(bands.size());
+    const Links links = TraceLinks(numbering, bands, scene, threads);
+    std::vector<std::vector<uint32_t>> sharingGroups(lightmapCount);
+    RunOnBakeThreads(lightmapCount, threads,
+                     [&](uint32_t l) { sharingGroups[l] = RaySharingGroups(lightmaps[l]); });
+    // Bounce b - 1 (the direct light for the first), its radiosity, what each texel's own rays
+    // see of it, and bounce b; each texel apart, so every step runs band by band.
+    std::vector<float> previous, radiosity(3 * count), own(3 * count), next(3 * count, 0.0f);
     for (uint32_t bounce = 0; bounce < bounces; ++bounce) {
-        for (size_t i = 0; i < 3 * count; ++i) radiosity[i] = albedo[i] * previous[i];
+        const std::vector<float>& light = bounce == 0 ? direct : previous;
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
+            for (size_t i = 3 * BandBegin(numbering, bands[b]);
+                 i < 3 * BandEnd(numbering, bands[b]); ++i) {
+                radiosity[i] = albedo[i] * light[i];
+            }
+        });
         // What each texel's own rays see, summed; then each texel takes the tent-weighted sums
         // of its neighbourhood.
-        for (size_t t = 0; t < count; ++t) {
-            double sum[3] = {0, 0, 0};
-            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                const uint32_t seen = links[t * kBounceSharing.rays + i];
-                if (seen >= kInside) continue;
-                for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
+            for (size_t t = BandBegin(numbering, bands[b]); t < BandEnd(numbering, bands[b]); ++t) {
+                double sum[3] = {0, 0, 0};
+                for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+                    const uint32_t seen = links.seen[t * kBounceSharing.rays + i];
+                    if (seen >= kInside) continue;
+                    for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
+                }
+                for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
             }
-            for (int k = 0; k < 3; ++k) own[3 * t + k] = static_cast<float>(sum[k]);
-        }
-        RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        });
+        RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
             const Band& band = bands[b];
             const Lightmap& lightmap = lightmaps[band.lightmap];
             const size_t size = lightmap.size;
             const size_t first = numbering.First(band.lightmap);
-            const auto isBuried = [&](size_t i) { return buried[first + i] != 0; };
+            const std::vector<uint32_t>& groups = sharingGroups[band.lightmap];
+            const auto isBuried = [&](size_t i) { return links.buried[first + i] != 0; };
             for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
                 if (!lightmap.texels[t].object) continue;
                 double sum[3] = {0, 0, 0};
                 uint32_t rays = 0;
-                ForRaySharers(lightmap, t, kBounceSharing.reach, isBuried,
+                ForRaySharers(lightmap, groups, t, kBounceSharing.reach, isBuried,
                               [&](size_t neighbour, uint32_t weight) {
                                   const float* seen = &own[3 * (first + neighbour)];
                                   for (int k = 0; k < 3; ++k)
@@ -162,12 +251,14 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                                   rays += weight * kBounceSharing.rays;
                               });
                 for (int k = 0; k < 3; ++k) {
-                    next[3 * (first + t) + k] = static_cast<float>(sum[k] / rays);
+                    const float value = static_cast<float>(sum[k] / rays);
+                    next[3 * (first + t) + k] = value;
+                    total[3 * (first + t) + k] += value;
                 }
             }
         });
-        for (size_t i = 0; i < 3 * count; ++i) total[i] += next[i];
         previous.swap(next);
+        if (next.empty()) next.assign(3 * count, 0.0f);
     }
     return total;
 }

@@ -1,8 +1,11 @@
 #include "lightmap/ray_scene.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "lightmap/shadow_ray.h"
 
@@ -92,7 +95,52 @@ RayScene::RayScene() {
                 node.box[a + 3] += pad;
             }
         }
+        GatherChildren();
+        GatherHitFaces();
     }
+}
+
+void RayScene::GatherHitFaces() {
+    hitFaces_.resize(triangles_.size());
+    for (size_t i = 0; i < triangles_.size(); ++i) {
+        const Triangle& triangle = triangles_[i];
+        HitFace& face = hitFaces_[i];
+        std::copy(triangle.corner, triangle.corner + 3, face.corner);
+        for (int e = 0; e < 2; ++e)
+            std::copy(triangle.edges[e], triangle.edges[e] + 3, face.edges[e]);
+        std::copy(triangle.normal, triangle.normal + 3, face.normal);
+        face.object = triangle.object;
+        face.face = triangle.face;
+    }
+}
+
+void RayScene::GatherChildren() {
+    // Inner nodes numbered in tree order, so a subtree's children lie together as its nodes do.
+    std::vector<uint32_t> slot(nodes_.size(), 0);
+    uint32_t inner = 0;
+    for (uint32_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].count == 0) slot[i] = inner++;
+    }
+    const auto describe = [&](uint32_t node, uint32_t& ref, auto& count) {
+        const bool leaf = nodes_[node].count > 0;
+        ref = leaf ? nodes_[node].first : slot[node];
+        count =
+            static_cast<std::remove_reference_t<decltype(count)>>(leaf ? nodes_[node].count : 0);
+    };
+    children_.resize(inner);
+    for (uint32_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].count > 0) continue;
+        Children& children = children_[slot[i]];
+        const uint32_t kids[2] = {i + 1, nodes_[i].first};
+        for (int a = 0; a < 3; ++a) {
+            for (int k = 0; k < 2; ++k) {
+                children.slabs[a][k] = nodes_[kids[k]].box[a];
+                children.slabs[a][k + 2] = nodes_[kids[k]].box[a + 3];
+            }
+        }
+        for (int k = 0; k < 2; ++k) describe(kids[k], children.ref[k], children.count[k]);
+    }
+    describe(0, rootRef_, rootCount_);
 }
 
 namespace {
@@ -204,28 +252,46 @@ void RayScene::Traverse(const float origin[3], const float inverse[3], float& ma
                         Visit visit) const {
     if (nodes_.empty() || EntryDistance(nodes_[0].box, origin, inverse, maxT) < 0) return;
     struct Pending {
-        uint32_t node;
+        uint32_t ref, count;  // as in Children
         float entry;
     };
     // Each level of the tree leaves at most one node waiting (see kMaxSahDepth).
     Pending stack[128];
     uint32_t depth = 0;
-    stack[depth++] = {0, 0};
+    stack[depth++] = {rootRef_, rootCount_, 0};
+    const __m128 from[3] = {_mm_set1_ps(origin[0]), _mm_set1_ps(origin[1]), _mm_set1_ps(origin[2])};
+    const __m128 scale[3] = {_mm_set1_ps(inverse[0]), _mm_set1_ps(inverse[1]),
+                             _mm_set1_ps(inverse[2])};
+    const __m128 missed = _mm_set1_ps(-1.0f);
     while (depth > 0) {
         const Pending pending = stack[--depth];
         if (pending.entry > maxT) continue;
-        const Node& node = nodes_[pending.node];
-        if (node.count > 0) {
-            for (uint32_t i = node.first; i < node.first + node.count; ++i) {
-                if (visit(triangles_[i], maxT)) return;
+        if (pending.count > 0) {
+            for (uint32_t i = pending.ref; i < pending.ref + pending.count; ++i) {
+                if (visit(i, maxT)) return;
             }
             continue;
         }
-        const uint32_t firstChild = pending.node + 1;
-        const float nearFirst = EntryDistance(nodes_[firstChild].box, origin, inverse, maxT);
-        const float nearSecond = EntryDistance(nodes_[node.first].box, origin, inverse, maxT);
+        // EntryDistance for both children, lane by lane the same operations: the slab distances
+        // in lanes 0, 1 (low sides) and 2, 3 (high sides), the halves swapped to order each
+        // pair, and minps / maxps keep their second operand where a comparison fails, as the
+        // scalar test keeps `near` and `far` for a slab that bounds nothing.
+        const Children& children = children_[pending.ref];
+        __m128 near = _mm_setzero_ps(), far = _mm_set1_ps(maxT);
+        for (int a = 0; a < 3; ++a) {
+            const __m128 t =
+                _mm_mul_ps(_mm_sub_ps(_mm_load_ps(children.slabs[a]), from[a]), scale[a]);
+            const __m128 swapped = _mm_shuffle_ps(t, t, _MM_SHUFFLE(1, 0, 3, 2));
+            near = _mm_max_ps(_mm_min_ps(swapped, t), near);
+            far = _mm_min_ps(_mm_max_ps(t, swapped), far);
+        }
+        const __m128 meets = _mm_cmple_ps(near, far);
+        alignas(16) float entries[4];
+        _mm_store_ps(entries, _mm_or_ps(_mm_and_ps(meets, near), _mm_andnot_ps(meets, missed)));
+        const float nearFirst = entries[0], nearSecond = entries[1];
         // The nearer child is searched first, so nearest hits shorten the rest of the search.
-        const Pending first = {firstChild, nearFirst}, second = {node.first, nearSecond};
+        const Pending first = {children.ref[0], children.count[0], nearFirst};
+        const Pending second = {children.ref[1], children.count[1], nearSecond};
         const bool firstNearer = nearSecond < 0 || (nearFirst >= 0 && nearFirst <= nearSecond);
         const Pending& later = firstNearer ? second : first;
         const Pending& sooner = firstNearer ? first : second;
@@ -241,7 +307,8 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     float maxT = maxDistance;
     // Hits this close to the origin are the surface the ray leaves from.
     const double nearest = 1e-5 * extent_, slack = 1e-4 * extent_;
-    Traverse(origin, inverse, maxT, [&](const Triangle& triangle, float& limit) {
+    Traverse(origin, inverse, maxT, [&](uint32_t index, float& limit) {
+        const HitFace& triangle = hitFaces_[index];
         const float* n = triangle.normal;
         const double facing =
             double{n[0]} * direction[0] + double{n[1]} * direction[1] + double{n[2]} * direction[2];
@@ -299,9 +366,9 @@ bool RayScene::SegmentBlocked(const float from[3], const float to[3], uint32_t& 
     const float inverse[3] = {1.0f / D[0], 1.0f / D[1], 1.0f / D[2]};
     float maxT = 1.0f;
     bool blocked = false;
-    Traverse(from, inverse, maxT, [&](const Triangle& triangle, float&) {
-        blocked = Blocks(triangle, from, D);
-        if (blocked) hint = static_cast<uint32_t>(&triangle - triangles_.data());
+    Traverse(from, inverse, maxT, [&](uint32_t index, float&) {
+        blocked = Blocks(triangles_[index], from, D);
+        if (blocked) hint = index;
         return blocked;
     });
     return blocked;

@@ -40,7 +40,7 @@ public:
     bool SegmentBlocked(const float from[3], const float to[3], uint32_t& hint) const;
 
 private:
-    // A face with what the hit tests read, kept together for the cache.
+    // A face with what the tree's build and the segment tests read.
     struct Triangle {
         float corner[3];    // the first corner
         float edges[2][3];  // to the second and third corners
@@ -52,18 +52,41 @@ private:
         float box[6];
         float centre[3];
     };
+    // What a nearest-hit test reads of a triangle, in one cache line, in the triangles' order.
+    struct alignas(64) HitFace {
+        float corner[3];
+        float edges[2][3];
+        float normal[3];
+        uint32_t object;
+        uint32_t face;
+    };
     struct Node {
         float box[6];
         uint32_t first;  // leaf: first triangle; inner node: its second child
         uint32_t count;  // triangles of a leaf, 0 for an inner node (first child follows it)
     };
 
+    // An inner node's two children as the traversal reads them, in one cache line: their
+    // boxes lane by lane, per axis the first child's low side, the second's, then their high
+    // sides, so four-wide arithmetic meets both boxes at once; and what each child is, an
+    // inner node (its index into children_, count 0) or a leaf (its first triangle and count).
+    struct alignas(64) Children {
+        float slabs[3][4];
+        uint32_t ref[2];
+        uint16_t count[2];  // a leaf holds at most kLeafFaces
+    };
+
     uint32_t Split(uint32_t first, uint32_t count, uint32_t depth);
+    void GatherChildren();
+    void GatherHitFaces();
     bool Blocks(const Triangle& triangle, const float from[3], const float D[3]) const;
     template <typename Visit>
     void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
 
     std::vector<Triangle> triangles_;
+    std::vector<HitFace> hitFaces_;
     std::vector<Node> nodes_;
-    float extent_ = 0;  // the diagonal of the box around every face
+    std::vector<Children> children_;
+    uint32_t rootRef_ = 0, rootCount_ = 0;  // the root as a child (see Children)
+    float extent_ = 0;                      // the diagonal of the box around every face
 };

@@ -1,5 +1,6 @@
 #include "lightmap/surface_albedo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr uint32_t kFootprintGrid = 3;
 constexpr uint32_t kLockTries = 1000;
+constexpr uint32_t kRowsPerTask = 8;
 
 // The top level of a texture as blue, green, red floats in [0, 1].
 struct TextureColours {
@@ -102,38 +104,61 @@ bool MapTexture(const LevelObject& object, uint32_t face, TextureMap& map) {
 std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uint32_t threads) {
     // Surfaces are locked one at a time, here, before the threads start.
     std::map<uint32_t, TextureColours> textures;
+    const LevelObject* seen = nullptr;  // runs of texels share an object: looked up once
     for (uint32_t l = 0; l < lightmapCount; ++l) {
         const Lightmap& lightmap = lightmaps[l];
         for (size_t t = 0; t < static_cast<size_t>(lightmap.size) * lightmap.size; ++t) {
             const LevelObject* object = lightmap.texels[t].object;
-            if (object && !textures.contains(object->textureIndex)) {
+            if (!object || object == seen) continue;
+            seen = object;
+            if (!textures.contains(object->textureIndex)) {
                 textures.emplace(object->textureIndex, ReadTexture(object->textureIndex));
             }
         }
     }
     std::vector<float> albedo(3 * numbering.count(), 0.0f);
-    RunOnBakeThreads(lightmapCount, threads, [&](uint32_t l) {
+    // Bands of rows, so a level with one large lightmap keeps every thread busy too.
+    std::vector<std::pair<uint32_t, uint32_t>> bands;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask)
+            bands.emplace_back(l, row);
+    }
+    RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
+        const auto [l, firstRow] = bands[b];
         const Lightmap& lightmap = lightmaps[l];
         const uint32_t n = lightmap.size;
         const LevelObject* object = nullptr;
         const TextureColours* texture = nullptr;
-        for (uint32_t row = 0; row < n; ++row) {
+        uint32_t face = 0;
+        TextureMap map;
+        bool mapped = false;
+        for (uint32_t row = firstRow; row < std::min(n, firstRow + kRowsPerTask); ++row) {
             for (uint32_t column = 0; column < n; ++column) {
                 const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
                 if (!texel.object) continue;
-                if (texel.object != object) {
+                // Runs of texels lie on one face: its map is worked out once per run.
+                if (texel.object != object || texel.face != face) {
+                    if (texel.object != object) texture = &textures.at(texel.object->textureIndex);
                     object = texel.object;
-                    texture = &textures.at(object->textureIndex);
+                    face = texel.face;
+                    mapped = MapTexture(*object, face, map);
                 }
-                TextureMap map;
-                if (texture->bgr.empty() || !MapTexture(*object, texel.face, map)) continue;
+                if (texture->bgr.empty() || !mapped) continue;
+                // The grid's lightmap points, column by column and row by row, and their first
+                // terms of s and t, each worked out once.
+                double sAlong[kFootprintGrid], tAlong[kFootprintGrid], v[kFootprintGrid];
+                for (uint32_t j = 0; j < kFootprintGrid; ++j) {
+                    const double u = (column + (j + 0.5) / kFootprintGrid) / n;
+                    sAlong[j] = map.s0 + map.su * u;
+                    tAlong[j] = map.t0 + map.tu * u;
+                    v[j] = (row + (j + 0.5) / kFootprintGrid) / n;
+                }
                 double sum[3] = {0, 0, 0};
                 const uint32_t samples = kFootprintGrid * kFootprintGrid;
                 for (uint32_t i = 0; i < samples; ++i) {
-                    const double u = (column + (i % kFootprintGrid + 0.5) / kFootprintGrid) / n;
-                    const double v = (row + (i / kFootprintGrid + 0.5) / kFootprintGrid) / n;
-                    const float* colour = texture->At(map.s0 + map.su * u + map.sv * v,
-                                                      map.t0 + map.tu * u + map.tv * v);
+                    const uint32_t across = i % kFootprintGrid, down = i / kFootprintGrid;
+                    const float* colour = texture->At(sAlong[across] + map.sv * v[down],
+                                                      tAlong[across] + map.tv * v[down]);
                     for (int k = 0; k < 3; ++k) sum[k] += colour[k];
                 }
                 float* out =
