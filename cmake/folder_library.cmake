@@ -1,9 +1,8 @@
 # One library per folder of src/ (and resources/). Includes name a header by its folder,
-# "level/textures.h", so no folder above the folders can be an include folder: each library
-# instead has an include root of its own in the build folder, holding one link, <folder>, to
-# its folder. The root is PUBLIC on the library, so a file sees the headers of its own library
-# and of the libraries it links, and an include of any other folder is "No such file or
-# directory".
+# "level/textures.h", so src/ itself cannot be an include folder: each library instead has an
+# include root of its own in the build folder, holding one link, <folder>, to its folder. The
+# root is PUBLIC on the library, so a file sees the headers of its own library and of the
+# libraries it links, and an include of any other folder is "No such file or directory".
 
 set(LUMAREN_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
 
