@@ -10,7 +10,6 @@
 #include "graphics/device_context.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
-#include "lights/lights_fixture.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"
@@ -18,6 +17,7 @@
 #include "support/lit_level.h"
 #include "support/recording_dialog.h"
 #include "world/light_lifetime.h"
+#include "world/lights_fixture.h"
 #include "world/lights_init.h"
 
 namespace {

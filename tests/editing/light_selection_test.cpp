@@ -14,7 +14,6 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
 #include "lights/light_move_steps.h"
-#include "lights/lights_fixture.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 #include "render/camera.h"
@@ -24,6 +23,7 @@
 #include "support/built_context.h"
 #include "support/lit_level.h"
 #include "world/light_lifetime.h"
+#include "world/lights_fixture.h"
 #include "world/lights_init.h"
 
 namespace {
