@@ -404,37 +404,6 @@ TEST(BakeEquality, AFaceTooThinToBoxStillShadows) {
     EXPECT_GT(plain[0].cacheMisses, 0u);
 }
 
-TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
-    auto bake = [](const BakeWay& way) {
-        ScopedTestDir dir;
-        mkdemo::DemoPlan plan;
-        std::string error;
-        EXPECT_TRUE(mkdemo::WriteDemo(dir.path(), 0, plan, error)) << error;
-        EXPECT_EQ(SetLevelPaths(), 1);
-        EXPECT_EQ(LevelInit(), 1);
-        EXPECT_EQ(LightsInit(), 1);
-        ForgetShadowCache();
-        cacheHits = cacheMisses = 0;
-        BuildLightmaps(kBuildStatic | kBuildDynamic, SettingsOf(way));
-        const BakeRecord record = RecordBake();
-        LightsCleanup();
-        LevelCleanup();
-        return record;
-    };
-    const BakeRecord plain = bake(kPlain);
-    EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
-    for (const BakeWay& way : kIndexedWays) {
-        const BakeRecord fast = bake(way);
-        EXPECT_TRUE(plain == fast)
-            << Describe(way) << ": hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
-            << plain.cacheMisses << "/" << fast.cacheMisses;
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // Bakes a generated level's static and dynamic lightmaps the given way and records them.
 BakeRecord BakeGenerated(mkdemo::DemoLayout layout, const BakeWay& way) {
     ScopedTestDir dir;
@@ -453,19 +422,28 @@ BakeRecord BakeGenerated(mkdemo::DemoLayout layout, const BakeWay& way) {
     return record;
 }
 
+// The plain bake of a generated level against every indexed way: the same bytes and counters.
+void ExpectEveryIndexedWayBakesAsThePlainOne(mkdemo::DemoLayout layout) {
+    const BakeRecord plain = BakeGenerated(layout, kPlain);
+    EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
+    for (const BakeWay& way : kIndexedWays) {
+        const BakeRecord fast = BakeGenerated(layout, way);
+        EXPECT_TRUE(plain == fast)
+            << Describe(way) << ": hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
+            << plain.cacheMisses << "/" << fast.cacheMisses;
+    }
+}
+
+TEST(BakeEquality, IndexedShadowsBakeTheSameBytesOnTheDemo) {
+    ExpectEveryIndexedWayBakesAsThePlainOne(mkdemo::DemoLayout::Rooms);
+}
+
 }  // namespace
 
 // Rows of pillars and crates in one open room, lights hung among them: most rays pass many
 // candidate faces and over half are blocked.
 TEST(BakeEquality, IndexedShadowsBakeTheSameBytesInTheSmallHall) {
-    const BakeRecord plain = BakeGenerated(mkdemo::DemoLayout::Hall, kPlain);
-    EXPECT_GT(plain.cacheHits + plain.cacheMisses, 0u);
-    for (const BakeWay& way : kIndexedWays) {
-        const BakeRecord fast = BakeGenerated(mkdemo::DemoLayout::Hall, way);
-        EXPECT_TRUE(plain == fast)
-            << Describe(way) << ": hits " << plain.cacheHits << "/" << fast.cacheHits << ", misses "
-            << plain.cacheMisses << "/" << fast.cacheMisses;
-    }
+    ExpectEveryIndexedWayBakesAsThePlainOne(mkdemo::DemoLayout::Hall);
 }
 
 // A grid holds only the faces that can block rays to the texels its light reaches; rays to any
