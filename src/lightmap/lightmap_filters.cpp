@@ -79,17 +79,38 @@ void BlurRows(const uint8_t* source, uint8_t* destination, uint32_t n, uint32_t 
     }
 }
 
-// 1 for every pixel of rows first to last - 1 that holds data.
-void MarkData(const uint8_t* source, uint32_t n, uint32_t first, uint32_t last, uint8_t* data) {
+// For every pixel of rows first to last - 1: whether it holds data, and whether any pixel of
+// its row within two columns does.
+void MarkData(const uint8_t* source, uint32_t n, uint32_t first, uint32_t last, uint8_t* data,
+              uint8_t* dataInRow) {
     for (size_t i = size_t{first} * n; i < size_t{last} * n; ++i) {
         data[i] = !IsEmptyMarker(source + 3 * i);
+    }
+    for (uint32_t row = first; row < last; ++row) {
+        const uint8_t* in = data + static_cast<size_t>(row) * n;
+        uint8_t* out = dataInRow + static_cast<size_t>(row) * n;
+        for (uint32_t column = 0; column < n; ++column) {
+            uint8_t any = 0;
+            for (uint32_t k = column < 2 ? 0 : column - 2; k <= column + 2 && k < n; ++k) {
+                any |= in[k];
+            }
+            out[column] = any;
+        }
     }
 }
 
 void FillRows(const uint8_t* source, uint8_t* destination, uint32_t n, const uint8_t* data,
-              uint32_t first, uint32_t last) {
+              const uint8_t* dataInRow, uint32_t first, uint32_t last) {
     const auto holdsData = [&](uint32_t r, uint32_t column) {
         return data[static_cast<size_t>(r) * n + column] != 0;
+    };
+    // Every neighbour the search may take lies within two rows and two columns.
+    const auto dataNear = [&](uint32_t row, uint32_t column) {
+        uint8_t any = 0;
+        for (uint32_t r = row < 2 ? 0 : row - 2; r <= row + 2 && r < n; ++r) {
+            any |= dataInRow[static_cast<size_t>(r) * n + column];
+        }
+        return any != 0;
     };
     for (uint32_t row = first; row < last; ++row) {
         for (uint32_t column = 0; column < n; ++column) {
@@ -97,7 +118,8 @@ void FillRows(const uint8_t* source, uint8_t* destination, uint32_t n, const uin
             uint32_t fromRow = 0, fromColumn = 0;
             if (holdsData(row, column)) {
                 CopyPixel(destination + Offset(row, column, n), pixel);
-            } else if (FindNeighbourSource(n, row, column, holdsData, fromRow, fromColumn)) {
+            } else if (dataNear(row, column) &&
+                       FindNeighbourSource(n, row, column, holdsData, fromRow, fromColumn)) {
                 CopyPixel(destination + Offset(row, column, n),
                           source + Offset(fromRow, fromColumn, n));
             }
@@ -131,12 +153,14 @@ void FillEmptyPixels(const uint8_t* source, uint8_t* destination, uint32_t n) {
 }
 
 void FillEmptyPixels(const uint8_t* source, uint8_t* destination, uint32_t n, uint32_t threads) {
-    // Which pixels hold data is worked out once, then looked up by every neighbour search.
-    std::vector<uint8_t> data(static_cast<size_t>(n) * n);
+    // Which pixels hold data is worked out once, then looked up by every neighbour search;
+    // a pixel with none within two rows and columns skips the search.
+    const size_t pixels = static_cast<size_t>(n) * n;
+    std::vector<uint8_t> data(pixels), dataInRow(pixels);
     ForBandsOnThreads(n, threads, [&](uint32_t first, uint32_t last) {
-        MarkData(source, n, first, last, data.data());
+        MarkData(source, n, first, last, data.data(), dataInRow.data());
     });
     ForBandsOnThreads(n, threads, [&](uint32_t first, uint32_t last) {
-        FillRows(source, destination, n, data.data(), first, last);
+        FillRows(source, destination, n, data.data(), dataInRow.data(), first, last);
     });
 }
