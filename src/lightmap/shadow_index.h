@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "lightmap/bake_settings.h"
@@ -28,12 +27,20 @@ public:
     ShadowIndex& operator=(const ShadowIndex&) = delete;
 
     // The grid the light's rays are searched through, or null.
-    const DirectionGrid* GridFor(const Light& light) const;
+    const DirectionGrid* GridFor(const Light& light) const {
+        // A handful of lights: a scan beats hashing.
+        for (const LightGrid& entry : gridOfLight_) {
+            if (entry.light == &light) return &grids_[entry.grid];
+        }
+        return nullptr;
+    }
 
     // The faces the grids' candidates name by their `reach`, prepared for the hit test, and
     // which face of which kind-1 object each is.
     const PreparedFace* Faces() const { return faces_.data(); }
     const FaceName& NameOf(uint32_t reach) const { return names_[reach]; }
+    // The face's plane in the level: what the shadow cache knows a face by.
+    const FacePlane* PlaneOf(uint32_t reach) const { return planes_[reach]; }
 
     // Bytes the grids and prepared faces hold.
     size_t MemoryBytes() const;
@@ -41,6 +48,11 @@ public:
 private:
     std::vector<PreparedFace> faces_;
     std::vector<FaceName> names_;
+    std::vector<const FacePlane*> planes_;
     std::vector<DirectionGrid> grids_;
-    std::unordered_map<const Light*, uint32_t> gridOfLight_;  // lights at one place share one
+    struct LightGrid {
+        const Light* light;
+        uint32_t grid;  // lights at one place share one
+    };
+    std::vector<LightGrid> gridOfLight_;
 };
