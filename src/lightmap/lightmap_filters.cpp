@@ -18,62 +18,81 @@ size_t Offset(uint32_t row, uint32_t column, uint32_t n) {
 // Rows in bands of this many, handed to the threads.
 constexpr uint32_t kBandRows = 16;
 
-// The sums of one pixel's row neighbours (left, itself, right, indices clamped at the edges)
-// that hold data, per channel, and how many they are. The 3 x 3 box of the blur is three of
-// these, from the rows above, at and below (clamped alike), so every sum is the same integer
-// the whole box gives.
-struct RowSum {
-    uint16_t channel[3];
-    uint16_t count;
-};
+// The blur's sums of a row: for every pixel, its blue, green and red if it holds data, else 0,
+// and 1 or 0 for how many pixels count; then the same summed over its row neighbours (left,
+// itself, right, indices clamped at the edges). The 3 x 3 box is three such sums, from the
+// rows above, at and below (clamped alike), so every total is the integer the whole box gives.
+constexpr uint32_t kLanes = 4;
 
-void SumRow(const uint8_t* source, uint32_t n, uint32_t row, RowSum* sums) {
-    const uint8_t* pixels = source + Offset(row, 0, n);
-    auto at = [&](uint32_t column, uint32_t& b, uint32_t& g, uint32_t& r, uint32_t& count) {
-        const uint8_t* pixel = pixels + 3 * static_cast<size_t>(column);
-        if (IsEmptyMarker(pixel)) return;
-        b += pixel[0];
-        g += pixel[1];
-        r += pixel[2];
-        ++count;
-    };
-    for (uint32_t column = 0; column < n; ++column) {
-        uint32_t b = 0, g = 0, r = 0, count = 0;
-        at(column == 0 ? 0 : column - 1, b, g, r, count);
-        at(column, b, g, r, count);
-        at(column + 1 >= n ? n - 1 : column + 1, b, g, r, count);
-        sums[column] = {{static_cast<uint16_t>(b), static_cast<uint16_t>(g),
-                         static_cast<uint16_t>(r)},
-                        static_cast<uint16_t>(count)};
+void SumRow(const uint8_t* source, uint32_t n, uint32_t row, uint16_t* own, uint16_t* sums) {
+    const uint8_t* pixel = source + Offset(row, 0, n);
+    for (uint32_t column = 0; column < n; ++column, pixel += 3) {
+        const uint16_t holds = IsEmptyMarker(pixel) ? 0 : 1;
+        uint16_t* lane = own + kLanes * static_cast<size_t>(column);
+        lane[0] = static_cast<uint16_t>(pixel[0] * holds);
+        lane[1] = static_cast<uint16_t>(pixel[1] * holds);
+        lane[2] = static_cast<uint16_t>(pixel[2] * holds);
+        lane[3] = holds;
+    }
+    const size_t last = kLanes * (static_cast<size_t>(n) - 1);
+    for (uint32_t k = 0; k < kLanes; ++k) {
+        // The edge columns: their clamped neighbour is themselves.
+        sums[k] = static_cast<uint16_t>(own[k] + own[k] + own[n > 1 ? kLanes + k : k]);
+        sums[last + k] = static_cast<uint16_t>(own[last + k] + own[last + k] +
+                                               own[n > 1 ? last - kLanes + k : last + k]);
+    }
+    for (size_t i = kLanes; i < last; ++i) {
+        sums[i] = static_cast<uint16_t>(own[i - kLanes] + own[i] + own[i + kLanes]);
     }
 }
+
+// sum / count by a multiplication, for the blur's totals: at most 9 pixels of 255 each.
+constexpr uint32_t kMostPixels = 9;
+constexpr uint32_t kLargestSum = kMostPixels * 255;
+constexpr uint32_t kShift = 24;
+constexpr uint32_t Reciprocal(uint32_t count) {
+    return ((1u << kShift) + count - 1) / count;
+}
+constexpr uint32_t kReciprocals[kMostPixels + 1] = {0,  Reciprocal(1), Reciprocal(2),
+                                                    Reciprocal(3), Reciprocal(4), Reciprocal(5),
+                                                    Reciprocal(6), Reciprocal(7), Reciprocal(8),
+                                                    Reciprocal(9)};
+constexpr bool ReciprocalsDivideExactly() {
+    for (uint32_t count = 1; count <= kMostPixels; ++count) {
+        for (uint32_t sum = 0; sum <= kLargestSum; ++sum) {
+            if ((uint64_t{sum} * kReciprocals[count]) >> kShift != sum / count) return false;
+        }
+    }
+    return true;
+}
+static_assert(ReciprocalsDivideExactly());
 
 // Blurs rows first to last - 1 (3 x 3 box, indices clamped, marker pixels left out and copied).
 void BlurRows(const uint8_t* source, uint8_t* destination, uint32_t n, uint32_t first,
               uint32_t last) {
     // Row sums of rows first - 1 to last, clamped: entry k is row first - 1 + k.
     const uint32_t held = last - first + 2;
-    std::vector<RowSum> sums(static_cast<size_t>(held) * n);
+    const size_t rowLanes = kLanes * static_cast<size_t>(n);
+    std::vector<uint16_t> own(rowLanes), sums(held * rowLanes);
     for (uint32_t k = 0; k < held; ++k) {
         const int64_t row = std::clamp<int64_t>(int64_t{first} - 1 + k, 0, n - 1);
-        SumRow(source, n, static_cast<uint32_t>(row), sums.data() + static_cast<size_t>(k) * n);
+        SumRow(source, n, static_cast<uint32_t>(row), own.data(), sums.data() + k * rowLanes);
     }
     for (uint32_t i = first; i < last; ++i) {
-        const RowSum* above = sums.data() + static_cast<size_t>(i - first) * n;
-        const RowSum* at = above + n;
-        const RowSum* below = at + n;
+        const uint16_t* above = sums.data() + (i - first) * rowLanes;
+        const uint16_t* at = above + rowLanes;
+        const uint16_t* below = at + rowLanes;
         const uint8_t* in = source + Offset(i, 0, n);
         uint8_t* out = destination + Offset(i, 0, n);
-        for (uint32_t j = 0; j < n; ++j, in += 3, out += 3) {
+        for (uint32_t j = 0; j < n; ++j, in += 3, out += 3, above += 4, at += 4, below += 4) {
             if (IsEmptyMarker(in)) {
                 CopyPixel(out, in);
                 continue;
             }
-            const uint32_t count = uint32_t{above[j].count} + at[j].count + below[j].count;
+            const uint32_t reciprocal = kReciprocals[above[3] + at[3] + below[3]];
             for (int c = 0; c < 3; ++c) {
-                const uint32_t sum =
-                    uint32_t{above[j].channel[c]} + at[j].channel[c] + below[j].channel[c];
-                out[c] = static_cast<uint8_t>(sum / count);
+                const uint32_t sum = uint32_t{above[c]} + at[c] + below[c];
+                out[c] = static_cast<uint8_t>((uint64_t{sum} * reciprocal) >> kShift);
             }
         }
     }
@@ -89,12 +108,20 @@ void MarkData(const uint8_t* source, uint32_t n, uint32_t first, uint32_t last, 
     for (uint32_t row = first; row < last; ++row) {
         const uint8_t* in = data + static_cast<size_t>(row) * n;
         uint8_t* out = dataInRow + static_cast<size_t>(row) * n;
-        for (uint32_t column = 0; column < n; ++column) {
+        auto window = [&](uint32_t column) {
             uint8_t any = 0;
             for (uint32_t k = column < 2 ? 0 : column - 2; k <= column + 2 && k < n; ++k) {
                 any |= in[k];
             }
-            out[column] = any;
+            return any;
+        };
+        for (uint32_t column = 0; column < n && column < 2; ++column) out[column] = window(column);
+        for (uint32_t column = 2; column + 2 < n; ++column) {
+            out[column] = in[column - 2] | in[column - 1] | in[column] | in[column + 1] |
+                          in[column + 2];
+        }
+        for (uint32_t column = n < 4 ? 2 : n - 2; column < n; ++column) {
+            out[column] = window(column);
         }
     }
 }
