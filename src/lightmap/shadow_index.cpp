@@ -86,17 +86,14 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
     const Level& level = TheLevel();
     faces_.resize(reaches.size());
     names_.resize(reaches.size());
-    planes_.resize(reaches.size());
     constexpr uint32_t kFacesPerTask = 4096;
     const uint32_t faceTasks = static_cast<uint32_t>((reaches.size() + kFacesPerTask - 1) / kFacesPerTask);
     RunOnBakeThreads(faceTasks, settings.ThreadCount(), [&](uint32_t task) {
         const size_t end = std::min(reaches.size(), size_t{task + 1} * kFacesPerTask);
         for (size_t i = size_t{task} * kFacesPerTask; i < end; ++i) {
             const FaceReach& reach = reaches[i];
-            const Mesh& mesh = level.objects[1][reach.object].meshes[0];
-            faces_[i] = PrepareFace(mesh, reach.face);
+            faces_[i] = PrepareFace(level.objects[1][reach.object].meshes[0], reach.face);
             names_[i] = {reach.object, reach.face};
-            planes_[i] = &mesh.facePlanes[reach.face];
         }
     });
     std::vector<std::array<float, 6>> coveredBoxes(lightmapCount);
@@ -119,9 +116,7 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
 }
 
 size_t ShadowIndex::MemoryBytes() const {
-    size_t bytes = faces_.capacity() * sizeof(PreparedFace) +
-                   names_.capacity() * sizeof(FaceName) +
-                   planes_.capacity() * sizeof(const FacePlane*);
+    size_t bytes = faces_.capacity() * sizeof(PreparedFace) + names_.capacity() * sizeof(FaceName);
     for (const DirectionGrid& grid : grids_) bytes += grid.MemoryBytes();
     return bytes;
 }

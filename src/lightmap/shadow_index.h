@@ -39,8 +39,6 @@ public:
     // which face of which kind-1 object each is.
     const PreparedFace* Faces() const { return faces_.data(); }
     const FaceName& NameOf(uint32_t reach) const { return names_[reach]; }
-    // The face's plane in the level: what the shadow cache knows a face by.
-    const FacePlane* PlaneOf(uint32_t reach) const { return planes_[reach]; }
 
     // Bytes the grids and prepared faces hold.
     size_t MemoryBytes() const;
@@ -48,7 +46,6 @@ public:
 private:
     std::vector<PreparedFace> faces_;
     std::vector<FaceName> names_;
-    std::vector<const FacePlane*> planes_;
     std::vector<DirectionGrid> grids_;
     struct LightGrid {
         const Light* light;
