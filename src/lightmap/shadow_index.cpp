@@ -71,6 +71,7 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
         std::vector<const Light*> lights;
     };
     std::vector<Origin> origins;
+    std::vector<LightGrid> lightGrids;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         if (!WantsGrid(*light, flags)) continue;
         uint32_t grid = 0;
@@ -79,9 +80,14 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
         }
         if (grid == origins.size()) origins.push_back({light->position, {}});
         origins[grid].lights.push_back(light);
-        gridOfLight_.push_back({light, grid});
+        lightGrids.push_back({light, grid});
     }
     if (origins.empty()) return;
+    size_t slots = 2;
+    while (slots < 2 * lightGrids.size()) slots *= 2;
+    gridOfLight_.assign(slots, {nullptr, 0});
+    slotMask_ = slots - 1;
+    for (const LightGrid& entry : lightGrids) AddLight(entry.light, entry.grid);
     const std::vector<FaceReach> reaches = FaceReaches();
     const Level& level = TheLevel();
     faces_.resize(reaches.size());
@@ -113,6 +119,12 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
                          }
                          grids_[i].Build(origins[i].position, reaches, reach);
                      });
+}
+
+void ShadowIndex::AddLight(const Light* light, uint32_t grid) {
+    size_t slot = SlotOf(light);
+    while (gridOfLight_[slot].light) slot = (slot + 1) & slotMask_;
+    gridOfLight_[slot] = {light, grid};
 }
 
 size_t ShadowIndex::MemoryBytes() const {
