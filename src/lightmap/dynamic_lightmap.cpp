@@ -51,23 +51,22 @@ void LightSlots(std::vector<ReadySlot>& slots, const Light& light, const BakeSet
         firstItem.push_back(firstItem.back() + slot.lightmap->size * slot.lightmap->size);
     }
     static constexpr uint8_t kBlack[3] = {0, 0, 0};
-    LightInShadowOrder(firstItem.back(), settings, shadowIndex,
-                       [&](uint32_t item, ShadowState& shadows) {
-                           const size_t s = static_cast<size_t>(
-                               std::upper_bound(firstItem.begin(), firstItem.end(), item) -
-                               firstItem.begin() - 1);
-                           ReadySlot& slot = slots[s];
-                           const uint32_t n = slot.lightmap->size;
-                           const uint32_t t = item - firstItem[s];
-                           const LightmapTexel& texel = slot.lightmap->texels[t];
-                           uint8_t* pixel = slot.lit.Pixel(t / n, t % n);
-                           if (texel.object) {
-                               CopyPixel(pixel, kBlack);
-                               LightTexel(pixel, texel, light, shadows);
-                           } else {
-                               CopyPixel(pixel, EmptyMarker);
-                           }
-                       });
+    LightInShadowOrder(
+        firstItem.back(), settings, shadowIndex, [&](uint32_t item, ShadowState& shadows) {
+            const size_t s = static_cast<size_t>(
+                std::upper_bound(firstItem.begin(), firstItem.end(), item) - firstItem.begin() - 1);
+            ReadySlot& slot = slots[s];
+            const uint32_t n = slot.lightmap->size;
+            const uint32_t t = item - firstItem[s];
+            const LightmapTexel& texel = slot.lightmap->texels[t];
+            uint8_t* pixel = slot.lit.Pixel(t / n, t % n);
+            if (texel.object) {
+                CopyPixel(pixel, kBlack);
+                LightTexel(pixel, texel, light, shadows);
+            } else {
+                CopyPixel(pixel, EmptyMarker);
+            }
+        });
 }
 
 // Applies the filters the settings choose on `threads`; returns the buffer that holds the

@@ -53,9 +53,15 @@ constexpr uint32_t kShift = 24;
 constexpr uint32_t Reciprocal(uint32_t count) {
     return ((1u << kShift) + count - 1) / count;
 }
-constexpr uint32_t kReciprocals[kMostPixels + 1] = {0,  Reciprocal(1), Reciprocal(2),
-                                                    Reciprocal(3), Reciprocal(4), Reciprocal(5),
-                                                    Reciprocal(6), Reciprocal(7), Reciprocal(8),
+constexpr uint32_t kReciprocals[kMostPixels + 1] = {0,
+                                                    Reciprocal(1),
+                                                    Reciprocal(2),
+                                                    Reciprocal(3),
+                                                    Reciprocal(4),
+                                                    Reciprocal(5),
+                                                    Reciprocal(6),
+                                                    Reciprocal(7),
+                                                    Reciprocal(8),
                                                     Reciprocal(9)};
 constexpr bool ReciprocalsDivideExactly() {
     for (uint32_t count = 1; count <= kMostPixels; ++count) {
@@ -117,8 +123,8 @@ void MarkData(const uint8_t* source, uint32_t n, uint32_t first, uint32_t last, 
         };
         for (uint32_t column = 0; column < n && column < 2; ++column) out[column] = window(column);
         for (uint32_t column = 2; column + 2 < n; ++column) {
-            out[column] = in[column - 2] | in[column - 1] | in[column] | in[column + 1] |
-                          in[column + 2];
+            out[column] =
+                in[column - 2] | in[column - 1] | in[column] | in[column + 1] | in[column + 2];
         }
         for (uint32_t column = n < 4 ? 2 : n - 2; column < n; ++column) {
             out[column] = window(column);
@@ -158,9 +164,8 @@ void FillRows(const uint8_t* source, uint8_t* destination, uint32_t n, const uin
 void ForBandsOnThreads(uint32_t n, uint32_t threads,
                        const std::function<void(uint32_t, uint32_t)>& band) {
     const uint32_t bands = (n + kBandRows - 1) / kBandRows;
-    RunOnBakeThreads(bands, threads, [&](uint32_t b) {
-        band(b * kBandRows, std::min(n, (b + 1) * kBandRows));
-    });
+    RunOnBakeThreads(bands, threads,
+                     [&](uint32_t b) { band(b * kBandRows, std::min(n, (b + 1) * kBandRows)); });
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ struct FilterCase {
     uint32_t n;
     double markerShare;
 };
-constexpr FilterCase kCases[] = {{1, 0.0}, {1, 1.0}, {2, 0.3}, {3, 0.5}, {5, 0.2},
+constexpr FilterCase kCases[] = {{1, 0.0},  {1, 1.0},  {2, 0.3},  {3, 0.5}, {5, 0.2},
                                  {16, 0.4}, {17, 0.7}, {40, 0.1}, {70, 0.9}};
 
 TEST(LightmapFiltersTest, BandsAndThreadsGiveThePixelByPixelResult) {
@@ -87,8 +87,8 @@ TEST(LightmapFiltersTest, BandsAndThreadsGiveThePixelByPixelResult) {
         const std::vector<uint8_t> untouched(source.size(), 7);
         const std::vector<uint8_t> filled = PlainFill(source, c.n, untouched);
         for (uint32_t threads : {1u, 3u}) {
-            SCOPED_TRACE(testing::Message() << "n " << c.n << " markers " << c.markerShare
-                                            << " threads " << threads);
+            SCOPED_TRACE(testing::Message()
+                         << "n " << c.n << " markers " << c.markerShare << " threads " << threads);
             std::vector<uint8_t> out(source.size());
             BlurLightmap(source.data(), out.data(), c.n, threads);
             EXPECT_EQ(out, blurred);
