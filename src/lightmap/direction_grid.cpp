@@ -138,24 +138,42 @@ struct Seen {
     double box[6];
 };
 
-// The cells per side for these faces: kSide, or finer where, at kSide, the cells that hold
-// faces hold more than kCrowd each on average, up to kFinestSide.
-int SideFor(const std::vector<Seen>& faces) {
-    std::vector<uint32_t> counts(6 * kSide * kSide);
-    double entries = 0;
+// Where the faces land at `cells` per side: each face's ranges, one after the other, and how
+// many faces every cell holds.
+struct Landing {
+    std::vector<PlacedFace> placed;
+    std::vector<CellRange> ranges;
+    std::vector<uint32_t> counts;
+};
+
+Landing LandFaces(const std::vector<Seen>& faces, int cells) {
+    Landing landing;
+    landing.placed.reserve(faces.size());
+    landing.counts.resize(static_cast<size_t>(6) * cells * cells);
     for (const Seen& face : faces) {
-        CellRange ranges[6];
-        const uint32_t count = CellRangesOf(face.box, kSide, ranges);
-        for (uint32_t r = 0; r < count; ++r) {
-            for (int row = ranges[r].firstRow; row <= ranges[r].lastRow; ++row) {
-                for (int column = ranges[r].firstColumn; column <= ranges[r].lastColumn;
-                     ++column) {
-                    ++counts[CellIndex(kSide, ranges[r].side, column, row)];
-                    ++entries;
+        CellRange faceRanges[6];
+        const PlacedFace placedFace = {face.candidate, CellRangesOf(face.box, cells, faceRanges)};
+        landing.ranges.insert(landing.ranges.end(), faceRanges,
+                              faceRanges + placedFace.rangeCount);
+        for (uint32_t r = 0; r < placedFace.rangeCount; ++r) {
+            const CellRange& range = faceRanges[r];
+            for (int row = range.firstRow; row <= range.lastRow; ++row) {
+                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                    ++landing.counts[CellIndex(cells, range.side, column, row)];
                 }
             }
         }
+        landing.placed.push_back(placedFace);
     }
+    return landing;
+}
+
+// The cells per side for faces landed at kSide: kSide, or finer where the cells that hold
+// faces hold more than kCrowd each on average, up to kFinestSide.
+int SideFor(const Landing& atSide) {
+    const std::vector<uint32_t>& counts = atSide.counts;
+    double entries = 0;
+    for (uint32_t count : counts) entries += count;
     const double held = static_cast<double>(
         counts.size() - static_cast<size_t>(std::count(counts.begin(), counts.end(), 0u)));
     const double crowd = held > 0 ? entries / held : 0;
@@ -231,26 +249,14 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
         placed.candidate.nearSquared = NearSquared(placed.box);
         seen.push_back(placed);
     }
-    cellsPerSide_ = SideFor(seen);
+    Landing landing = LandFaces(seen, kSide);
+    cellsPerSide_ = SideFor(landing);
     const int cells = cellsPerSide_;
+    if (cells != kSide) landing = LandFaces(seen, cells);
     const uint32_t cellCount = static_cast<uint32_t>(6 * cells * cells);
-    std::vector<PlacedFace> placed;
-    std::vector<CellRange> ranges;
-    std::vector<uint32_t> counts(cellCount);
-    for (const Seen& face : seen) {
-        CellRange faceRanges[6];
-        const PlacedFace placedFace = {face.candidate, CellRangesOf(face.box, cells, faceRanges)};
-        ranges.insert(ranges.end(), faceRanges, faceRanges + placedFace.rangeCount);
-        for (uint32_t r = 0; r < placedFace.rangeCount; ++r) {
-            const CellRange& range = faceRanges[r];
-            for (int row = range.firstRow; row <= range.lastRow; ++row) {
-                for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-                    ++counts[CellIndex(cells, range.side, column, row)];
-                }
-            }
-        }
-        placed.push_back(placedFace);
-    }
+    std::vector<uint32_t>& counts = landing.counts;
+    const std::vector<PlacedFace>& placed = landing.placed;
+    const std::vector<CellRange>& ranges = landing.ranges;
     cellStart_.resize(cellCount + 1);
     uint32_t total = 0;
     for (uint32_t cell = 0; cell < cellCount; ++cell) {

@@ -1,6 +1,7 @@
 #include "lightmap/ordered_shadows.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "lightmap/bake_threads.h"
@@ -34,7 +35,8 @@ void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const Shad
     auto first = [&](uint32_t run) {
         return static_cast<uint32_t>(static_cast<uint64_t>(count) * run / runs);
     };
-    std::vector<ItemStart> starts(count);
+    // Left unset: each run writes its own items' entries, on its thread, before they are read.
+    const std::unique_ptr<ItemStart[]> starts(new ItemStart[count]);
     std::vector<ShadowState> ends(runs);
     RunOnBakeThreads(runs, threads, [&](uint32_t run) {
         ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0, truth.castsRays,

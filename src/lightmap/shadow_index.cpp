@@ -1,7 +1,9 @@
 #include "lightmap/shadow_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
@@ -31,15 +33,30 @@ void Include(float box[6], const float point[3]) {
     }
 }
 
-// Grows the box to hold every covered texel of the lightmaps the light reaches: where the
-// builds end its rays.
-void IncludeReachedTexels(float box[6], const Light& light) {
+// The box of every covered texel of the lightmap; an axis without any is empty (min above
+// max). A box grown by the boxes of some lightmaps holds the same as one grown by their texels.
+std::array<float, 6> CoveredTexelBox(const Lightmap& lightmap) {
+    const float inf = std::numeric_limits<float>::infinity();
+    std::array<float, 6> box = {inf, inf, inf, -inf, -inf, -inf};
+    for (uint32_t t = 0; t < lightmap.size * lightmap.size; ++t) {
+        const LightmapTexel& texel = lightmap.texels[t];
+        if (texel.object) Include(box.data(), texel.position);
+    }
+    return box;
+}
+
+// Grows the box to hold every covered texel of the lightmaps the light reaches, given each
+// lightmap's box: where the builds end its rays.
+void IncludeReachedTexels(float box[6], const Light& light,
+                          const std::vector<std::array<float, 6>>& coveredBoxes) {
     for (uint32_t l = 0; l < lightmapCount; ++l) {
         if (!light.affectsLightmap || light.affectsLightmap[l] == 0) continue;
-        const Lightmap& lightmap = lightmaps[l];
-        for (uint32_t t = 0; t < lightmap.size * lightmap.size; ++t) {
-            const LightmapTexel& texel = lightmap.texels[t];
-            if (texel.object) Include(box, texel.position);
+        const std::array<float, 6>& covered = coveredBoxes[l];
+        // An axis no texel gave a plain number stays empty and adds nothing.
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!(covered[axis] <= covered[axis + 3])) continue;
+            box[axis] = std::min(box[axis], covered[axis]);
+            box[axis + 3] = std::max(box[axis + 3], covered[axis + 3]);
         }
     }
 }
@@ -54,6 +71,7 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
         std::vector<const Light*> lights;
     };
     std::vector<Origin> origins;
+    std::vector<LightGrid> lightGrids;
     for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
         if (!WantsGrid(*light, flags)) continue;
         uint32_t grid = 0;
@@ -62,9 +80,14 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
         }
         if (grid == origins.size()) origins.push_back({light->position, {}});
         origins[grid].lights.push_back(light);
-        gridOfLight_[light] = grid;
+        lightGrids.push_back({light, grid});
     }
     if (origins.empty()) return;
+    size_t slots = 2;
+    while (slots < 2 * lightGrids.size()) slots *= 2;
+    gridOfLight_.assign(slots, {nullptr, 0});
+    slotMask_ = slots - 1;
+    for (const LightGrid& entry : lightGrids) AddLight(entry.light, entry.grid);
     const std::vector<FaceReach> reaches = FaceReaches();
     const Level& level = TheLevel();
     faces_.resize(reaches.size());
@@ -79,6 +102,9 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
             names_[i] = {reach.object, reach.face};
         }
     });
+    std::vector<std::array<float, 6>> coveredBoxes(lightmapCount);
+    RunOnBakeThreads(lightmapCount, settings.ThreadCount(),
+                     [&](uint32_t l) { coveredBoxes[l] = CoveredTexelBox(lightmaps[l]); });
     grids_.resize(origins.size());
     RunOnBakeThreads(static_cast<uint32_t>(origins.size()), settings.ThreadCount(),
                      [&](uint32_t i) {
@@ -89,15 +115,16 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
                              reach[axis] = reach[axis + 3] = origins[i].position[axis];
                          }
                          for (const Light* light : origins[i].lights) {
-                             IncludeReachedTexels(reach, *light);
+                             IncludeReachedTexels(reach, *light, coveredBoxes);
                          }
                          grids_[i].Build(origins[i].position, reaches, reach);
                      });
 }
 
-const DirectionGrid* ShadowIndex::GridFor(const Light& light) const {
-    const auto found = gridOfLight_.find(&light);
-    return found == gridOfLight_.end() ? nullptr : &grids_[found->second];
+void ShadowIndex::AddLight(const Light* light, uint32_t grid) {
+    size_t slot = SlotOf(light);
+    while (gridOfLight_[slot].light) slot = (slot + 1) & slotMask_;
+    gridOfLight_[slot] = {light, grid};
 }
 
 size_t ShadowIndex::MemoryBytes() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "lightmap/bake_settings.h"
@@ -28,7 +27,14 @@ public:
     ShadowIndex& operator=(const ShadowIndex&) = delete;
 
     // The grid the light's rays are searched through, or null.
-    const DirectionGrid* GridFor(const Light& light) const;
+    const DirectionGrid* GridFor(const Light& light) const {
+        if (gridOfLight_.empty()) return nullptr;
+        for (size_t slot = SlotOf(&light);; slot = (slot + 1) & slotMask_) {
+            const LightGrid& entry = gridOfLight_[slot];
+            if (entry.light == &light) return &grids_[entry.grid];
+            if (!entry.light) return nullptr;
+        }
+    }
 
     // The faces the grids' candidates name by their `reach`, prepared for the hit test, and
     // which face of which kind-1 object each is.
@@ -42,5 +48,17 @@ private:
     std::vector<PreparedFace> faces_;
     std::vector<FaceName> names_;
     std::vector<DirectionGrid> grids_;
-    std::unordered_map<const Light*, uint32_t> gridOfLight_;  // lights at one place share one
+    struct LightGrid {
+        const Light* light;  // null: a free slot
+        uint32_t grid;       // lights at one place share one
+    };
+    // Every ray asks for its light's grid: a table of a power of two slots, at most half of
+    // them taken, each light in the first free slot from where its address points.
+    size_t SlotOf(const Light* light) const {
+        const uint64_t address = reinterpret_cast<uintptr_t>(light);
+        return static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 40) & slotMask_;
+    }
+    void AddLight(const Light* light, uint32_t grid);
+    std::vector<LightGrid> gridOfLight_;
+    size_t slotMask_ = 0;
 };

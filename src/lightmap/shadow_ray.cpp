@@ -1,6 +1,7 @@
 #include "lightmap/shadow_ray.h"
 
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "lightmap/shadow_index.h"
@@ -149,9 +150,14 @@ bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const flo
 // The full search through the grid around the light: only the faces that can block a segment
 // in this direction are tried, in the order of the plain search, under the same object filters.
 // An object's filters are looked at only once one of its faces blocks; they decide alike.
+// `missed`, when not kNoReach, is a face already found not to block the segment (the cached
+// one), which is not tried again. `reach` is the blocker's place in the search order.
+constexpr uint32_t kNoReach = UINT32_MAX;
+
 bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandidate> inCell,
                        const ShadowIndex& index, const float from[3], const float to[3],
-                       const float D[3], const float N[3], uint32_t& object, uint32_t& face) {
+                       const float D[3], const float N[3], uint32_t missed, uint32_t& object,
+                       uint32_t& face, uint32_t& reach) {
     float segmentMin[3], segmentMax[3];
     SegmentBounds(from, to, segmentMin, segmentMax);
     const double lengthSquared = double{D[0]} * D[0] + double{D[1]} * D[1] + double{D[2]} * D[2];
@@ -168,6 +174,8 @@ bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandida
         const BlockerCandidate& candidate = fromCell ? *cell++ : *thin++;
         // Only points of the face nearer the light than the texel can block.
         if (candidate.nearSquared > lengthSquared) continue;
+        // A face sits in at most one of the two lists, once.
+        if (candidate.reach == missed) continue;
         if (!PreparedFaceBlocks(from, D, N, faces[candidate.reach])) continue;
         const FaceName& name = index.NameOf(candidate.reach);
         if (name.object != lastObject) {
@@ -177,6 +185,7 @@ bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandida
         if (!examined) continue;
         object = name.object;
         face = name.face;
+        reach = candidate.reach;
         return true;
     }
     return false;
@@ -215,26 +224,36 @@ int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid*
         inCell = grid->InCell(D);
         __builtin_prefetch(inCell.data());
     }
-    const float lengthSquared =
-        static_cast<float>(double{D[2]} * D[2] + double{D[1]} * D[1] + double{D[0]} * D[0]);
-    const float length = static_cast<float>(std::sqrt(double{lengthSquared}));
-    const double reciprocal = 1.0 / length;
-    float N[3];
-    for (int i = 0; i < 3; ++i) N[i] = static_cast<float>(D[i] * reciprocal);
-
     const ShadowCache& cached = state.cache;
     if (cached.plane && FaceBlocksSegment(from, D, *cached.plane, *cached.vertices[0],
                                           *cached.vertices[1], *cached.vertices[2])) {
         ++state.hits;
         return 1;
     }
+    // The unit direction only the full search needs.
+    const float lengthSquared =
+        static_cast<float>(double{D[2]} * D[2] + double{D[1]} * D[1] + double{D[0]} * D[0]);
+    const float length = static_cast<float>(std::sqrt(double{lengthSquared}));
+    const double reciprocal = 1.0 / length;
+    float N[3];
+    for (int i = 0; i < 3; ++i) N[i] = static_cast<float>(D[i] * reciprocal);
     uint32_t object, face;
-    const bool found =
-        gridded ? !empty && FindBlockerInGrid(*grid, inCell, *state.index, from, to, D, N, object,
-                                              face)
-                : FindBlocker(from, to, D, N, object, face);
-    if (!found) return 0;
-    CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+    if (gridded) {
+        const uint32_t missed =
+            cached.plane && cached.plane == state.reachOf ? state.reach : kNoReach;
+        uint32_t reach;
+        if (empty || !FindBlockerInGrid(*grid, inCell, *state.index, from, to, D, N, missed,
+                                        object, face, reach)) {
+            return 0;
+        }
+        CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+        state.reachOf = state.cache.plane;
+        state.reach = reach;
+    } else if (!FindBlocker(from, to, D, N, object, face)) {
+        return 0;
+    } else {
+        CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+    }
     ++state.misses;
     return 1;
 }

@@ -23,6 +23,10 @@ struct ShadowState {
     uint32_t misses;
     bool castsRays = true;
     const ShadowIndex* index = nullptr;  // null: every ray takes the plain search
+    // Where in the index's search order the cached face stands, while the cache still holds
+    // `reachOf`, the face this state's last full search through the index found.
+    const FacePlane* reachOf = nullptr;
+    uint32_t reach = 0;
 };
 
 extern ShadowCache shadowCache;
