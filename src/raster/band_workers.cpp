@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDrawThreads = 8;
+constexpr int kMaxDrawThreads = 16;
 
 }  // namespace
 

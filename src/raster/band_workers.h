@@ -37,7 +37,7 @@ private:
     bool stopping_ = false;
 };
 
-// The threads a device draws with unless told otherwise: one per core, at most 8.
+// The threads a device draws with unless told otherwise: one per core, at most 16.
 int DefaultDrawThreads();
 
 }  // namespace platform
