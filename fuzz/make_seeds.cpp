@@ -7,6 +7,8 @@
 #include "level/image_writer.h"
 #include "authoring/level_builder.h"
 #include "authoring/level_writer.h"
+#include "lights/light_file.h"
+#include "lights/light_radius_tag.h"
 #include "mkdemo/demo_generator.h"
 
 namespace {
@@ -58,6 +60,23 @@ bool Copy(const fs::path& from, const fs::path& to) {
     return !error;
 }
 
+// The light file `from` again with every light given a radius, so the tagged records are seeded.
+bool WriteLightsWithRadii(const fs::path& from, const fs::path& to) {
+    LightFileContents contents = ReadLightFileContents(from.c_str());
+    if (contents.status != LightFileContents::Status::Read || !contents.hasAmbient) return false;
+    float radius = 4.0f;
+    for (LightFileRecord& record : contents.records) WriteRecordRadius(record, radius++);
+    const uint32_t count = static_cast<uint32_t>(contents.records.size());
+    FILE* file = fopen(to.c_str(), "wb");
+    if (!file) return false;
+    const bool written =
+        fwrite(&contents.version, sizeof contents.version, 1, file) == 1 &&
+        fwrite(&count, sizeof count, 1, file) == 1 &&
+        fwrite(contents.records.data(), sizeof(LightFileRecord), count, file) == count &&
+        fwrite(contents.ambient, sizeof contents.ambient, 1, file) == 1;
+    return fclose(file) == 0 && written;
+}
+
 // The smallest pictures of a folder, up to `limit` bytes each.
 void CopySmall(const fs::path& folder, const char* extension, uintmax_t limit, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -86,7 +105,9 @@ int main(int argc, char** argv) {
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
               WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
-              Copy(demo / "data/demo.lit", out / "light/demo.lit") && WriteObjSeeds(out / "obj");
+              Copy(demo / "data/demo.lit", out / "light/demo.lit") &&
+              WriteLightsWithRadii(demo / "data/demo.lit", out / "light/radii.lit") &&
+              WriteObjSeeds(out / "obj");
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
         const std::string name = "image" + std::to_string(side);
