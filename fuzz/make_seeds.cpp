@@ -1,5 +1,5 @@
 // lumaren-fuzz-seeds OUTDIR: writes a seed corpus per fuzz target, made by our own writers:
-// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw and OUTDIR/obj.
+// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw, OUTDIR/obj and OUTDIR/bake.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 #include "lights/light_file.h"
 #include "lights/light_radius_tag.h"
 #include "mkdemo/demo_generator.h"
+#include "world/bake_quality_text.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ bool WriteObjSeeds(const fs::path& folder) {
         if (fclose(file) != 0 || !written) return false;
     }
     return true;
+}
+
+// A bake settings file with every option away from its default.
+bool WriteBakeSettingsSeed(const fs::path& to) {
+    BakeQuality quality;
+    quality.bounces = 2;
+    quality.bounceScale = 0.75f;
+    quality.shadowSamples = 16;
+    quality.aoDistance = 32;
+    quality.texelSamples = 4;
+    const std::string text = "# every option\n" + BakeQualityText(quality);
+    FILE* file = fopen(to.c_str(), "wb");
+    if (!file) return false;
+    const bool written = fputs(text.c_str(), file) >= 0;
+    return fclose(file) == 0 && written;
 }
 
 bool Copy(const fs::path& from, const fs::path& to) {
@@ -101,13 +117,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "lumaren-fuzz-seeds: %s\n", error.c_str());
         return 1;
     }
-    for (const char* corpus : {"level", "light", "bmp", "raw", "obj"})
+    for (const char* corpus : {"level", "light", "bmp", "raw", "obj", "bake"})
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
               WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
               Copy(demo / "data/demo.lit", out / "light/demo.lit") &&
               WriteLightsWithRadii(demo / "data/demo.lit", out / "light/radii.lit") &&
-              WriteObjSeeds(out / "obj");
+              WriteObjSeeds(out / "obj") && WriteBakeSettingsSeed(out / "bake/settings.bake");
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
         const std::string name = "image" + std::to_string(side);
