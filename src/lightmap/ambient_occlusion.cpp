@@ -12,17 +12,16 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance, co
     const uint32_t n = lightmap.size;
     std::vector<uint8_t> open(static_cast<size_t>(n) * n, 0);
     std::vector<uint8_t> inside(static_cast<size_t>(n) * n, 0);
+    const SharedHemisphere set(kOcclusionSharing);
     RunOnBakeThreads(n, threads, [&](uint32_t row) {
+        SharedHemisphere hemisphere = set;
         for (uint32_t column = 0; column < n; ++column) {
             const LightmapTexel& texel = lightmap.texels[static_cast<size_t>(row) * n + column];
             if (!texel.object) continue;
-            const float* normal = texel.plane->normal;
-            const double axis[3] = {normal[0], normal[1], normal[2]};
+            hemisphere.Aim(texel.plane->normal);
             for (uint32_t i = 0; i < kOcclusionSharing.rays; ++i) {
-                double x, y;
-                SharedSquarePoint(kOcclusionSharing, row, column, i, x, y);
                 float direction[3];
-                CosineDirection(axis, x, y, direction);
+                hemisphere.Direction(row, column, i, direction);
                 RayHit hit;
                 const size_t t = static_cast<size_t>(row) * n + column;
                 if (!scene.NearestHit(texel.position, direction, distance, hit)) {
@@ -34,12 +33,13 @@ std::vector<float> UnoccludedShares(const Lightmap& lightmap, float distance, co
         }
     });
     std::vector<float> shares(static_cast<size_t>(n) * n, 1.0f);
+    const std::vector<uint32_t> groups = RaySharingGroups(lightmap);
     RunOnBakeThreads(n, threads, [&](uint32_t row) {
         for (size_t t = static_cast<size_t>(row) * n; t < static_cast<size_t>(row + 1) * n; ++t) {
             if (!lightmap.texels[t].object) continue;
             uint32_t free = 0, rays = 0;
             const auto buried = [&](size_t i) { return 2 * inside[i] > kOcclusionSharing.rays; };
-            ForRaySharers(lightmap, t, kOcclusionSharing.reach, buried,
+            ForRaySharers(lightmap, groups, t, kOcclusionSharing.reach, buried,
                           [&](size_t neighbour, uint32_t weight) {
                               free += weight * open[neighbour];
                               rays += weight * kOcclusionSharing.rays;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "lightmap/bake_threads.h"
@@ -106,31 +105,6 @@ std::vector<uint32_t> Landings(const TexelNumbering& numbering, const std::vecto
     return landing;
 }
 
-// The part of CosineDirection that depends on the square point alone, the point of the unit
-// disc lifted to the hemisphere, for every ray of the shared set: ray i of the texel at
-// (row, column) is entry ((row % side) x side + column % side) x rays + i.
-struct DiscSample {
-    double dx, dy, dz;
-};
-
-std::vector<DiscSample> SharedDiscSamples() {
-    const uint32_t side = kBounceSharing.side();
-    std::vector<DiscSample> samples(side * side * kBounceSharing.rays);
-    for (uint32_t row = 0; row < side; ++row) {
-        for (uint32_t column = 0; column < side; ++column) {
-            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                double x, y;
-                SharedSquarePoint(kBounceSharing, row, column, i, x, y);
-                DiscSample& sample = samples[(row * side + column) * kBounceSharing.rays + i];
-                DiscPoint(x, y, sample.dx, sample.dy);
-                sample.dz =
-                    std::sqrt(std::fmax(0.0, 1.0 - sample.dx * sample.dx - sample.dy * sample.dy));
-            }
-        }
-    }
-    return samples;
-}
-
 // Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level, and
 // whether the texel is buried: most of its rays start inside a solid, so it lends its rays to
 // no neighbour.
@@ -144,41 +118,24 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
     const std::vector<uint32_t> landing = Landings(numbering, bands, threads);
     Links links = {std::vector<uint32_t>(numbering.count() * kBounceSharing.rays, kNoTexel),
                    std::vector<uint8_t>(numbering.count(), 0)};
-    const std::vector<DiscSample> discs = SharedDiscSamples();
-    const uint32_t side = kBounceSharing.side();
+    const SharedHemisphere set(kBounceSharing);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
         const Lightmap& lightmap = lightmaps[band.lightmap];
-        // CosineDirection's basis, kept while the normal stays the same to the bit (so -0 and
-        // +0, which give zeros of different sign, are told apart).
-        float basisOf[3];
-        bool based = false;
-        double normal[3], u[3], v[3];
+        SharedHemisphere hemisphere = set;
         for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
              t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
             const LightmapTexel& texel = lightmap.texels[t];
             if (!texel.object) continue;
             const size_t number = numbering.First(band.lightmap) + t;
             uint32_t* seen = &links.seen[number * kBounceSharing.rays];
-            const float* n = texel.plane->normal;
-            if (!based || std::memcmp(n, basisOf, sizeof basisOf) != 0) {
-                based = true;
-                std::copy(n, n + 3, basisOf);
-                std::copy(n, n + 3, normal);
-                OrthonormalBasis(normal, u, v);
-            }
+            hemisphere.Aim(texel.plane->normal);
             const uint32_t row = static_cast<uint32_t>(t / lightmap.size);
             const uint32_t column = static_cast<uint32_t>(t % lightmap.size);
-            const DiscSample* disc =
-                &discs[((row % side) * side + column % side) * kBounceSharing.rays];
             uint32_t inside = 0;
             for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                // CosineDirection's own sum, from its basis and disc point.
                 float direction[3];
-                for (int a = 0; a < 3; ++a) {
-                    direction[a] = static_cast<float>(disc[i].dx * u[a] + disc[i].dy * v[a] +
-                                                      disc[i].dz * normal[a]);
-                }
+                hemisphere.Direction(row, column, i, direction);
                 RayHit hit;
                 if (!scene.NearestHit(texel.position, direction,
                                       std::numeric_limits<float>::infinity(), hit)) {

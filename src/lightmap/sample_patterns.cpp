@@ -1,6 +1,8 @@
 #include "lightmap/sample_patterns.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstring>
 #include <numbers>
 
 uint64_t SampleSeed(uint64_t a, uint64_t b) {
@@ -42,16 +44,6 @@ void OrthonormalBasis(const double n[3], double u[3], double v[3]) {
     v[2] = n[0] * u[1] - n[1] * u[0];
 }
 
-void CosineDirection(const double n[3], double x, double y, float direction[3]) {
-    double u[3], v[3];
-    OrthonormalBasis(n, u, v);
-    double dx, dy;
-    DiscPoint(x, y, dx, dy);
-    const double dz = std::sqrt(std::fmax(0.0, 1.0 - dx * dx - dy * dy));
-    for (int a = 0; a < 3; ++a)
-        direction[a] = static_cast<float>(dx * u[a] + dy * v[a] + dz * n[a]);
-}
-
 void DiscPoint(double x, double y, double& dx, double& dy) {
     const double r = std::sqrt(x);
     const double angle = 2 * std::numbers::pi * y;
@@ -64,4 +56,39 @@ void SharedSquarePoint(const RaySharing& sharing, uint32_t row, uint32_t column,
     const uint32_t side = sharing.side();
     const uint32_t part = (row % side) * side + column % side;
     SquarePoint(part * sharing.rays + i, side * side * sharing.rays, 0, x, y);
+}
+
+SharedHemisphere::SharedHemisphere(const RaySharing& sharing)
+    : sharing_(sharing), discs_(sharing.side() * sharing.side() * sharing.rays) {
+    const uint32_t side = sharing.side();
+    for (uint32_t row = 0; row < side; ++row) {
+        for (uint32_t column = 0; column < side; ++column) {
+            for (uint32_t i = 0; i < sharing.rays; ++i) {
+                double x, y;
+                SharedSquarePoint(sharing, row, column, i, x, y);
+                DiscSample& sample = discs_[(row * side + column) * sharing.rays + i];
+                DiscPoint(x, y, sample.dx, sample.dy);
+                sample.dz =
+                    std::sqrt(std::fmax(0.0, 1.0 - sample.dx * sample.dx - sample.dy * sample.dy));
+            }
+        }
+    }
+}
+
+void SharedHemisphere::Aim(const float normal[3]) {
+    if (aimed_ && std::memcmp(normal, aim_, sizeof aim_) == 0) return;
+    aimed_ = true;
+    std::copy(normal, normal + 3, aim_);
+    std::copy(normal, normal + 3, normal_);
+    OrthonormalBasis(normal_, u_, v_);
+}
+
+void SharedHemisphere::Direction(uint32_t row, uint32_t column, uint32_t i,
+                                 float direction[3]) const {
+    const uint32_t side = sharing_.side();
+    const DiscSample& disc =
+        discs_[((row % side) * side + column % side) * sharing_.rays + i];
+    for (int a = 0; a < 3; ++a) {
+        direction[a] = static_cast<float>(disc.dx * u_[a] + disc.dy * v_[a] + disc.dz * normal_[a]);
+    }
 }

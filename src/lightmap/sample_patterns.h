@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Deterministic sample sets for the bake's options beyond direct light. Nothing here keeps
 // state: a texel's samples follow from its own seed alone, so every thread count gives the
@@ -36,9 +37,29 @@ void SharedSquarePoint(const RaySharing& sharing, uint32_t row, uint32_t column,
 // Two unit vectors u, v with u, v, n at right angles to each other; n is a unit vector.
 void OrthonormalBasis(const double n[3], double u[3], double v[3]);
 
-// The direction over the hemisphere around the unit normal n for the square point (x, y),
-// spread with density proportional to the cosine to n.
-void CosineDirection(const double n[3], double x, double y, float direction[3]);
-
 // The point of the unit disc for the square point (x, y), spread evenly over its area.
 void DiscPoint(double x, double y, double& dx, double& dy);
+
+// The directions of a RaySharing set around the normals of a run of texels: for the texel's
+// SharedSquarePoint, its DiscPoint lifted to the hemisphere around the unit normal, so the
+// directions are spread with density proportional to the cosine to the normal. The disc points
+// are made once for the whole set and the basis once for every new normal.
+class SharedHemisphere {
+public:
+    explicit SharedHemisphere(const RaySharing& sharing);
+    // The normal of the texels that follow; one equal to the last to the bit keeps its basis
+    // (so -0 and +0, which give zeros of different sign, are told apart).
+    void Aim(const float normal[3]);
+    // Ray i of the texel at (row, column), around the normal last aimed at.
+    void Direction(uint32_t row, uint32_t column, uint32_t i, float direction[3]) const;
+
+private:
+    struct DiscSample {
+        double dx, dy, dz;
+    };
+    RaySharing sharing_;
+    std::vector<DiscSample> discs_;  // (row % side x side + column % side) x rays + i
+    bool aimed_ = false;
+    float aim_[3] = {};
+    double normal_[3] = {}, u_[3] = {}, v_[3] = {};
+};
