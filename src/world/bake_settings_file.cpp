@@ -8,6 +8,7 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/file_replacement.h"
+#include "level/refused_file.h"
 #include "world/bake_quality_text.h"
 
 namespace {
@@ -16,8 +17,8 @@ constexpr char kExtension[] = ".bake";
 // Far more than every option with a comment; a longer file is not one of ours.
 constexpr size_t kLongestFile = 4096;
 
-// A file refused at reading; it is kept as "<name>.bak" before new settings take its place.
-std::string refusedFile;
+// A file refused at reading; it is kept aside before new settings take its place.
+RefusedFile refusedFile;
 
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
@@ -46,21 +47,6 @@ bool ReadText(const std::string& path, std::string& text, std::string& problem) 
     return true;
 }
 
-// Returns false when the refused file is still in the way.
-bool KeepRefusedFile(const std::string& path) {
-    if (refusedFile != path) return true;
-    const std::string kept = path + ".bak";
-    if (rename(path.c_str(), kept.c_str()) != 0 && errno != ENOENT) {
-        LogMessage("Failed keeping %s as %s; bake settings not written\n", FileName(path).c_str(),
-                   FileName(kept).c_str());
-        return false;
-    }
-    LogMessage("Kept %s that could not be read as %s\n", FileName(path).c_str(),
-               FileName(kept).c_str());
-    refusedFile.clear();
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> BakeSettingsPath() {
@@ -83,12 +69,12 @@ BakeQuality ReadBakeSettings() {
     const bool isFile = std::filesystem::is_regular_file(status);
     std::string text, problem = "it is not a file";
     if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, quality, problem)) {
-        if (refusedFile == *path) refusedFile.clear();
+        refusedFile.Forget(*path);
         return quality;
     }
     LogMessage("%s: %s; the default bake settings are used instead\n", FileName(*path).c_str(),
                problem.c_str());
-    if (isFile) refusedFile = *path;
+    if (isFile) refusedFile.Refuse(*path);
     return BakeQuality();
 }
 
@@ -100,7 +86,9 @@ bool WriteBakeSettings(const BakeQuality& quality) {
                    levelName);
         return false;
     }
-    if (!KeepRefusedFile(*path)) return false;
+    if (!refusedFile.KeepAside(*path, FileName(*path), "that could not be read", "bake settings")) {
+        return false;
+    }
     ReplacingFile file;
     if (!file.Open(*path)) {
         LogMessage("Failed opening %s\n", FileName(*path).c_str());

@@ -1,12 +1,12 @@
 #include "world/light_list_file.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "base/log.h"
 #include "level/file_replacement.h"
+#include "level/refused_file.h"
 #include "lights/light_file.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
@@ -14,9 +14,9 @@
 
 namespace {
 
-// A file refused for its version at reading; it is kept as "<name>.bak" before the lights of
-// the run take its place.
-std::string refusedFile;
+// A file refused for its version at reading; it is kept aside before the lights of the run
+// take its place.
+RefusedFile refusedFile;
 
 LightFileRecord RecordOf(const Light& light) {
     LightFileRecord record{};
@@ -41,19 +41,6 @@ void WriteLights(ReplacingFile& file) {
     file.Write(ambientColor, sizeof ambientColor);
 }
 
-// Returns false when the refused file is still in the way.
-bool KeepRefusedFile(const char* fileName) {
-    if (refusedFile != fileName) return true;
-    const std::string kept = refusedFile + ".bak";
-    if (rename(fileName, kept.c_str()) != 0 && errno != ENOENT) {
-        LogMessage("Failed keeping %s as %s; lights not written\n", fileName, kept.c_str());
-        return false;
-    }
-    LogMessage("Kept %s of an unknown version as %s\n", fileName, kept.c_str());
-    refusedFile.clear();
-    return true;
-}
-
 }  // namespace
 
 int ReadLightFile(const char* fileName) {
@@ -68,7 +55,7 @@ int ReadLightFile(const char* fileName) {
     case LightFileContents::Status::OtherVersion:
         LogMessage("%s: incorrect lit file ver %u; current is %u; you may now panic!\n", fileName,
                    contents.version, kLightFileVersion);
-        refusedFile = fileName;
+        refusedFile.Refuse(fileName);
         return 0;
     case LightFileContents::Status::Read:
         break;
@@ -98,7 +85,7 @@ int ReadLightFile(const char* fileName) {
 }
 
 int WriteLightFile(const char* fileName) {
-    if (!KeepRefusedFile(fileName)) return 0;
+    if (!refusedFile.KeepAside(fileName, fileName, "of an unknown version", "lights")) return 0;
     ReplacingFile file;
     if (!file.Open(fileName)) {
         LogMessage("Failed opening %s\n", fileName);
