@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Files and folders the process removes when SIGINT, SIGTERM or SIGHUP ends it before they were
+// released: temporaries that a finished write renames into place, a staging folder that becomes
+// an import's level. The first registration installs the handlers; each signal then removes what
+// is registered and ends the process as the signal's default action would.
+//
+// A forked child owns none of its parent's registrations: a signal ends it with the default action
+// and removes nothing, unless the child registered paths of its own.
+class SignalCleanup {
+public:
+    enum class Kind { File, Folder };
+
+    SignalCleanup() = default;
+    // Registers `path`; an empty path registers nothing.
+    SignalCleanup(const std::string& path, Kind kind);
+    ~SignalCleanup();
+    SignalCleanup(SignalCleanup&& other) noexcept;
+    SignalCleanup& operator=(SignalCleanup&& other) noexcept;
+    SignalCleanup(const SignalCleanup&) = delete;
+    SignalCleanup& operator=(const SignalCleanup&) = delete;
+
+    // Stops watching the path (after it was renamed into place or removed by its owner).
+    void Release();
+    bool registered() const { return id_ != 0; }
+
+    // How many paths are registered now, for tests.
+    static size_t RegisteredCount();
+
+private:
+    uint64_t id_ = 0;
+};
+
+}  // namespace platform
