@@ -5,7 +5,8 @@ editor=$1
 errors=$(mktemp)
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --help 2>"$errors")
 status=$?
-err=$(cat /tmp/lumaren-help-err.$$); rm -f /tmp/lumaren-help-err.$$
+err=$(cat "$errors")
+rm -f "$errors"
 if [ $status -ne 0 ]; then echo "exit $status; stderr: $err"; exit 1; fi
 case "$out" in
 "Usage: lumaren [LEVEL.kq]"*) ;;
