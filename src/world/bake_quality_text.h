@@ -1,14 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "lightmap/bake_quality_options.h"
 #include "lightmap/bake_settings.h"
 
-// The bake's quality options as text: one "key=value" line each, in the order of the table
-// below, as the level's bake settings file keeps them.
+// The bake's quality options as text: one "key=value" line each, in the order of
+// BakeQualityOptions(), as the level's bake settings file keeps them.
 //
 //     bounces=2
 //     bounce_scale=0.75
@@ -17,23 +16,6 @@
 //     texel_samples=4
 //
 // Decimal values are written in the shortest form that reads back to the same float.
-
-// One option: its key, whether it is a whole number, and the values it may take. Exactly one
-// of the member pointers is set.
-struct BakeQualityOption {
-    const char* key;
-    uint32_t BakeQuality::*whole;
-    float BakeQuality::*decimal;
-    float minimum;
-    float maximum;
-};
-constexpr size_t kBakeQualityOptionCount = 5;
-const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
-
-// An option's value, and the value as the file writes it.
-float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
-void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
-std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
 
 std::string BakeQualityText(const BakeQuality& quality);
 

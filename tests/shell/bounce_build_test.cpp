@@ -59,7 +59,7 @@ TEST(BounceBuildSettings, TheFilesQualityWithAtLeastOneBounceOnTheEditorsOwnSett
             EXPECT_EQ(log, c.logged) << c.what;
         } else {
             EXPECT_EQ(log,
-                      "demo.bake: line 2: shadow_samples must be a whole number from 1 to 64; the "
+                      "demo.bake: line 2: shadow_samples must be a whole number from 1 to 256; the "
                       "default bake settings are used instead\n" +
                           std::string(raised))
                 << c.what;

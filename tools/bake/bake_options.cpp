@@ -2,40 +2,32 @@
 
 #include <CLI/CLI.hpp>
 
+#include "lightmap/bake_quality_options.h"
 #include "lightmap/lightmap_build.h"
-#include "lightmap/texel_samples.h"
 
 namespace {
 
-// The options beyond direct light. They change the static lightmaps only: the dynamic
+// The options beyond direct light, one for each of BakeQualityOptions(), read as the level's
+// bake settings file reads them. They change the static lightmaps only: the dynamic
 // lightmaps, which the editor rebuilds whenever a light moves, stay direct.
 void AddQualityOptions(CLI::App& app, BakeQuality& quality) {
     const char* group = "Static lightmaps beyond direct light (the dynamic lightmaps stay direct)";
-    app.add_option("--bounces", quality.bounces,
-                   "Times diffuse light is reflected between surfaces, 0 to 8 (default 0)")
-        ->check(CLI::Range(0u, 8u))
-        ->group(group);
-    app.add_option("--bounce-scale", quality.bounceScale,
-                   "Factor on each surface's base-texture colour, its reflectance for bounced "
-                   "light, 0 to 2 (default 1)")
-        ->check(CLI::Range(0.0f, 2.0f))
-        ->group(group);
-    app.add_option("--shadow-samples", quality.shadowSamples,
-                   "Shadow rays per texel point to a light with a radius, for soft shadows, 1 to "
-                   "256 (default 1: hard shadows from the light's centre)")
-        ->check(CLI::Range(1u, 256u))
-        ->group(group);
-    app.add_option("--ao", quality.aoDistance,
-                   "Ambient occlusion: the ambient light scaled by the share of the hemisphere "
-                   "with no face within this distance (world units, above 0 and at most 100000; "
-                   "default: flat ambient)")
-        ->check(CLI::Range(1e-3f, 1e5f))
-        ->group(group);
-    app.add_option("--texel-samples", quality.texelSamples,
-                   "Points over each texel's footprint that are lit, for smooth shadow edges, 1 "
-                   "to " + std::to_string(kMaxTexelSamples) + " (default 1: the texel's centre)")
-        ->check(CLI::Range(1u, kMaxTexelSamples))
-        ->group(group);
+    for (const BakeQualityOption& option : BakeQualityOptions()) {
+        const auto take = [&quality, &option](const std::string& text) {
+            float value = 0;
+            ReadOptionValue(text, option, value);
+            SetOptionValue(quality, option, value);
+        };
+        const auto check = [&option](const std::string& text) {
+            float value = 0;
+            if (ReadOptionValue(text, option, value)) return std::string();
+            return "must be " + OptionLimitsText(option);
+        };
+        app.add_option_function<std::string>(option.flag, take, OptionHelpText(option))
+            ->check(CLI::Validator(check, ""))
+            ->type_name(option.whole ? "UINT" : "FLOAT")
+            ->group(group);
+    }
 }
 
 }  // namespace
