@@ -19,9 +19,10 @@ std::string BakeQualityText(const BakeQuality& quality) {
     return text;
 }
 
-bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem) {
+bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem,
+                      BakeQualityKeys* given) {
     BakeQuality read;
-    bool seen[kBakeQualityOptionCount] = {};
+    BakeQualityKeys seen{};
     size_t lineNumber = 0;
     while (!text.empty()) {
         const size_t lineEnd = text.find('\n');
@@ -57,5 +58,6 @@ bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& 
         SetOptionValue(read, option, value);
     }
     quality = read;
+    if (given) *given = seen;
     return true;
 }

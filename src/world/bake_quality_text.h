@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -23,4 +24,7 @@ std::string BakeQualityText(const BakeQuality& quality);
 // option the text leaves out keeps its default. On the first line that is not a known key
 // with a value it may take, or a key given twice, returns false with `problem` naming the
 // line ("line 3: bounces must be a whole number from 0 to 8") and leaves `quality` alone.
-bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem);
+// `given`, when there, is told which options the text sets, in the order of the table.
+using BakeQualityKeys = std::array<bool, kBakeQualityOptionCount>;
+bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem,
+                      BakeQualityKeys* given = nullptr);

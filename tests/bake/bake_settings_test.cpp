@@ -1,8 +1,9 @@
-// lumaren-bake's quality options and the level's bake settings file.
+// lumaren-bake with the level's bake settings file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "bake_run.h"
@@ -14,8 +15,125 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(BakeQualityOptionsTest, TheCommandLineTakesTheValuesTheFileTakes) {
-    ScopedTestDir dir;
+constexpr const char* kLightmaps[] = {"floor_lm.bmp", "blocker_lm.bmp"};
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        files[entry.path().string()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "/";
+    }
+    return files;
+}
+
+class BakeSettingsTest : public ::testing::Test {
+protected:
+    // The level in `folder`/data, with its bake settings file when `settings` is given; the
+    // bake runs in `folder`.
+    BakeRun BakeLevel(const char* folder, const char* settings, const std::string& arguments) {
+        fs::create_directories(folder);
+        WriteShadowLevel((std::string(folder) + "/data").c_str(), "demo");
+        if (settings) WriteFileBytes(fs::path(folder) / "data/demo.bake", settings);
+        return Bake(folder, "data/demo.kq " + arguments);
+    }
+    std::string Lightmaps(const char* folder) {
+        std::string bytes;
+        for (const char* name : kLightmaps)
+            bytes += ReadFileBytes(fs::path(folder) / "data" / name);
+        return bytes;
+    }
+    ScopedTestDir dir_;
+};
+
+TEST_F(BakeSettingsTest, TheLevelsFileBakesAsTheSameOptionsGivenOnTheCommandLine) {
+    const BakeRun fromFile = BakeLevel("file", "bounces=1\n", "");
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    const BakeRun byFlag = BakeLevel("flag", "bounces=1\n", "--bounces 1 --no-settings");
+    ASSERT_EQ(byFlag.exitCode, 0) << byFlag.err;
+    EXPECT_EQ(Lightmaps("file"), Lightmaps("flag"));
+    // Bounced light changes nothing on this level; texel samples do.
+    const BakeRun direct = BakeLevel("direct", nullptr, "");
+    ASSERT_EQ(direct.exitCode, 0) << direct.err;
+    ASSERT_EQ(BakeLevel("file2", "bounces=1\ntexel_samples=4\n", "").exitCode, 0);
+    ASSERT_EQ(BakeLevel("flag2", "bounces=1\ntexel_samples=4\n",
+                        "--bounces 1 --texel-samples 4 --no-settings")
+                  .exitCode,
+              0);
+    EXPECT_EQ(Lightmaps("file2"), Lightmaps("flag2"));
+    EXPECT_NE(Lightmaps("file2"), Lightmaps("direct")) << "the file reached the bake";
+
+    const char* defaults =
+        "bounce_scale=1 by default\nshadow_samples=1 by default\nao_distance=0 by default\n"
+        "texel_samples=1 by default\n";
+    EXPECT_NE(fromFile.log.find("Out of lightsinit\nQuality options:\nbounces=1 from demo.bake\n" +
+                                std::string(defaults) + "Quality bake: bounces 1"),
+              std::string::npos)
+        << fromFile.log;
+    EXPECT_NE(byFlag.log.find("Quality options (demo.bake not read: --no-settings):\n"
+                              "bounces=1 from --bounces\n" +
+                              std::string(defaults)),
+              std::string::npos)
+        << byFlag.log;
+    EXPECT_EQ(direct.log.find("Quality options"), std::string::npos) << "no file, no flag";
+    EXPECT_EQ(ReadFileBytes("file/data/demo.bake"), "bounces=1\n") << "the bake only reads it";
+}
+
+TEST_F(BakeSettingsTest, AFlagOverridesTheFilesValueAndTheRestComeFromTheFile) {
+    const char* settings = "bounces=2\nao_distance=8\ntexel_samples=4\n";
+    const BakeRun mixed = BakeLevel("mixed", settings, "--bounces 1 --ao 0");
+    ASSERT_EQ(mixed.exitCode, 0) << mixed.err;
+    const BakeRun flags =
+        BakeLevel("flags", settings, "--bounces 1 --texel-samples 4 --no-settings");
+    ASSERT_EQ(flags.exitCode, 0) << flags.err;
+    const BakeRun file = BakeLevel("file", settings, "");
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_EQ(Lightmaps("mixed"), Lightmaps("flags"));
+    EXPECT_NE(Lightmaps("mixed"), Lightmaps("file")) << "the file's distance was overridden";
+    EXPECT_NE(mixed.log.find("Quality options:\nbounces=1 from --bounces\nbounce_scale=1 by "
+                             "default\nshadow_samples=1 by default\nao_distance=0 from --ao\n"
+                             "texel_samples=4 from demo.bake\n"),
+              std::string::npos)
+        << mixed.log;
+}
+
+TEST_F(BakeSettingsTest, AFileThatCannotBeReadStopsTheBakeBeforeAnythingIsWritten) {
+    struct Case {
+        const char* settings;  // nullptr: a folder in the file's place
+        const char* err;
+    };
+    const Case cases[] = {
+        {"bounces=two\n",
+         "lumaren-bake: data/demo.bake: line 1: bounces must be a whole number from 0 to 8 (bake "
+         "without it with --no-settings)\n"},
+        {"bounces=1\nfog=2\n",
+         "lumaren-bake: data/demo.bake: line 2: no setting is called \"fog\" (bake without it "
+         "with --no-settings)\n"},
+        {nullptr,
+         "lumaren-bake: data/demo.bake: it is not a file (bake without it with --no-settings)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        fs::remove_all("level");
+        fs::create_directories("level/data/demo.bake");
+        WriteShadowLevel("level/data", "demo");
+        if (c.settings) {
+            fs::remove("level/data/demo.bake");
+            WriteFileBytes("level/data/demo.bake", c.settings);
+        }
+        const auto before = FilesBelow("level");
+        const BakeRun run = Bake("level", "data/demo.kq");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+        fs::remove("level/out.txt");
+        fs::remove("level/err.txt");
+        EXPECT_EQ(FilesBelow("level"), before) << "no lightmap, no log, no copy of the file";
+
+        EXPECT_EQ(Bake("level", "data/demo.kq --no-settings").exitCode, 0);
+    }
+}
+
+TEST_F(BakeSettingsTest, TheCommandLineTakesTheValuesTheFileTakes) {
     fs::create_directories("level");
     WriteShadowLevel("level/data", "demo");
     for (const BakeQualityOption& option : BakeQualityOptions()) {

@@ -16,6 +16,7 @@
 #include "lightmap/shadow_ray.h"
 #include "platform/clock.h"
 #include "preview.h"
+#include "quality_choice.h"
 #include "surface_export.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
@@ -68,7 +69,15 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    const BakeSettings& settings = options.settings;
+    // Nothing is written before the level's bake settings prove usable.
+    std::string problem;
+    ChosenQuality quality;
+    if (!ChooseBakeQuality(options, quality, problem)) {
+        fprintf(stderr, "lumaren-bake: %s\n", problem.c_str());
+        return 1;
+    }
+    BakeSettings settings = options.settings;
+    settings.quality = quality.quality;
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");
@@ -79,6 +88,7 @@ int RunBake(const BakeOptions& options) {
         return 1;
     }
     LightsInit();
+    LogChosenQuality(quality);
 
     BuildProgress progress(stderr, isatty(fileno(stderr)));
     bool builtStatic = false;

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "lightmap/bake_quality_options.h"
 #include "lightmap/lightmap_build.h"
 
 namespace {
@@ -10,13 +9,17 @@ namespace {
 // The options beyond direct light, one for each of BakeQualityOptions(), read as the level's
 // bake settings file reads them. They change the static lightmaps only: the dynamic
 // lightmaps, which the editor rebuilds whenever a light moves, stay direct.
-void AddQualityOptions(CLI::App& app, BakeQuality& quality) {
-    const char* group = "Static lightmaps beyond direct light (the dynamic lightmaps stay direct)";
-    for (const BakeQualityOption& option : BakeQualityOptions()) {
-        const auto take = [&quality, &option](const std::string& text) {
+void AddQualityOptions(CLI::App& app, BakeOptions& options) {
+    const char* group =
+        "Static lightmaps beyond direct light (the dynamic lightmaps stay direct); each option "
+        "not given is read from the level's NAME.bake beside it, when there is one";
+    for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
+        const BakeQualityOption& option = BakeQualityOptions()[i];
+        const auto take = [&options, &option, i](const std::string& text) {
             float value = 0;
             ReadOptionValue(text, option, value);
-            SetOptionValue(quality, option, value);
+            SetOptionValue(options.settings.quality, option, value);
+            options.qualityGiven[i] = true;
         };
         const auto check = [&option](const std::string& text) {
             float value = 0;
@@ -28,6 +31,9 @@ void AddQualityOptions(CLI::App& app, BakeQuality& quality) {
             ->type_name(option.whole ? "UINT" : "FLOAT")
             ->group(group);
     }
+    app.add_flag("--no-settings", options.noSettings,
+                 "Do not read the level's NAME.bake: each option above not given takes its default")
+        ->group(group);
 }
 
 }  // namespace
@@ -77,7 +83,7 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
                  "Bake with the plain step-by-step searches on one thread: slow, the same "
                  "results; for comparisons and bug reports")
         ->excludes("--threads");
-    AddQualityOptions(app, options.settings.quality);
+    AddQualityOptions(app, options);
     bool noBlur = false, noFill = false;
     app.add_flag("--no-dlm-blur", noBlur, "Do not blur dynamic lightmaps");
     app.add_flag("--no-dlm-fill", noFill, "Do not fill uncovered texels of dynamic lightmaps");
