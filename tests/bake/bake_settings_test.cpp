@@ -1,6 +1,8 @@
-// lumaren-bake with the level's bake settings file.
+// lumaren-bake with the level's bake settings file, and its outputs checked before anything is
+// written.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -155,6 +157,60 @@ TEST_F(BakeSettingsTest, TheCommandLineTakesTheValuesTheFileTakes) {
                           std::string(option.flag) + ": must be " + OptionLimitsText(option));
             }
         }
+    }
+}
+
+TEST_F(BakeSettingsTest, AnOutputThatCannotBeWrittenStopsTheBakeBeforeAnythingIsWritten) {
+    fs::create_directories("level");
+    WriteShadowLevel("level/data", "demo");
+    WriteFileBytes("level/data/demo.bake", "bounces=1\n");
+    WriteFileBytes("level/note.txt", "a file");
+    struct Case {
+        std::string arguments, err;
+    };
+    std::vector<Case> cases = {
+        {"--preview missing/shot.bmp", "the output folder missing does not exist"},
+        {"--preview data", "data is a folder"},
+        {"--preview note.txt/shot.bmp", "note.txt is not a folder"},
+        {"--export scene.obj", "the output must end in .glb or .gltf: scene.obj"},
+        {"--export missing/scene.gltf", "the output folder missing does not exist"},
+        {"--export data", "the output must end in .glb or .gltf: data"},
+        {"--export-surfaces note.txt", "cannot write note.txt"},
+        {"--export-surfaces note.txt/shots/all",
+         "cannot write note.txt/shots/all: note.txt is not a folder"},
+        // One bad output among good ones.
+        {"--preview shot.bmp --export scene.glb --export-surfaces note.txt",
+         "cannot write note.txt"},
+    };
+    if (geteuid() != 0) {
+        // A folder that takes no new file (the superuser writes into any).
+        fs::create_directories("level/locked");
+        fs::permissions("level/locked", fs::perms::owner_read | fs::perms::owner_exec);
+        cases.push_back(
+            {"--preview locked/shot.bmp", "cannot write locked/shot.bmp: Permission denied"});
+        cases.push_back(
+            {"--export-surfaces locked/shots", "cannot write locked/shots: Permission denied"});
+    }
+    const auto before = FilesBelow("level");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const BakeRun run = Bake("level", "data/demo.kq " + c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "lumaren-bake: " + c.err + "\n");
+        EXPECT_EQ(run.out, "");
+        fs::remove("level/out.txt");
+        fs::remove("level/err.txt");
+        EXPECT_EQ(FilesBelow("level"), before) << "no lightmap, no log, no probe left behind";
+    }
+    if (fs::exists("level/locked")) fs::permissions("level/locked", fs::perms::owner_all);
+
+    // The same outputs where they can be written.
+    const BakeRun run = Bake("level",
+                             "data/demo.kq --preview shot.bmp --export scene.glb "
+                             "--export-surfaces new/shots");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* written : {"shot.bmp", "scene.glb", "new/shots/lm0.bmp"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path("level") / written)) << written;
     }
 }
 

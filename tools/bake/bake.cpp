@@ -14,6 +14,7 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
+#include "output_paths.h"
 #include "platform/clock.h"
 #include "preview.h"
 #include "quality_choice.h"
@@ -69,10 +70,10 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    // Nothing is written before the level's bake settings prove usable.
+    // Nothing is written before the outputs and the level's bake settings prove usable.
     std::string problem;
     ChosenQuality quality;
-    if (!ChooseBakeQuality(options, quality, problem)) {
+    if (!CheckOutputPaths(options, problem) || !ChooseBakeQuality(options, quality, problem)) {
         fprintf(stderr, "lumaren-bake: %s\n", problem.c_str());
         return 1;
     }
