@@ -16,7 +16,8 @@
 //     ao_distance=32
 //     texel_samples=4
 //
-// Decimal values are written in the shortest form that reads back to the same float.
+// Decimal values are written in the shortest form without an exponent that reads back to the
+// same float.
 
 std::string BakeQualityText(const BakeQuality& quality);
 
