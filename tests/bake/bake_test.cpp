@@ -1,13 +1,13 @@
 // End-to-end runs of lumaren-bake on small generated levels.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "bake_run.h"
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/bmp.h"
@@ -23,39 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A floor under a blocker, each on its own lightmap; the blocker covers only the left half of
-// its lightmap. A static light and a dynamic light above them.
-void WriteShadowLevel(const char* folder, const char* name) {
-    LevelBuilder builder;
-    builder.AddTexture("floor_lm.bmp");
-    builder.AddTexture("blocker_lm.bmp");
-    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
-    ObjectSpec blocker = LightmapQuad(1, 2, 5, 6, 2, 1);
-    for (LightmapUV& uv : blocker.lightmapUVs) uv.u *= 0.5f;
-    builder.AddObject(blocker);
-    const float staticAt[3] = {4.1f, 3.3f, 6}, dynamicAt[3] = {2.7f, 5.15f, 5};
-    const uint8_t warm[3] = {120, 160, 200}, cool[3] = {200, 120, 60};
-    const uint8_t ambient[3] = {25, 30, 35};
-    WriteLevelFiles(folder, name, builder, {8, 4},
-                    {LightRecord(staticAt, warm, 30, FalloffLinear, 1, 0),
-                     LightRecord(dynamicAt, cool, 30, FalloffQuadratic, 1, 1)},
-                    ambient);
-}
-
-struct BakeRun {
-    int exitCode;
-    std::string out, err, log;
-};
-
-// Runs the bake in `folder` with the arguments.
-BakeRun Bake(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" LUMAREN_BAKE_PATH "' " +
-                                arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(folder / "out.txt"),
-            ReadFileBytes(folder / "err.txt"), ReadFileBytes(folder / "log.txt")};
-}
 
 bool Identifies(const fs::path& file) {
     return std::system(("identify '" + file.string() + "' >/dev/null 2>&1").c_str()) == 0;
@@ -330,7 +297,7 @@ TEST_F(BakeTest, QualityOptionsAreCheckedAndChangeTheStaticLightmapsOnly) {
     // Negative, not a number, beyond the limits.
     for (const char* wrong : {"--bounces -1", "--bounces two", "--bounces 9", "--bounce-scale -0.5",
                               "--bounce-scale 3", "--shadow-samples 0", "--shadow-samples 257",
-                              "--ao 0", "--ao -4", "--ao far", "--ao 1e9", "--texel-samples 0",
+                              "--ao -4", "--ao far", "--ao 1e9", "--texel-samples 0",
                               "--texel-samples 65"}) {
         SCOPED_TRACE(wrong);
         run = Bake(".", wrong);

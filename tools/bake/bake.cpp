@@ -14,8 +14,10 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
+#include "output_paths.h"
 #include "platform/clock.h"
 #include "preview.h"
+#include "quality_choice.h"
 #include "surface_export.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
@@ -68,7 +70,15 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    const BakeSettings& settings = options.settings;
+    // Nothing is written before the outputs and the level's bake settings prove usable.
+    std::string problem;
+    ChosenQuality quality;
+    if (!CheckOutputPaths(options, problem) || !ChooseBakeQuality(options, quality, problem)) {
+        fprintf(stderr, "lumaren-bake: %s\n", problem.c_str());
+        return 1;
+    }
+    BakeSettings settings = options.settings;
+    settings.quality = quality.quality;
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");
@@ -79,6 +89,7 @@ int RunBake(const BakeOptions& options) {
         return 1;
     }
     LightsInit();
+    LogChosenQuality(quality);
 
     BuildProgress progress(stderr, isatty(fileno(stderr)));
     bool builtStatic = false;
