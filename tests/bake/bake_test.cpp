@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "base/level_paths.h"
@@ -278,6 +279,59 @@ TEST_F(BakeTest, ALevelFileThatCannotBeOpenedEndsWithOneLine) {
     const BakeRun both = Bake(".", "data/demo.kq --data data");
     EXPECT_NE(both.exitCode, 0);
     EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+// Every file below `folder` with its bytes.
+std::map<fs::path, std::string> FolderBytes(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files[entry.path()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "";
+    }
+    return files;
+}
+
+TEST_F(BakeTest, ALightFileThatDoesNotReadWholeStopsTheBakeBeforeAnyWrite) {
+    const std::string whole = ReadFileBytes("data/demo.lit");
+    ASSERT_EQ(whole.size(), 11u + 2 * 84);
+    std::string otherVersion = whole;
+    otherVersion[0] = 2;
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {otherVersion, "is of version 2, not 1"},
+        {"", "ends inside its version and light count"},
+        {whole.substr(0, 4), "ends inside its version and light count"},
+        {whole.substr(0, 7), "ends inside its version and light count"},
+        {whole.substr(0, 8), "ends after 0 of 2 lights"},
+        {whole.substr(0, 8 + 84 + 50), "ends after 1 of 2 lights"},
+        {whole.substr(0, 8 + 2 * 84), "ends before its ambient colour"},
+        {whole.substr(0, whole.size() - 2), "ends before its ambient colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why + (" at " + std::to_string(c.bytes.size()) + " bytes"));
+        WriteFileBytes("data/demo.lit", c.bytes);
+        const auto before = FolderBytes("data");
+        const BakeRun run = Bake(".", "--export scene.glb --preview preview.bmp");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "lumaren-bake: data/demo.lit " + std::string(c.why) +
+                               "; no lightmap was baked or written\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FolderBytes("data"), before);
+        EXPECT_FALSE(fs::exists("scene.glb"));
+        EXPECT_FALSE(fs::exists("preview.bmp"));
+    }
+    // A folder in the light file's place is no light file either.
+    fs::remove("data/demo.lit");
+    fs::create_directory("data/demo.lit");
+    const BakeRun run = Bake(".", "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lumaren-bake: data/demo.lit is a folder; no lightmap was baked or "
+                       "written\n");
+    // Without a light file the level bakes with no lights, as the editor shows it.
+    fs::remove("data/demo.lit");
+    EXPECT_EQ(Bake(".", "").exitCode, 0);
 }
 
 #ifdef LUMAREN_MKDEMO_PATH

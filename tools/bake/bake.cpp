@@ -14,6 +14,7 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
+#include "lights/light_file_damage.h"
 #include "platform/clock.h"
 #include "preview.h"
 #include "surface_export.h"
@@ -79,6 +80,16 @@ int RunBake(const BakeOptions& options) {
         return 1;
     }
     LightsInit();
+    // Baking without the lights of a file that did not read whole would replace every lightmap
+    // with a picture of the wrong lights; nothing is written before it is mended.
+    const std::string lightFile = std::string(dataFolder) + "/" + levelName + ".lit";
+    const std::string damage = LightFileDamage(lightFile.c_str());
+    if (!damage.empty()) {
+        LogCleanup();
+        fprintf(stderr, "lumaren-bake: %s %s; no lightmap was baked or written\n",
+                lightFile.c_str(), damage.c_str());
+        return 1;
+    }
 
     BuildProgress progress(stderr, isatty(fileno(stderr)));
     bool builtStatic = false;
