@@ -14,6 +14,7 @@
 #include "level/bmp.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_ray.h"
+#include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
@@ -216,6 +217,8 @@ TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
     run = Bake(".", "--data other --level escape --build static");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.substr(run.err.find("lumaren-bake:")),
+              "lumaren-bake: cannot write lightmap ../outside_lm.bmp in other: it lies outside "
+              "that folder\nlightmaps 1/1 (lightmap 0)\n"
               "lumaren-bake: 1 lightmap files could not be written (see log.txt)\n");
     EXPECT_EQ(ReadFileBytes("outside_lm.bmp"), before);
 
@@ -332,6 +335,73 @@ TEST_F(BakeTest, ALightFileThatDoesNotReadWholeStopsTheBakeBeforeAnyWrite) {
     // Without a light file the level bakes with no lights, as the editor shows it.
     fs::remove("data/demo.lit");
     EXPECT_EQ(Bake(".", "").exitCode, 0);
+}
+
+TEST_F(BakeTest, ALightmapNamedLikeAnotherPictureOfTheLevelIsNotWritten) {
+    // Base textures bricks.bmp and stone.bmp; lightmaps named like the first (in other letter
+    // case), like its first mip level and like the second's alpha companion, and one of its own.
+    fs::create_directories("clash/Mips");
+    LevelBuilder builder;
+    for (const char* name : {"bricks.bmp", "BRICKS.BMP", "Mips\\01bricks.bmp", "walls_lm.bmp",
+                             "stone.bmp", "stone_a.bmp"}) {
+        builder.AddTexture(name);
+    }
+    for (uint32_t lightmap : {1, 2, 3, 5}) {
+        ObjectSpec object = LightmapQuad(0, 0, 8, 8, static_cast<float>(lightmap), lightmap);
+        object.textureIndex = lightmap == 5 ? 4 : 0;
+        builder.AddObject(object);
+    }
+    const float at[3] = {4, 4, 9};
+    const uint8_t white[3] = {200, 200, 200}, ambient[3] = {20, 20, 20};
+    WriteLevelFiles("clash", "demo", builder, {8, 8, 4, 8, 8, 8},
+                    {LightRecord(at, white, 40, FalloffLinear, 0, 0)}, ambient);
+    fs::remove("clash/BRICKS.BMP");  // found as bricks.bmp, as level loading finds it
+    fs::rename("clash/Mips\\01bricks.bmp", "clash/Mips/01bricks.bmp");
+    const auto before = FolderBytes("clash");
+
+    const BakeRun run = Bake(".", "--data clash --build static");
+    EXPECT_EQ(run.exitCode, 1) << run.log;
+    for (const char* line :
+         {"lumaren-bake: cannot write lightmap BRICKS.BMP in clash: it is also the base texture "
+          "bricks.bmp\n",
+          "lumaren-bake: cannot write lightmap Mips\\01bricks.bmp in clash: it is also mip level 1 "
+          "of bricks.bmp\n",
+          "lumaren-bake: cannot write lightmap stone_a.bmp in clash: it is also the alpha "
+          "companion stone_a.bmp of stone.bmp\n",
+          "lumaren-bake: 3 lightmap files could not be written (see log.txt)\n"}) {
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    }
+    EXPECT_NE(run.log.find("Refusing to write <BRICKS.BMP>: it is also the base texture "
+                           "bricks.bmp\n"),
+              std::string::npos)
+        << run.log;
+    // The rest is baked; every other picture keeps its bytes.
+    auto after = FolderBytes("clash");
+    EXPECT_NE(after[fs::path("clash/walls_lm.bmp")], before.at("clash/walls_lm.bmp"));
+    after[fs::path("clash/walls_lm.bmp")] = before.at("clash/walls_lm.bmp");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BakeTest, AFullDiskIsReportedOnStderrToo) {
+    // The working folder, and with it log.txt, on the disk that fills up.
+    ScopedFullDisk disk("full");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    disk.Empty();
+    WriteShadowLevel("full/data", "demo");
+    const auto before = FolderBytes("full/data");
+    disk.Fill();
+    // Its messages go elsewhere, or they would not be written either.
+    const int status = std::system("cd full && '" LUMAREN_BAKE_PATH
+                                   "' --build static >../out.txt 2>../err.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string err = ReadFileBytes("err.txt");
+    for (const char* line :
+         {"lumaren-bake: cannot write lightmap floor_lm.bmp in data: No space left on device\n",
+          "lumaren-bake: cannot write lightmap blocker_lm.bmp in data: No space left on device\n",
+          "lumaren-bake: 2 lightmap files could not be written (see log.txt)\n"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    }
+    EXPECT_EQ(FolderBytes("full/data"), before);
 }
 
 #ifdef LUMAREN_MKDEMO_PATH

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/failure_echo.h"
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "build_progress.h"
@@ -92,6 +93,12 @@ int RunBake(const BakeOptions& options) {
     }
 
     BuildProgress progress(stderr, isatty(fileno(stderr)));
+    // A lightmap that cannot be written is named on stderr too: log.txt may lie on the disk
+    // that just filled up.
+    const ScopedFailureEcho echo([&progress](const std::string& line) {
+        progress.Finish();
+        fprintf(stderr, "lumaren-bake: %s\n", line.c_str());
+    });
     bool builtStatic = false;
     for (uint32_t flags : options.builds) {
         BuildLightmaps(flags, settings, [&](const BuildStep& step) { progress.Step(step); });
