@@ -338,22 +338,23 @@ TEST_F(BakeTest, ALightFileThatDoesNotReadWholeStopsTheBakeBeforeAnyWrite) {
 }
 
 TEST_F(BakeTest, ALightmapNamedLikeAnotherPictureOfTheLevelIsNotWritten) {
-    // Base textures bricks.bmp and stone.bmp; lightmaps named like the first (in other letter
-    // case), like its first mip level and like the second's alpha companion, and one of its own.
+    // Base textures bricks.bmp, stone.bmp and WALLS.bmp; lightmaps named like the first (in
+    // other letter case), like its first mip level, like the second's alpha companion, and
+    // walls.bmp, a file of its own beside WALLS.bmp.
     fs::create_directories("clash/Mips");
     LevelBuilder builder;
-    for (const char* name : {"bricks.bmp", "BRICKS.BMP", "Mips\\01bricks.bmp", "walls_lm.bmp",
-                             "stone.bmp", "stone_a.bmp"}) {
+    for (const char* name : {"bricks.bmp", "BRICKS.BMP", "Mips\\01bricks.bmp", "walls.bmp",
+                             "stone.bmp", "stone_a.bmp", "WALLS.bmp"}) {
         builder.AddTexture(name);
     }
-    for (uint32_t lightmap : {1, 2, 3, 5}) {
+    for (const auto& [lightmap, base] : {std::pair{1u, 0u}, {2u, 0u}, {3u, 6u}, {5u, 4u}}) {
         ObjectSpec object = LightmapQuad(0, 0, 8, 8, static_cast<float>(lightmap), lightmap);
-        object.textureIndex = lightmap == 5 ? 4 : 0;
+        object.textureIndex = base;
         builder.AddObject(object);
     }
     const float at[3] = {4, 4, 9};
     const uint8_t white[3] = {200, 200, 200}, ambient[3] = {20, 20, 20};
-    WriteLevelFiles("clash", "demo", builder, {8, 8, 4, 8, 8, 8},
+    WriteLevelFiles("clash", "demo", builder, {8, 8, 4, 8, 8, 8, 8},
                     {LightRecord(at, white, 40, FalloffLinear, 0, 0)}, ambient);
     fs::remove("clash/BRICKS.BMP");  // found as bricks.bmp, as level loading finds it
     fs::rename("clash/Mips\\01bricks.bmp", "clash/Mips/01bricks.bmp");
@@ -377,8 +378,8 @@ TEST_F(BakeTest, ALightmapNamedLikeAnotherPictureOfTheLevelIsNotWritten) {
         << run.log;
     // The rest is baked; every other picture keeps its bytes.
     auto after = FolderBytes("clash");
-    EXPECT_NE(after[fs::path("clash/walls_lm.bmp")], before.at("clash/walls_lm.bmp"));
-    after[fs::path("clash/walls_lm.bmp")] = before.at("clash/walls_lm.bmp");
+    EXPECT_NE(after[fs::path("clash/walls.bmp")], before.at("clash/walls.bmp"));
+    after[fs::path("clash/walls.bmp")] = before.at("clash/walls.bmp");
     EXPECT_EQ(after, before);
 }
 
