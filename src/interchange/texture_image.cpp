@@ -3,10 +3,12 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "level/image_writer.h"
@@ -20,26 +22,23 @@ constexpr uint64_t kMaxEncodedBytes = 256ull << 20;
 constexpr uint64_t kMaxDecodedPixels = 8192ull * 8192;
 constexpr uint32_t kSolidSide = 8;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    // A source may name a device or a pipe, which could block or never end.
-    std::error_code status;
-    if (!std::filesystem::is_regular_file(path, status)) {
-        error = path + " is not a readable file";
+bool ReadWholeFile(const std::string& path, const ReadConfinement& reads,
+                   std::vector<uint8_t>& bytes, std::string& error) {
+    FILE* file = reads.Open(path, error);
+    if (!file) return false;
+    const std::unique_ptr<FILE, int (*)(FILE*)> closing(file, fclose);
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) {
+        error = "cannot read " + path;
         return false;
     }
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxEncodedBytes) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > kMaxEncodedBytes) {
         error = path + " is too large";
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    if (size && fread(bytes.data(), size, 1, file) != 1) {
         error = "cannot read " + path;
         return false;
     }
@@ -129,7 +128,8 @@ ImagePixels ToBmpRows(const Rgba& picture) {
 
 }  // namespace
 
-bool LoadTextureImage(const TextureSource& source, ImagePixels& image, std::string& error) {
+bool LoadTextureImage(const TextureSource& source, const ReadConfinement& reads,
+                      ImagePixels& image, std::string& error) {
     Rgba decoded;
     if (!source.rawBgra.empty()) {
         if (!FromRaw(source, decoded, error)) return false;
@@ -137,7 +137,7 @@ bool LoadTextureImage(const TextureSource& source, ImagePixels& image, std::stri
         if (!Decode(source.encoded, decoded, error)) return false;
     } else {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(source.filePath, bytes, error)) return false;
+        if (!ReadWholeFile(source.filePath, reads, bytes, error)) return false;
         if (!Decode(bytes, decoded, error)) return false;
     }
     image = ToBmpRows(decoded);
