@@ -214,4 +214,21 @@ TEST_F(ConfinedReadsTest, AFifoTheSceneNamesIsRefusedAtOnce) {
     }
 }
 
+TEST_F(ConfinedReadsTest, APictureTooLargeToDecodeIsNamedSoWithItsSize) {
+    // A PNG's signature and header chunk alone, stating 32768 x 32768 texels of 8-bit RGBA;
+    // nothing reads further (nor its checksum).
+    const std::string png(
+        "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x80\0\0\0\x80\0\x08\x06\0\0\0\0\0\0\0", 33);
+    WriteFileBytes("deep/src/huge.png", png);
+    WriteFileBytes("deep/src/scene.gltf", TriangleGltf("triangle.bin", "huge.png"));
+    const ImportRun run = RunImport("deep/src/scene.gltf", "out");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NE(Joined(run.warnings)
+                  .find("cannot use the texture huge.png of material 'slate' (picture of 32768 x "
+                        "32768 texels is too large: 1073741824 texels, at most 67108864); using "
+                        "its base colour\n"),
+              std::string::npos)
+        << Joined(run.warnings);
+}
+
 }  // namespace
