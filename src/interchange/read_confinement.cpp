@@ -71,8 +71,7 @@ FILE* ReadConfinement::Open(const std::string& path, std::string& reason, fs::pa
         reason = check.reason;
         return nullptr;
     }
-    // Opened by the resolved path, so a link changed since cannot lead elsewhere; the type is
-    // checked again on the open file.
+    // The type is checked again on the open file: what was asked about may have changed.
     std::string problem;
     FILE* file = platform::OpenRegularFile(check.resolved.c_str(), &problem);
     if (!file) reason = "cannot open " + path + ": " + problem;
