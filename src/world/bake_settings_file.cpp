@@ -1,14 +1,13 @@
 #include "world/bake_settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/file_replacement.h"
 #include "level/refused_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -25,11 +24,8 @@ std::string FileName(const std::string& path) {
 
 // The file's text, or false when it cannot be read whole or is too long.
 bool ReadText(const std::string& path, std::string& text, std::string& problem) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        problem = strerror(errno);
-        return false;
-    }
+    FILE* file = platform::OpenRegularFile(path.c_str(), &problem);
+    if (!file) return false;
     text.resize(kLongestFile + 1);
     const size_t read = fread(text.data(), 1, text.size(), file);
     const bool failed = ferror(file) != 0;
