@@ -8,6 +8,7 @@
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
 #include "interchange/level_textures.h"
+#include "interchange/quake3_scene.h"
 #include "interchange/scene_reader.h"
 #include "interchange/staging_folder.h"
 #include "interchange/triangle_filter.h"
@@ -92,7 +93,13 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
 
     Tell(options.progress, "reading " + options.source.string());
     SourceScene scene;
-    if (!ReadSourceScene(options.source.string(), scene, error)) {
+    const bool quake3 = IsQuake3Source(options.source);
+    if (!quake3 && !options.map.empty()) {
+        error = "--map chooses a map of a Quake 3 package (.pk3)";
+        return false;
+    }
+    if (!(quake3 ? ReadQuake3Scene(options.source, options.map, scene, error)
+                 : ReadSourceScene(options.source.string(), scene, error))) {
         error = "cannot read " + options.source.string() + ": " + error;
         return false;
     }
@@ -136,8 +143,10 @@ std::string DefaultLevelName(const fs::path& source) {
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error) {
     const auto start = std::chrono::steady_clock::now();
     summary = ImportSummary{};
+    // A package's map is named after the map, not the package.
+    const fs::path named = options.map.empty() ? options.source : fs::path(options.map);
     summary.levelName = options.name.empty()
-                            ? DefaultLevelName(options.source)
+                            ? DefaultLevelName(named)
                             : PlainName(options.name, kMaxLevelFileStem, "level");
     bool imported = false;
     try {

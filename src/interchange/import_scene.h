@@ -12,8 +12,9 @@ namespace interchange {
 struct ImportOptions {
     std::filesystem::path source;
     std::filesystem::path outDir;  // must not exist, or be an empty folder
-    std::string name;              // level name; empty: the source's file stem
+    std::string name;              // level name; empty: the source's (or map's) file stem
     unwrap::UnwrapOptions unwrap;  // lightmap size, density or pages, padding, hard angle
+    std::string map;               // a Quake 3 package's map to import: maps/MAP.bsp
     // Stage lines ("reading", "unwrapping", "writing") and warnings, one line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;

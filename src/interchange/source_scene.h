@@ -41,12 +41,21 @@ struct SourceLight {
     float position[3] = {0, 0, 0};   // level space
     float direction[3] = {0, 0, 1};  // level space, where the light shines to
     float color[3] = {1, 1, 1};      // red, green, blue, any positive scale
+    float range = 0;                 // level units it reaches; 0: the whole level
+};
+
+// Where the source puts a player at the start (a spawn point), level space, looking along
+// `yawDegrees` about the y axis from +z towards +x. Kept for a start view.
+struct SourceStart {
+    float position[3] = {0, 0, 0};
+    float yawDegrees = 0;
 };
 
 struct SourceScene {
     std::vector<SourceMesh> meshes;
     std::vector<SourceMaterial> materials;
     std::vector<SourceLight> lights;
+    std::vector<SourceStart> starts;
     std::vector<std::string> warnings;
 };
 

@@ -7,7 +7,7 @@
 int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
-        "reads) and writes a level folder: NAME.kq, its textures and black lightmaps as BMP "
+        "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level folder: NAME.kq, its textures and black lightmaps as BMP "
         "files, and NAME.lit with the scene's lights. OUTDIR must not exist or be empty; "
         "nothing is left there when the import fails.",
         "lumaren-import"};
@@ -42,6 +42,9 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                                  "density (default: 1)")
                       ->check(CLI::Range(1, 1024));
     texelSize->excludes(pages);
+    app.add_option("--map", command.options.map,
+                   "The map of a Quake 3 package (.pk3) to import, maps/MAP.bsp (default: its "
+                   "only map)");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,

@@ -1,0 +1,212 @@
+#include "interchange/quake3_scene.h"
+
+#include <fstream>
+#include <map>
+
+#include "interchange/import_limits.h"
+#include "interchange/quake3_bsp.h"
+#include "interchange/quake3_lights.h"
+#include "interchange/quake3_patch.h"
+#include "interchange/quake3_shader_scripts.h"
+#include "interchange/quake3_sources.h"
+
+namespace interchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bounds on what a map may make us read of its files: one picture or script, and all the
+// pictures together.
+constexpr uint64_t kMaxPictureBytes = 64ull << 20;
+constexpr uint64_t kMaxScriptBytes = 8ull << 20;
+constexpr uint64_t kMaxAllPictureBytes = 1ull << 30;
+// Shaders without a picture named in one warning.
+constexpr size_t kNamedMissingPictures = 8;
+
+bool Drawn(const Quake3Map& map, const Quake3Face& face) {
+    return (map.shaders[face.shader].surfaceFlags &
+            (kQuake3SurfaceSky | kQuake3SurfaceNoDraw)) == 0;
+}
+
+uint64_t TrianglesOf(const Quake3Map& map, const Quake3Face& face) {
+    if (face.type != Quake3FaceType::Patch) return face.meshVertexCount / 3;
+    const uint64_t piecesU = (face.patchWidth - 1) / 2, piecesV = (face.patchHeight - 1) / 2;
+    return 2 * piecesU * Quake3PatchSegments(map, face, true) * piecesV *
+           Quake3PatchSegments(map, face, false);
+}
+
+bool CheckSize(const Quake3Map& map, std::string& error) {
+    uint64_t triangles = 0;
+    for (const Quake3Face& face : map.faces) {
+        if (Drawn(map, face)) triangles += TrianglesOf(map, face);
+    }
+    // A grid of n triangles has fewer than n vertices; polygons and meshes bring their own.
+    uint64_t vertices = 0;
+    for (const Quake3Face& face : map.faces) {
+        if (Drawn(map, face) && face.type != Quake3FaceType::Patch) vertices += face.vertexCount;
+    }
+    if (triangles > kMaxTriangles || vertices > kMaxVertices) {
+        error = "more than " + std::to_string(kMaxTriangles) + " triangles or " +
+                std::to_string(kMaxVertices) + " vertices once its patches are tessellated";
+        return false;
+    }
+    return true;
+}
+
+void AddVertex(SourceMesh& mesh, const float position[3], const float uv[2]) {
+    float level[3];
+    Quake3ToLevelSpace(position, level);
+    mesh.positions.insert(mesh.positions.end(), level, level + 3);
+    mesh.textureUVs.insert(mesh.textureUVs.end(), uv, uv + 2);
+}
+
+// The map winds its polygons so that (b - a) x (c - a) points away from their visible side;
+// the swap of y and z turns that round, so the level's winding keeps their order. A patch
+// comes wound towards its visible side, so its order is turned.
+void AddPolygons(const Quake3Map& map, const Quake3Face& face, SourceMesh& mesh) {
+    const auto base = static_cast<uint32_t>(mesh.positions.size() / 3);
+    for (uint32_t v = 0; v < face.vertexCount; ++v) {
+        const Quake3Vertex& vertex = map.vertices[face.firstVertex + v];
+        AddVertex(mesh, vertex.position, vertex.textureUV);
+    }
+    for (uint32_t i = 0; i < face.meshVertexCount; ++i) {
+        mesh.indices.push_back(base + map.meshVertices[face.firstMeshVertex + i]);
+    }
+}
+
+void AddPatch(const Quake3Map& map, const Quake3Face& face, SourceMesh& mesh) {
+    const auto base = static_cast<uint32_t>(mesh.positions.size() / 3);
+    const TessellatedPatch patch = TessellateQuake3Patch(map, face);
+    for (size_t v = 0; v < patch.positions.size() / 3; ++v) {
+        AddVertex(mesh, &patch.positions[3 * v], &patch.textureUVs[2 * v]);
+    }
+    for (size_t t = 0; t < patch.indices.size(); t += 3) {
+        mesh.indices.insert(mesh.indices.end(), {base + patch.indices[t],
+                                                 base + patch.indices[t + 2],
+                                                 base + patch.indices[t + 1]});
+    }
+}
+
+// One mesh per drawn shader, in the order the shaders are listed.
+void PlaceFaces(const Quake3Map& map, SourceScene& scene, std::vector<uint32_t>& shaderOfMaterial) {
+    std::map<uint32_t, SourceMesh> meshOfShader;
+    for (const Quake3Face& face : map.faces) {
+        if (!Drawn(map, face)) continue;
+        SourceMesh& mesh = meshOfShader[face.shader];
+        if (face.type == Quake3FaceType::Patch) {
+            AddPatch(map, face, mesh);
+        } else {
+            AddPolygons(map, face, mesh);
+        }
+    }
+    for (auto& [shader, mesh] : meshOfShader) {
+        if (mesh.indices.empty()) continue;
+        mesh.name = map.shaders[shader].name;
+        mesh.material = static_cast<uint32_t>(shaderOfMaterial.size());
+        shaderOfMaterial.push_back(shader);
+        scene.meshes.push_back(std::move(mesh));
+    }
+}
+
+// The names a shader's picture may have: its script's image, then the shader's own name,
+// each as named and with the extensions the game tries.
+std::vector<std::string> PictureNames(const std::string& shader,
+                                      const Quake3ShaderImages& images) {
+    std::vector<std::string> names;
+    for (const std::string& stem : {images.ImageOf(shader), shader}) {
+        if (stem.empty()) continue;
+        names.push_back(stem);
+        const fs::path path(stem);
+        const std::string bare = path.has_extension()
+                                     ? (path.parent_path() / path.stem()).string() : stem;
+        for (const char* extension : {".tga", ".jpg", ".png"}) names.push_back(bare + extension);
+    }
+    return names;
+}
+
+Quake3ShaderImages ReadShaderScripts(const Quake3Files& files, SourceScene& scene) {
+    Quake3ShaderImages images;
+    for (const std::string& script : files.ShaderScripts()) {
+        std::vector<uint8_t> bytes;
+        std::string reason;
+        if (!files.Read(script, kMaxScriptBytes, bytes, reason)) {
+            scene.warnings.push_back("left out the shader script " + script + ": " + reason);
+            continue;
+        }
+        images.AddScript(std::string(bytes.begin(), bytes.end()));
+    }
+    return images;
+}
+
+void FindPictures(const Quake3Map& map, const std::vector<uint32_t>& shaderOfMaterial,
+                  const Quake3Files& files, SourceScene& scene) {
+    const Quake3ShaderImages images = ReadShaderScripts(files, scene);
+    uint64_t pictureBytes = 0;
+    std::vector<std::string> missing;
+    for (const uint32_t shader : shaderOfMaterial) {
+        SourceMaterial material;
+        material.name = map.shaders[shader].name;
+        for (const std::string& name : PictureNames(material.name, images)) {
+            if (!files.Contains(name)) continue;
+            std::string reason;
+            std::vector<uint8_t> bytes;
+            if (pictureBytes >= kMaxAllPictureBytes ||
+                !files.Read(name, std::min(kMaxPictureBytes, kMaxAllPictureBytes - pictureBytes),
+                            bytes, reason)) {
+                if (reason.empty()) reason = "the map's pictures take more than 1 GB together";
+                scene.warnings.push_back("cannot use the picture " + name + ": " + reason);
+                break;
+            }
+            pictureBytes += bytes.size();
+            material.texture.description = name;
+            material.texture.encoded = std::move(bytes);
+            break;
+        }
+        if (material.texture.empty()) missing.push_back(material.name);
+        scene.materials.push_back(std::move(material));
+    }
+    if (missing.empty()) return;
+    std::string named;
+    for (size_t m = 0; m < missing.size() && m < kNamedMissingPictures; ++m) {
+        named += (m ? ", " : "") + missing[m];
+    }
+    if (missing.size() > kNamedMissingPictures) named += ", ...";
+    scene.warnings.push_back("no picture found for " + std::to_string(missing.size()) +
+                             " shaders, drawn in grey: " + named);
+}
+
+}  // namespace
+
+bool IsQuake3Source(const fs::path& source) {
+    const std::string extension = LowerCaseName(source.extension().string());
+    if (extension == ".pk3" || extension == ".bsp") return true;
+    std::error_code status;
+    if (!fs::is_regular_file(source, status)) return false;
+    std::ifstream file(source, std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, 4) && std::string(magic, 4) == "IBSP";
+}
+
+bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceScene& scene,
+                     std::string& error) {
+    scene = SourceScene{};
+    std::vector<uint8_t> bytes;
+    Quake3Files files;
+    Quake3Map map;
+    std::vector<Quake3Entity> entities;
+    if (!OpenQuake3Map(source, mapName, bytes, files, scene.warnings, error) ||
+        !ReadQuake3Map(bytes, map, error) || !CheckSize(map, error) ||
+        !ReadQuake3Entities(map.entities, entities, error)) {
+        return false;
+    }
+    bytes = {};
+    std::vector<uint32_t> shaderOfMaterial;
+    PlaceFaces(map, scene, shaderOfMaterial);
+    FindPictures(map, shaderOfMaterial, files, scene);
+    if (scene.materials.empty()) scene.materials.emplace_back();
+    ReadQuake3Lights(entities, scene);
+    return true;
+}
+
+}  // namespace interchange
