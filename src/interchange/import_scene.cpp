@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "interchange/given_lightmap_layout.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
@@ -50,6 +51,21 @@ bool Unwrap(const CombinedMesh& combined, const ImportOptions& options,
     return true;
 }
 
+bool KeepLightmapLayout(const SourceScene& scene, const ImportOptions& options,
+                        unwrap::UnwrapResult& result, std::string& error) {
+    size_t withoutPage = 0;
+    if (!GivenLightmapLayout(scene, result, withoutPage, error)) {
+        error = "cannot keep the lightmap layout: " + error;
+        return false;
+    }
+    if (withoutPage) {
+        Tell(options.warning, std::to_string(withoutPage) +
+                                  " triangles the source lights by their vertices get no "
+                                  "lightmap texels of their own");
+    }
+    return true;
+}
+
 bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
                 const unwrap::UnwrapResult& unwrapped, const ImportOptions& options,
                 const fs::path& folder, ImportSummary& summary, std::string& error) {
@@ -57,7 +73,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     BaseTextures base;
     if (!WriteBaseTextures(scene, folder, fileNames, base, options.warning, error)) return false;
     std::vector<std::string> lightmaps;
-    if (!WriteLightmaps(unwrapped.pageCount, options.unwrap.pageSize, folder, fileNames,
+    if (!WriteLightmaps(unwrapped.pageCount, summary.lightmapSize, folder, fileNames,
                         lightmaps, error)) {
         return false;
     }
@@ -112,15 +128,21 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
 
     const CombinedMesh combined = CombineMeshes(scene);
     summary.triangles = combined.indices.size() / 3;
-    Tell(options.progress, "unwrapping " + std::to_string(summary.triangles) + " triangles");
     unwrap::UnwrapResult unwrapped;
-    if (!Unwrap(combined, options, unwrapped, error)) return false;
+    if (options.keepLightmapUVs) {
+        if (!KeepLightmapLayout(scene, options, unwrapped, error)) return false;
+        summary.lightmapSize = scene.lightmapPageSize;
+    } else {
+        Tell(options.progress, "unwrapping " + std::to_string(summary.triangles) + " triangles");
+        if (!Unwrap(combined, options, unwrapped, error)) return false;
+        summary.lightmapSize = options.unwrap.pageSize;
+    }
     summary.charts = unwrapped.chartCount;
     summary.lightmapPages = unwrapped.pageCount;
     summary.texelSize =
         unwrapped.report.texelsPerUnit > 0 ? 1 / unwrapped.report.texelsPerUnit : 0;
     summary.layout = unwrapped.report;
-    if (options.unwrap.mode == unwrap::PackMode::FittedPages &&
+    if (!options.keepLightmapUVs && options.unwrap.mode == unwrap::PackMode::FittedPages &&
         !unwrapped.report.fitsRequestedPages) {
         Tell(options.warning, "the level does not fit " + std::to_string(options.unwrap.pages) +
                                   " lightmap pages even at the lowest density; it uses " +

@@ -15,6 +15,9 @@ struct ImportOptions {
     std::string name;              // level name; empty: the source's (or map's) file stem
     unwrap::UnwrapOptions unwrap;  // lightmap size, density or pages, padding, hard angle
     std::string map;               // a Quake 3 package's map to import: maps/MAP.bsp
+    // Keep the lightmap layout the source brings (a Quake 3 map's) instead of unwrapping;
+    // `unwrap` is then not used.
+    bool keepLightmapUVs = false;
     // Stage lines ("reading", "unwrapping", "writing") and warnings, one line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;
@@ -26,6 +29,7 @@ struct ImportSummary {
     size_t triangles = 0;
     int charts = 0;
     int lightmapPages = 0;
+    int lightmapSize = 0;  // texels a side of each page
     size_t textures = 0;  // base textures
     size_t lights = 0;
     double texelSize = 0;  // world units per lightmap texel

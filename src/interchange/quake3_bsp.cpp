@@ -1,5 +1,6 @@
 #include "interchange/quake3_bsp.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -15,7 +16,7 @@ constexpr int kLumpCount = 17;
 constexpr size_t kHeaderBytes = 8 + 8 * kLumpCount;
 
 enum Lump { kEntities = 0, kShaders = 1, kModels = 7, kVertices = 10, kMeshVertices = 11,
-            kFaces = 13 };
+            kFaces = 13, kLightmaps = 14 };
 constexpr const char* kLumpNames[kLumpCount] = {
     "entities", "shaders", "planes", "nodes", "leafs", "leaf faces", "leaf brushes", "models",
     "brushes", "brush sides", "vertices", "mesh vertices", "effects", "faces", "lightmaps",
@@ -88,6 +89,7 @@ bool ReadVertices(const Bytes& bytes, const LumpSpan& lump, Quake3Map& map, std:
         Quake3Vertex& vertex = map.vertices[v];
         for (int a = 0; a < 3; ++a) vertex.position[a] = bytes.Float(at + 4 * a);
         for (int a = 0; a < 2; ++a) vertex.textureUV[a] = bytes.Float(at + 12 + 4 * a);
+        for (int a = 0; a < 2; ++a) vertex.lightmapUV[a] = bytes.Float(at + 20 + 4 * a);
         for (int a = 0; a < 3; ++a) vertex.normal[a] = bytes.Float(at + 28 + 4 * a);
         for (float value : vertex.position) {
             if (!std::isfinite(value)) {
@@ -173,6 +175,7 @@ bool ReadFace(const Bytes& bytes, size_t at, size_t number, Quake3Map& map, std:
     face.type = static_cast<Quake3FaceType>(type);
     face.firstVertex = static_cast<uint32_t>(firstVertex);
     face.vertexCount = static_cast<uint32_t>(vertexCount);
+    face.lightmap = std::max(bytes.Int(at + 28), -1);
     if (patch) {
         const int32_t w = bytes.Int(at + 96), h = bytes.Int(at + 100);
         face.patchWidth = w < 0 ? 0 : static_cast<uint32_t>(w);
@@ -233,6 +236,8 @@ bool ReadQuake3Map(const std::vector<uint8_t>& file, Quake3Map& map, std::string
     const char* text = reinterpret_cast<const char*>(bytes.At(lumps[kEntities].offset));
     map.entities.assign(text, strnlen(text, lumps[kEntities].length));
     ReadShaders(bytes, lumps[kShaders], map);
+    map.lightmapPages = static_cast<uint32_t>(
+        lumps[kLightmaps].Records(3ull * kQuake3LightmapSide * kQuake3LightmapSide));
     return ReadVertices(bytes, lumps[kVertices], map, error) &&
            ReadMeshVertices(bytes, lumps[kMeshVertices], map, error) &&
            ReadWorldFaces(bytes, lumps, map, error);

@@ -17,8 +17,9 @@ struct Quake3Shader {
 
 struct Quake3Vertex {
     float position[3];
-    float textureUV[2];  // t runs down the picture
-    float normal[3];     // towards the visible side
+    float textureUV[2];   // t runs down the picture
+    float lightmapUV[2];  // in the face's lightmap page
+    float normal[3];      // towards the visible side
 };
 
 enum class Quake3FaceType : int32_t { Polygon = 1, Patch = 2, Mesh = 3, Billboard = 4 };
@@ -29,6 +30,7 @@ struct Quake3Face {
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstMeshVertex = 0, meshVertexCount = 0;  // polygons and meshes
     uint32_t patchWidth = 0, patchHeight = 0;           // patches: control points per side
+    int32_t lightmap = -1;  // its page of the map's lightmaps; -1: lit by its vertices
 };
 
 struct Quake3Map {
@@ -37,11 +39,14 @@ struct Quake3Map {
     std::vector<Quake3Vertex> vertices;
     std::vector<uint32_t> meshVertices;  // relative to a face's first vertex
     std::vector<Quake3Face> faces;       // the world model's faces, billboards left out
+    uint32_t lightmapPages = 0;          // in the map, each kQuake3LightmapSide square
 };
 
 // Surface flags of a shader whose faces are never drawn.
 constexpr uint32_t kQuake3SurfaceSky = 0x4;
 constexpr uint32_t kQuake3SurfaceNoDraw = 0x80;
+
+constexpr int kQuake3LightmapSide = 128;
 
 // Patches may have at most this many control points a side; the map compiler writes far fewer.
 constexpr uint32_t kMaxQuake3PatchSide = 129;

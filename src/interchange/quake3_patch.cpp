@@ -8,13 +8,16 @@ namespace interchange {
 
 namespace {
 
-// What a vertex carries through the evaluation: position, texture coordinates, normal.
-constexpr int kChannels = 8;
+// What a vertex carries through the evaluation: position, texture and lightmap coordinates,
+// normal.
+constexpr int kChannels = 10;
 using Point = std::array<double, kChannels>;
 
 Point PointOf(const Quake3Vertex& vertex) {
-    return {vertex.position[0], vertex.position[1], vertex.position[2], vertex.textureUV[0],
-            vertex.textureUV[1], vertex.normal[0],   vertex.normal[1],   vertex.normal[2]};
+    return {vertex.position[0],   vertex.position[1],   vertex.position[2],
+            vertex.textureUV[0],  vertex.textureUV[1],  vertex.lightmapUV[0],
+            vertex.lightmapUV[1], vertex.normal[0],     vertex.normal[1],
+            vertex.normal[2]};
 }
 
 // The quadratic Bezier curve through three control points at t in [0, 1].
@@ -79,6 +82,7 @@ TessellatedPatch TessellateQuake3Patch(const Quake3Map& map, const Quake3Face& p
     std::vector<double> normals;
     out.positions.reserve(3ull * columns * rows);
     out.textureUVs.reserve(2ull * columns * rows);
+    out.lightmapUVs.reserve(2ull * columns * rows);
     normals.reserve(3ull * columns * rows);
     for (uint32_t j = 0; j < rows; ++j) {
         uint32_t pieceV;
@@ -97,7 +101,8 @@ TessellatedPatch TessellateQuake3Patch(const Quake3Map& map, const Quake3Face& p
             const Point point = Curve(across[0], across[1], across[2], v);
             for (int k = 0; k < 3; ++k) out.positions.push_back(static_cast<float>(point[k]));
             for (int k = 3; k < 5; ++k) out.textureUVs.push_back(static_cast<float>(point[k]));
-            for (int k = 5; k < 8; ++k) normals.push_back(point[k]);
+            for (int k = 5; k < 7; ++k) out.lightmapUVs.push_back(static_cast<float>(point[k]));
+            for (int k = 7; k < 10; ++k) normals.push_back(point[k]);
         }
     }
 

@@ -17,7 +17,8 @@ constexpr uint32_t kMaxQuake3PatchSegments = 16;
 // points' normals face.
 struct TessellatedPatch {
     std::vector<float> positions;   // x, y, z per vertex, map space
-    std::vector<float> textureUVs;  // s, t per vertex
+    std::vector<float> textureUVs;   // s, t per vertex
+    std::vector<float> lightmapUVs;  // u, v per vertex in the patch's lightmap page
     std::vector<uint32_t> indices;
 };
 

@@ -54,11 +54,14 @@ bool CheckSize(const Quake3Map& map, std::string& error) {
     return true;
 }
 
-void AddVertex(SourceMesh& mesh, const float position[3], const float uv[2]) {
+void AddVertex(SourceMesh& mesh, const float position[3], const float uv[2],
+               const float lightmapUV[2], int32_t page) {
     float level[3];
     Quake3ToLevelSpace(position, level);
     mesh.positions.insert(mesh.positions.end(), level, level + 3);
     mesh.textureUVs.insert(mesh.textureUVs.end(), uv, uv + 2);
+    mesh.lightmapUVs.insert(mesh.lightmapUVs.end(), lightmapUV, lightmapUV + 2);
+    mesh.lightmapPages.push_back(page);
 }
 
 // The map winds its polygons so that (b - a) x (c - a) points away from their visible side;
@@ -68,7 +71,7 @@ void AddPolygons(const Quake3Map& map, const Quake3Face& face, SourceMesh& mesh)
     const auto base = static_cast<uint32_t>(mesh.positions.size() / 3);
     for (uint32_t v = 0; v < face.vertexCount; ++v) {
         const Quake3Vertex& vertex = map.vertices[face.firstVertex + v];
-        AddVertex(mesh, vertex.position, vertex.textureUV);
+        AddVertex(mesh, vertex.position, vertex.textureUV, vertex.lightmapUV, face.lightmap);
     }
     for (uint32_t i = 0; i < face.meshVertexCount; ++i) {
         mesh.indices.push_back(base + map.meshVertices[face.firstMeshVertex + i]);
@@ -79,7 +82,8 @@ void AddPatch(const Quake3Map& map, const Quake3Face& face, SourceMesh& mesh) {
     const auto base = static_cast<uint32_t>(mesh.positions.size() / 3);
     const TessellatedPatch patch = TessellateQuake3Patch(map, face);
     for (size_t v = 0; v < patch.positions.size() / 3; ++v) {
-        AddVertex(mesh, &patch.positions[3 * v], &patch.textureUVs[2 * v]);
+        AddVertex(mesh, &patch.positions[3 * v], &patch.textureUVs[2 * v],
+                  &patch.lightmapUVs[2 * v], face.lightmap);
     }
     for (size_t t = 0; t < patch.indices.size(); t += 3) {
         mesh.indices.insert(mesh.indices.end(), {base + patch.indices[t],
@@ -203,6 +207,8 @@ bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceS
     bytes = {};
     std::vector<uint32_t> shaderOfMaterial;
     PlaceFaces(map, scene, shaderOfMaterial);
+    scene.lightmapPageCount = static_cast<int>(map.lightmapPages);
+    scene.lightmapPageSize = kQuake3LightmapSide;
     FindPictures(map, shaderOfMaterial, files, scene);
     if (scene.materials.empty()) scene.materials.emplace_back();
     ReadQuake3Lights(entities, scene);

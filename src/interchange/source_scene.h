@@ -32,6 +32,10 @@ struct SourceMesh {
     std::vector<float> textureUVs;  // u, v per vertex
     std::vector<uint32_t> indices;  // three per triangle
     uint32_t material = 0;
+    // A lightmap layout the source brings, or empty: u, v and the page per vertex (-1: none;
+    // a triangle lies on its first corner's page).
+    std::vector<float> lightmapUVs;
+    std::vector<int32_t> lightmapPages;
 };
 
 struct SourceLight {
@@ -56,6 +60,8 @@ struct SourceScene {
     std::vector<SourceMaterial> materials;
     std::vector<SourceLight> lights;
     std::vector<SourceStart> starts;
+    // The pages of the meshes' own lightmap layout: how many, texels a side (0: no layout).
+    int lightmapPageCount = 0, lightmapPageSize = 0;
     std::vector<std::string> warnings;
 };
 

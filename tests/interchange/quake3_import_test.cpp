@@ -13,8 +13,10 @@
 #include "interchange/quake3_scene.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
+#include "level/level_file.h"
 #include "lights/light.h"
 #include "quake3_map_fixture.h"
+#include "scene_fixtures.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -156,6 +158,72 @@ TEST_F(Quake3ImportTest, PackageOfSeveralMapsAsksWhichAndNamesThem) {
         }
     }
     EXPECT_TRUE(fs::exists("out/two.kq")) << "a package's map is named after the map";
+}
+
+// With the map's own layout the level's lightmap is the map's 128 page and every corner keeps
+// its place on it; the patch, which has no page, covers no texel.
+TEST_F(Quake3ImportTest, KeptLightmapLayoutIsTheMaps) {
+    WriteFileBytes("room.bsp", q3::RoomMap());
+    const ImportRun run = RunImport("room.bsp", "out", [](interchange::ImportOptions& options) {
+        options.keepLightmapUVs = true;
+    });
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_EQ(run.summary.lightmapPages, 1);
+    EXPECT_EQ(run.summary.lightmapSize, 128);
+    EXPECT_NE(Joined(run.warnings).find("8 triangles the source lights by their vertices get no "
+                                        "lightmap texels of their own"),
+              std::string::npos)
+        << Joined(run.warnings);
+    const LevelFacts facts = CheckLevelFolder("out", "room");
+    EXPECT_EQ(facts.faces, q3::kRoomTriangles);
+    ImagePixels lightmap{};
+    ASSERT_EQ(ReadBmp("out/lightmap00.bmp", lightmap), 1);
+    EXPECT_EQ(lightmap.width, 128u);
+    EXPECT_EQ(lightmap.height, 128u);
+
+    Level level{};
+    ASSERT_EQ(ReadLevelFile(level, "out/room.kq"), 1);
+    const auto onTheMapsGrid = [](float coordinate) {
+        for (int cell = 0; cell < 4; ++cell) {
+            for (float span : {0.f, q3::kLightmapSpan}) {
+                if (coordinate == q3::kLightmapCell * cell + span) return true;
+            }
+        }
+        return false;
+    };
+    size_t corners = 0;
+    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
+        const LevelObject& object = level.objects[1][o];
+        for (uint32_t v = 0; v < object.meshes[0].vertexCount; ++v, ++corners) {
+            const LightmapUV& uv = object.lightmapUVs[v];
+            EXPECT_TRUE(onTheMapsGrid(uv.u) && onTheMapsGrid(uv.v)) << uv.u << ", " << uv.v;
+        }
+    }
+    EXPECT_GT(corners, 0u);
+    ReleaseLevel(level);
+}
+
+TEST_F(Quake3ImportTest, LayoutThatCannotBeKeptIsRefused) {
+    std::string map = q3::RoomMap();
+    // No lightmap lump: the map keeps its lightmaps in files beside it.
+    const int32_t none = 0;
+    memcpy(map.data() + q3::kLumpHeader + 8 * q3::kLightmapLump + 4, &none, sizeof none);
+    WriteFileBytes("external.bsp", map);
+    WriteFileBytes("box.obj", BoxObj());
+    const struct { const char* source; const char* error; } cases[] = {
+        {"external.bsp", "cannot keep the lightmap layout: a face lies on lightmap page 0 of the "
+                         "0 the source holds (its lightmaps are kept beside it)"},
+        {"box.obj", "cannot keep the lightmap layout: the source brings no lightmap layout of "
+                    "its own"},
+    };
+    for (const auto& c : cases) {
+        const ImportRun run = RunImport(c.source, "out", [](interchange::ImportOptions& options) {
+            options.keepLightmapUVs = true;
+        });
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.error, c.error);
+        EXPECT_FALSE(fs::exists("out"));
+    }
 }
 
 // The map's bytes with a 32-bit field changed.

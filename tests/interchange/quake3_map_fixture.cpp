@@ -26,9 +26,10 @@ void PutShader(std::string& out, const char* name, int32_t flags) {
     Put<int32_t>(out, 0);
 }
 
-void PutVertex(std::string& out, const float p[3], float s, float t, const float n[3]) {
+void PutVertex(std::string& out, const float p[3], float s, float t, const float lightmap[2],
+               const float n[3]) {
     for (int a = 0; a < 3; ++a) Put(out, p[a]);
-    Put(out, s), Put(out, t), Put(out, 0.f), Put(out, 0.f);
+    Put(out, s), Put(out, t), Put(out, lightmap[0]), Put(out, lightmap[1]);
     for (int a = 0; a < 3; ++a) Put(out, n[a]);
     Put<uint32_t>(out, 0xffffffff);
 }
@@ -38,8 +39,10 @@ struct Lumps {
     int32_t vertexCount = 0, meshVertexCount = 0, faceCount = 0;
 
     void Face(Shader shader, int32_t type, int32_t firstVertex, int32_t vertices,
-              int32_t firstMesh, int32_t meshes, int32_t width = 0, int32_t height = 0) {
-        const int32_t head[8] = {shader, -1, type, firstVertex, vertices, firstMesh, meshes, 0};
+              int32_t firstMesh, int32_t meshes, int32_t lightmap, int32_t width = 0,
+              int32_t height = 0) {
+        const int32_t head[8] = {shader, -1, type, firstVertex, vertices, firstMesh, meshes,
+                                 lightmap};
         for (int32_t v : head) Put(faces, v);
         faces.append(96 - 32, '\0');  // lightmap place, origin, axes and normal unused
         Put(faces, width), Put(faces, height);
@@ -53,14 +56,17 @@ struct Lumps {
         const float cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                                 u[0] * v[1] - u[1] * v[0]};
         const bool reverse = cross[0] * normal[0] + cross[1] * normal[1] + cross[2] * normal[2] > 0;
+        const int cell = faceCount % kLightmapCells;
         for (int k = 0; k < 4; ++k) {
             const float* sign = signs[reverse ? 3 - k : k];
             float p[3];
             for (int a = 0; a < 3; ++a) p[a] = centre[a] + sign[0] * u[a] + sign[1] * v[a];
-            PutVertex(vertices, p, (sign[0] + 1) / 2, (sign[1] + 1) / 2, normal);
+            const float lightmap[2] = {kLightmapCell * (cell % 4) + kLightmapSpan * (sign[0] + 1) / 2,
+                                       kLightmapCell * (cell / 4) + kLightmapSpan * (sign[1] + 1) / 2};
+            PutVertex(vertices, p, (sign[0] + 1) / 2, (sign[1] + 1) / 2, lightmap, normal);
         }
         for (int32_t index : {0, 1, 2, 0, 2, 3}) Put(meshVertices, index);
-        Face(shader, 1, vertexCount, 4, meshVertexCount, 6);
+        Face(shader, 1, vertexCount, 4, meshVertexCount, 6, 0);
         vertexCount += 4;
         meshVertexCount += 6;
     }
@@ -71,10 +77,11 @@ struct Lumps {
             for (int col = 0; col < 3; ++col) {
                 const float p[3] = {x - 64 + 64.f * col, -64 + 64.f * row,
                                     floor + 1 + (row == 1 ? 64.f : 0.f)};
-                PutVertex(vertices, p, col / 2.f, row / 2.f, up);
+                const float lightmap[2] = {0.5f * col, 0.5f * row};  // unused: no page
+                PutVertex(vertices, p, col / 2.f, row / 2.f, lightmap, up);
             }
         }
-        Face(kBump, 2, vertexCount, 9, 0, 0, 3, 3);
+        Face(kBump, 2, vertexCount, 9, 0, 0, -1, 3, 3);
         vertexCount += 9;
     }
 };
@@ -139,6 +146,7 @@ std::string RoomMap(int rooms) {
     lump[kVertexLump] = lumps.vertices;
     lump[kMeshVertexLump] = lumps.meshVertices;
     lump[kFaceLump] = lumps.faces;
+    lump[kLightmapLump] = std::string(128 * 128 * 3, '\0');
     std::string map = "IBSP";
     Put<int32_t>(map, 46);
     int32_t offset = 8 + 8 * kLumps;

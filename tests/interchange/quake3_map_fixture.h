@@ -11,7 +11,8 @@
 // sky face above the first that the import leaves out. Walls show the shader
 // "textures/test/wall" (a picture of its own name), floors "textures/test/fancy" (its script
 // names textures/test/stone.jpg; the package holds a .tga), patches "textures/test/bump" (no
-// picture anywhere).
+// picture anywhere). The quads lie on the map's one lightmap page; the patches, lit by their
+// vertices, on none.
 namespace quake3_fixture {
 
 using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes
@@ -20,7 +21,11 @@ using Files = std::vector<std::pair<std::string, std::string>>;  // name, bytes
 constexpr size_t kRoomTriangles = 12 + 8;
 // Where the header of a lump lies: its offset at 8 + 8 * lump, its length 4 bytes on.
 constexpr size_t kLumpHeader = 8;
-constexpr int kMeshVertexLump = 11, kFaceLump = 13;
+constexpr int kMeshVertexLump = 11, kFaceLump = 13, kLightmapLump = 14;
+// The map's one lightmap page is a grid of 4 x 4 cells; the quads take them in turn, from the
+// top left, each spanning 0.225 of the page from its cell's corner. Patches have no page.
+constexpr int kLightmapCells = 16;
+constexpr float kLightmapCell = 0.25f, kLightmapSpan = 0.225f;
 
 std::string RoomMap(int rooms = 1);
 // The pictures (24-bit TGA, wall 200, 100, 50; stone 40, 80, 160) and the shader script.

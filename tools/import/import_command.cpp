@@ -45,6 +45,14 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     app.add_option("--map", command.options.map,
                    "The map of a Quake 3 package (.pk3) to import, maps/MAP.bsp (default: its "
                    "only map)");
+    app.add_flag("--keep-lightmap-uvs", command.options.keepLightmapUVs,
+                 "Keep a Quake 3 map's own lightmap layout (its 128 x 128 pages) instead of "
+                 "unwrapping")
+        ->excludes(texelSize)
+        ->excludes(pages)
+        ->excludes("--lightmap-size")
+        ->excludes("--padding")
+        ->excludes("--hard-angle");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,
