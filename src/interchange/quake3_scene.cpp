@@ -9,6 +9,7 @@
 #include "interchange/quake3_patch.h"
 #include "interchange/quake3_shader_scripts.h"
 #include "interchange/quake3_sources.h"
+#include "interchange/quake3_surface_lights.h"
 
 namespace interchange {
 
@@ -116,7 +117,7 @@ void PlaceFaces(const Quake3Map& map, SourceScene& scene, std::vector<uint32_t>&
 // The names a shader's picture may have: its script's image, then the shader's own name,
 // each as named and with the extensions the game tries.
 std::vector<std::string> PictureNames(const std::string& shader,
-                                      const Quake3ShaderImages& images) {
+                                      const Quake3ShaderScripts& images) {
     std::vector<std::string> names;
     for (const std::string& stem : {images.ImageOf(shader), shader}) {
         if (stem.empty()) continue;
@@ -129,8 +130,8 @@ std::vector<std::string> PictureNames(const std::string& shader,
     return names;
 }
 
-Quake3ShaderImages ReadShaderScripts(const Quake3Files& files, SourceScene& scene) {
-    Quake3ShaderImages images;
+Quake3ShaderScripts ReadShaderScripts(const Quake3Files& files, SourceScene& scene) {
+    Quake3ShaderScripts images;
     for (const std::string& script : files.ShaderScripts()) {
         std::vector<uint8_t> bytes;
         std::string reason;
@@ -144,8 +145,8 @@ Quake3ShaderImages ReadShaderScripts(const Quake3Files& files, SourceScene& scen
 }
 
 void FindPictures(const Quake3Map& map, const std::vector<uint32_t>& shaderOfMaterial,
-                  const Quake3Files& files, SourceScene& scene) {
-    const Quake3ShaderImages images = ReadShaderScripts(files, scene);
+                  const Quake3Files& files, const Quake3ShaderScripts& images,
+                  SourceScene& scene) {
     uint64_t pictureBytes = 0;
     std::vector<std::string> missing;
     for (const uint32_t shader : shaderOfMaterial) {
@@ -209,9 +210,11 @@ bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceS
     PlaceFaces(map, scene, shaderOfMaterial);
     scene.lightmapPageCount = static_cast<int>(map.lightmapPages);
     scene.lightmapPageSize = kQuake3LightmapSide;
-    FindPictures(map, shaderOfMaterial, files, scene);
+    const Quake3ShaderScripts scripts = ReadShaderScripts(files, scene);
+    FindPictures(map, shaderOfMaterial, files, scripts, scene);
     if (scene.materials.empty()) scene.materials.emplace_back();
     ReadQuake3Lights(entities, scene);
+    PlaceQuake3SurfaceLights(map, scripts, shaderOfMaterial, scene);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "interchange/quake3_shader_scripts.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "interchange/pk3_archive.h"
@@ -39,7 +41,7 @@ std::vector<std::string> Words(const std::string& text) {
 
 }  // namespace
 
-void Quake3ShaderImages::AddScript(const std::string& text) {
+void Quake3ShaderScripts::AddScript(const std::string& text) {
     const std::vector<std::string> words = Words(text);
     size_t at = 0;
     const auto next = [&]() -> std::string { return at < words.size() ? words[at++] : ""; };
@@ -47,6 +49,7 @@ void Quake3ShaderImages::AddScript(const std::string& text) {
         const std::string name = next();
         if (name == "{" || name == "}" || next() != "{") continue;
         std::string stageImage, editorImage;
+        Shader shader;
         for (int depth = 1; depth > 0 && at < words.size();) {
             const std::string word = LowerCaseName(next());
             if (word == "{") {
@@ -55,6 +58,9 @@ void Quake3ShaderImages::AddScript(const std::string& text) {
                 --depth;
             } else if (depth == 1 && word == "qer_editorimage") {
                 editorImage = next();
+            } else if (depth == 1 && word == "q3map_surfacelight") {
+                const float value = std::strtof(next().c_str(), nullptr);
+                shader.surfaceLight = std::isfinite(value) && value > 0 ? value : 0;
             } else if (depth == 2 && stageImage.empty()) {
                 if (word == "animmap") next();  // its frequency
                 if (word == "map" || word == "clampmap" || word == "animmap") {
@@ -63,13 +69,19 @@ void Quake3ShaderImages::AddScript(const std::string& text) {
                 }
             }
         }
-        imageOfShader_[LowerCaseName(name)] = stageImage.empty() ? editorImage : stageImage;
+        shader.image = stageImage.empty() ? editorImage : stageImage;
+        shaders_[LowerCaseName(name)] = shader;
     }
 }
 
-std::string Quake3ShaderImages::ImageOf(const std::string& shader) const {
-    const auto found = imageOfShader_.find(LowerCaseName(shader));
-    return found == imageOfShader_.end() ? std::string() : found->second;
+std::string Quake3ShaderScripts::ImageOf(const std::string& shader) const {
+    const auto found = shaders_.find(LowerCaseName(shader));
+    return found == shaders_.end() ? std::string() : found->second.image;
+}
+
+float Quake3ShaderScripts::SurfaceLightOf(const std::string& shader) const {
+    const auto found = shaders_.find(LowerCaseName(shader));
+    return found == shaders_.end() ? 0 : found->second.surfaceLight;
 }
 
 }  // namespace interchange

@@ -11,6 +11,7 @@
 #include "interchange/pk3_archive.h"
 #include "interchange/quake3_lights.h"
 #include "interchange/quake3_scene.h"
+#include "interchange/quake3_surface_lights.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "level/level_file.h"
@@ -71,7 +72,7 @@ protected:
                   std::string::npos)
             << Joined(run.warnings);
         const std::vector<LightFileRecord> lights = ReadLights(folder / (name + ".lit"));
-        ASSERT_EQ(lights.size(), 1u);
+        ASSERT_EQ(lights.size(), 2u) << "the light entity and the lamp";
         EXPECT_FLOAT_EQ(lights[0].position[0], 0);
         EXPECT_FLOAT_EQ(lights[0].position[1], 64) << "map z is level y";
         EXPECT_FLOAT_EQ(lights[0].position[2], 0);
@@ -80,6 +81,15 @@ protected:
         EXPECT_NEAR(lights[0].color[0], 64, 1);
         EXPECT_FLOAT_EQ(lights[0].range, interchange::Quake3LightReach(300));
         EXPECT_NEAR(lights[0].range, 297, 1);
+        // The lamp: 2 units below its middle, of its picture's colour, its area's intensity.
+        EXPECT_FLOAT_EQ(lights[1].position[0], 0);
+        EXPECT_FLOAT_EQ(lights[1].position[1], 125);
+        EXPECT_FLOAT_EQ(lights[1].position[2], 0);
+        EXPECT_EQ(lights[1].color[2], 255);
+        EXPECT_EQ(lights[1].color[1], 255);
+        EXPECT_EQ(lights[1].color[0], 128);
+        EXPECT_FLOAT_EQ(interchange::Quake3SurfaceLightIntensity(3000, 64 * 64), 409.6f);
+        EXPECT_FLOAT_EQ(lights[1].range, interchange::Quake3LightReach(409.6f));
     }
     ScopedTestDir dir;
 };
@@ -262,7 +272,7 @@ TEST_F(Quake3ImportTest, DamagedMapsAndPackagesGiveOneLineAndWriteNothing) {
         {"vertex index past the face's", "index.bsp", WithField(map, meshVertices + 8, 99),
          "face 0 names a vertex past its own 4"},
         {"shader past the list", "shader.bsp", WithField(map, faces, 7),
-         "face 0 names shader 7 of 4"},
+         "face 0 names shader 7 of 5"},
         {"patch of even width", "patch.bsp", WithField(map, faces + 6 * 104 + 96, 2),
          "face 6 is a patch of 2 x 3 control points over 9 vertices"},
         {"entities left open", "open.bsp", [&] {

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kLumps = 17;
 constexpr int kEntityLump = 0, kShaderLump = 1, kModelLump = 7, kVertexLump = 10;
-enum Shader : int32_t { kWall, kFancy, kBump, kSky };
+enum Shader : int32_t { kWall, kFancy, kBump, kSky, kLamp };
 
 template <typename T>
 void Put(std::string& out, T value) {
@@ -99,6 +99,9 @@ void Room(Lumps& lumps, float x) {
     };
     for (const Side& side : sides) lumps.Quad(side.shader, side.centre, side.u, side.v, side.normal);
     lumps.Patch(x, -height);
+    const float lampCentre[3] = {x, 0, height - 1}, lampU[3] = {32, 0, 0}, lampV[3] = {0, 32, 0},
+                down[3] = {0, 0, -1};
+    lumps.Quad(kLamp, lampCentre, lampU, lampV, down);
 }
 
 std::string Tga(int side, uint8_t red, uint8_t green, uint8_t blue) {
@@ -122,6 +125,7 @@ std::string RoomMap(int rooms) {
     PutShader(lumps.shaders, "textures/test/fancy", 0);
     PutShader(lumps.shaders, "textures/test/bump", 0);
     PutShader(lumps.shaders, "textures/test/sky", 0x4);
+    PutShader(lumps.shaders, "textures/test/lamp", 0);
     std::string entities = "{\n\"classname\" \"worldspawn\"\n}\n";
     for (int r = 0; r < rooms; ++r) {
         const float x = 512.f * r;
@@ -160,14 +164,17 @@ std::string RoomMap(int rooms) {
 
 Files RoomPictures() {
     return {{"textures/test/wall.tga", Tga(16, 200, 100, 50)},
-            {"textures/test/stone.tga", Tga(16, 40, 80, 160)}};
+            {"textures/test/stone.tga", Tga(16, 40, 80, 160)},
+            {"textures/test/lamp.tga", Tga(16, 250, 250, 125)}};
 }
 
 Files RoomScripts() {
     return {{"scripts/test.shader",
              "// the floor\ntextures/test/fancy\n{\n\tqer_editorimage textures/test/wall.tga\n"
              "\t{\n\t\tmap $lightmap\n\t}\n\t{\n\t\tmap textures/test/stone.jpg\n"
-             "\t\tblendFunc filter\n\t}\n}\n"}};
+             "\t\tblendFunc filter\n\t}\n}\n"
+             "textures/test/lamp\n{\n\tq3map_surfacelight 3000\n\t{\n\t\tmap $lightmap\n\t}\n"
+             "\t{\n\t\tmap textures/test/lamp.tga\n\t}\n}\n"}};
 }
 
 bool WritePackage(const std::filesystem::path& path, const Files& entries) {
