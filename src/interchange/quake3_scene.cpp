@@ -30,22 +30,24 @@ bool Drawn(const Quake3Map& map, const Quake3Face& face) {
             (kQuake3SurfaceSky | kQuake3SurfaceNoDraw)) == 0;
 }
 
-uint64_t TrianglesOf(const Quake3Map& map, const Quake3Face& face) {
-    if (face.type != Quake3FaceType::Patch) return face.meshVertexCount / 3;
-    const uint64_t piecesU = (face.patchWidth - 1) / 2, piecesV = (face.patchHeight - 1) / 2;
-    return 2 * piecesU * Quake3PatchSegments(map, face, true) * piecesV *
-           Quake3PatchSegments(map, face, false);
+// The triangles and vertices a face becomes.
+struct FaceSize {
+    uint64_t triangles, vertices;
+};
+FaceSize SizeOf(const Quake3Map& map, const Quake3Face& face) {
+    if (face.type != Quake3FaceType::Patch) return {face.meshVertexCount / 3, face.vertexCount};
+    const uint64_t columns = (face.patchWidth - 1) / 2 * Quake3PatchSegments(map, face, true);
+    const uint64_t rows = (face.patchHeight - 1) / 2 * Quake3PatchSegments(map, face, false);
+    return {2 * columns * rows, (columns + 1) * (rows + 1)};
 }
 
 bool CheckSize(const Quake3Map& map, std::string& error) {
-    uint64_t triangles = 0;
+    uint64_t triangles = 0, vertices = 0;
     for (const Quake3Face& face : map.faces) {
-        if (Drawn(map, face)) triangles += TrianglesOf(map, face);
-    }
-    // A grid of n triangles has fewer than n vertices; polygons and meshes bring their own.
-    uint64_t vertices = 0;
-    for (const Quake3Face& face : map.faces) {
-        if (Drawn(map, face) && face.type != Quake3FaceType::Patch) vertices += face.vertexCount;
+        if (!Drawn(map, face)) continue;
+        const FaceSize size = SizeOf(map, face);
+        triangles += size.triangles;
+        vertices += size.vertices;
     }
     if (triangles > kMaxTriangles || vertices > kMaxVertices) {
         error = "more than " + std::to_string(kMaxTriangles) + " triangles or " +
