@@ -71,7 +71,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
                 const fs::path& folder, ImportSummary& summary, std::string& error) {
     UniqueNames fileNames, objectNames;
     BaseTextures base;
-    if (!WriteBaseTextures(scene, folder, fileNames, base, options.warning, error)) return false;
+    const ReadConfinement reads(options.source, options.outsidePaths);
+    if (!WriteBaseTextures(scene, reads, folder, fileNames, base, options.warning, error)) {
+        return false;
+    }
     std::vector<std::string> lightmaps;
     if (!WriteLightmaps(unwrapped.pageCount, summary.lightmapSize, folder, fileNames,
                         lightmaps, error)) {
@@ -115,7 +118,8 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
         return false;
     }
     if (!(quake3 ? ReadQuake3Scene(options.source, options.map, scene, error)
-                 : ReadSourceScene(options.source.string(), scene, error))) {
+                 : ReadSourceScene(options.source.string(), scene, error,
+                                   options.outsidePaths))) {
         error = "cannot read " + options.source.string() + ": " + error;
         return false;
     }

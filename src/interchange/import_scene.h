@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/read_confinement.h"
 #include "unwrap/unwrap.h"
 
 namespace interchange {
@@ -18,6 +19,9 @@ struct ImportOptions {
     // Keep the lightmap layout the source brings (a Quake 3 map's) instead of unwrapping;
     // `unwrap` is then not used.
     bool keepLightmapUVs = false;
+    // Whether the files the source names (buffers, material libraries, textures) may lie
+    // outside its folder; by default such a file is refused and named.
+    OutsidePaths outsidePaths = OutsidePaths::Refused;
     // Stage lines ("reading", "unwrapping", "writing") and warnings, one line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;

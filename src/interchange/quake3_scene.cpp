@@ -216,7 +216,9 @@ bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceS
     FindPictures(map, shaderOfMaterial, files, scripts, scene);
     if (scene.materials.empty()) scene.materials.emplace_back();
     ReadQuake3Lights(entities, scene);
-    PlaceQuake3SurfaceLights(map, scripts, shaderOfMaterial, scene);
+    // The pictures are read already: decoding them reads no file.
+    PlaceQuake3SurfaceLights(map, scripts, shaderOfMaterial,
+                             ReadConfinement(source, OutsidePaths::Refused), scene);
     return true;
 }
 

@@ -66,11 +66,11 @@ Emitter EmitterOf(const Quake3Map& map, const Quake3Face& face) {
 }
 
 // The mean colour of the material's picture with its brightest channel full; white without.
-std::array<float, 3> LightColour(const SourceMaterial& material) {
+std::array<float, 3> LightColour(const SourceMaterial& material, const ReadConfinement& reads) {
     ImagePixels image;
     std::string reason;
     std::array<float, 3> colour = {1, 1, 1};
-    if (material.texture.empty() || !LoadTextureImage(material.texture, image, reason)) {
+    if (material.texture.empty() || !LoadTextureImage(material.texture, reads, image, reason)) {
         return colour;
     }
     double sum[3] = {0, 0, 0};
@@ -93,7 +93,8 @@ float Quake3SurfaceLightIntensity(float surfaceLight, double area) {
 }
 
 void PlaceQuake3SurfaceLights(const Quake3Map& map, const Quake3ShaderScripts& scripts,
-                              const std::vector<uint32_t>& shaderOfMaterial, SourceScene& scene) {
+                              const std::vector<uint32_t>& shaderOfMaterial,
+                              const ReadConfinement& reads, SourceScene& scene) {
     std::map<uint32_t, size_t> materialOfShader;
     for (size_t m = 0; m < shaderOfMaterial.size(); ++m) materialOfShader[shaderOfMaterial[m]] = m;
     // Per shader and cell, in the order of the shaders and cells, so the lights come out the
@@ -123,7 +124,7 @@ void PlaceQuake3SurfaceLights(const Quake3Map& map, const Quake3ShaderScripts& s
             scripts.SurfaceLightOf(map.shaders[shader].name), emitter.area);
         if (!(intensity >= kWeakest)) continue;
         if (!colourOfShader.count(shader)) {
-            colourOfShader[shader] = LightColour(scene.materials[materialOfShader[shader]]);
+            colourOfShader[shader] = LightColour(scene.materials[materialOfShader[shader]], reads);
         }
         SourceLight light;
         light.name = map.shaders[shader].name;

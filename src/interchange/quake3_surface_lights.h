@@ -5,6 +5,7 @@
 
 #include "interchange/quake3_bsp.h"
 #include "interchange/quake3_shader_scripts.h"
+#include "interchange/read_confinement.h"
 #include "interchange/source_scene.h"
 
 namespace interchange {
@@ -22,8 +23,10 @@ float Quake3SurfaceLightIntensity(float surfaceLight, double area);
 // Point lights for the drawn faces whose shader gives light: the faces of one shader within
 // one cell become one light at their centre (weighted by area), lifted along their normals,
 // of their summed intensity and the colour of the shader's picture (its mean, the brightest
-// channel full; white without one). `shaderOfMaterial` names the shader of each material.
+// channel full; white without one, decoded as `reads` allows). `shaderOfMaterial` names the
+// shader of each material.
 void PlaceQuake3SurfaceLights(const Quake3Map& map, const Quake3ShaderScripts& scripts,
-                              const std::vector<uint32_t>& shaderOfMaterial, SourceScene& scene);
+                              const std::vector<uint32_t>& shaderOfMaterial,
+                              const ReadConfinement& reads, SourceScene& scene);
 
 }  // namespace interchange

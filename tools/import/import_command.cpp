@@ -54,6 +54,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
         ->excludes("--lightmap-size")
         ->excludes("--padding")
         ->excludes("--hard-angle");
+    bool allowOutsidePaths = false;
+    app.add_flag("--allow-outside-paths", allowOutsidePaths,
+                 "Read the files the source names (buffers, material libraries, textures) "
+                 "also outside the source's folder; by default such a file is refused");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,
@@ -66,6 +70,8 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     }
     command.options.source = source;
     command.options.outDir = outDir;
+    command.options.outsidePaths = allowOutsidePaths ? interchange::OutsidePaths::Allowed
+                                                     : interchange::OutsidePaths::Refused;
     unwrap.mode = texelSize->count() ? unwrap::PackMode::FixedDensity
                                      : unwrap::PackMode::FittedPages;
     return -1;
