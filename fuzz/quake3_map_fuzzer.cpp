@@ -12,7 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteInput("map.bsp", data, size);
     interchange::SourceScene scene;
     std::string error;
-    if (!interchange::ReadQuake3Scene("map.bsp", "", scene, error)) return 0;
+    if (!interchange::ReadQuake3Scene("map.bsp", "", interchange::OutsidePaths::Refused, scene,
+                                      error)) {
+        return 0;
+    }
     for (const interchange::SourceMesh& mesh : scene.meshes) {
         const size_t vertices = mesh.positions.size() / 3;
         if (mesh.indices.size() % 3 != 0 || mesh.textureUVs.size() != 2 * vertices ||

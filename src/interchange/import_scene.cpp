@@ -117,7 +117,8 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
         error = "--map chooses a map of a Quake 3 package (.pk3)";
         return false;
     }
-    if (!(quake3 ? ReadQuake3Scene(options.source, options.map, scene, error)
+    if (!(quake3 ? ReadQuake3Scene(options.source, options.map, options.outsidePaths, scene,
+                                   error)
                  : ReadSourceScene(options.source.string(), scene, error,
                                    options.outsidePaths))) {
         error = "cannot read " + options.source.string() + ": " + error;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace interchange {
 
@@ -11,14 +12,6 @@ namespace {
 
 // More entries than any real package holds; a directory claiming more is not read.
 constexpr zip_int64_t kMaxEntries = 1'000'000;
-
-std::string ZipMessage(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string message = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return message;
-}
 
 }  // namespace
 
@@ -32,14 +25,27 @@ Pk3Archive::~Pk3Archive() {
     if (zip_) zip_discard(zip_);
 }
 
-bool Pk3Archive::Open(const std::filesystem::path& path, std::string& error) {
+bool Pk3Archive::Open(const std::filesystem::path& path, const ReadConfinement& reads,
+                      std::string& error) {
     path_ = path;
-    int code = 0;
-    zip_ = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // libzip reads from the file opened here, so what it reads is what the confinement let
+    // through; the source owns the file from now on and closes it.
+    FILE* file = reads.Open(path.string(), error);
+    if (!file) return false;
+    zip_error_t problem;
+    zip_error_init(&problem);
+    zip_source_t* source = zip_source_filep_create(file, 0, -1, &problem);
+    if (!source) {
+        fclose(file);
+    } else if (!(zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &problem))) {
+        zip_source_free(source);
+    }
     if (!zip_) {
-        error = "not a readable zip archive (" + ZipMessage(code) + ")";
+        error = "not a readable zip archive (" + std::string(zip_error_strerror(&problem)) + ")";
+        zip_error_fini(&problem);
         return false;
     }
+    zip_error_fini(&problem);
     const zip_int64_t entries = zip_get_num_entries(zip_, 0);
     if (entries < 0 || entries > kMaxEntries) {
         error = "the archive lists " + std::to_string(entries) + " entries, more than the " +

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "interchange/read_confinement.h"
+
 struct zip;
 
 namespace interchange {
@@ -19,8 +21,10 @@ public:
     Pk3Archive(const Pk3Archive&) = delete;
     Pk3Archive& operator=(const Pk3Archive&) = delete;
 
-    // Opens the archive and checks its directory; false with a one-line reason.
-    bool Open(const std::filesystem::path& path, std::string& error);
+    // Opens the archive when `reads` lets it be read and checks its directory; false with a
+    // one-line reason.
+    bool Open(const std::filesystem::path& path, const ReadConfinement& reads,
+              std::string& error);
 
     const std::filesystem::path& path() const { return path_; }
     // Every entry's name as stored.

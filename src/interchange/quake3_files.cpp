@@ -1,6 +1,9 @@
 #include "interchange/quake3_files.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
 #include <set>
 
 namespace interchange {
@@ -18,29 +21,35 @@ bool StaysInside(const std::string& name) {
     return true;
 }
 
-bool ReadPlainFile(const fs::path& path, uint64_t maxBytes, std::vector<uint8_t>& bytes,
-                   std::string& error) {
-    std::error_code status;
-    const uintmax_t size = fs::file_size(path, status);
-    if (status || size > maxBytes) {
-        error = path.string() + (status ? " cannot be read" : " is too large");
+}  // namespace
+
+bool ReadConfinedFile(const ReadConfinement& reads, const fs::path& path, uint64_t maxBytes,
+                      std::vector<uint8_t>& bytes, std::string& error) {
+    FILE* file = reads.Open(path.string(), error);
+    if (!file) return false;
+    const std::unique_ptr<FILE, int (*)(FILE*)> closing(file, fclose);
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) {
+        error = "cannot read " + path.string();
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    bytes.assign(size, 0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > maxBytes) {
+        error = path.string() + " holds " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " allowed";
+        return false;
+    }
+    bytes.assign(static_cast<size_t>(size), 0);
+    if (size && fread(bytes.data(), size, 1, file) != 1) {
         error = "cannot read " + path.string();
         return false;
     }
     return true;
 }
 
-bool IsPlainFile(const fs::path& path) {
-    std::error_code status;
-    return fs::is_regular_file(path, status);
+bool Quake3Files::InFolder(const fs::path& folder, const std::string& name) const {
+    return reads_.Ask((folder / name).string()).verdict != ReadConfinement::Check::Verdict::Missing;
 }
-
-}  // namespace
 
 void Quake3Files::AddArchive(std::unique_ptr<Pk3Archive> archive) {
     places_.push_back({std::move(archive), {}});
@@ -53,7 +62,7 @@ void Quake3Files::AddFolder(const fs::path& folder) {
 bool Quake3Files::Contains(const std::string& name) const {
     if (!StaysInside(name)) return false;
     for (const Place& place : places_) {
-        if (place.archive ? place.archive->Contains(name) : IsPlainFile(place.folder / name)) {
+        if (place.archive ? place.archive->Contains(name) : InFolder(place.folder, name)) {
             return true;
         }
     }
@@ -67,8 +76,8 @@ bool Quake3Files::Read(const std::string& name, uint64_t maxBytes, std::vector<u
             if (place.archive && place.archive->Contains(name)) {
                 return place.archive->Read(name, maxBytes, bytes, error);
             }
-            if (!place.archive && IsPlainFile(place.folder / name)) {
-                return ReadPlainFile(place.folder / name, maxBytes, bytes, error);
+            if (!place.archive && InFolder(place.folder, name)) {
+                return ReadConfinedFile(reads_, place.folder / name, maxBytes, bytes, error);
             }
         }
     }

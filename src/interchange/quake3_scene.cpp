@@ -1,6 +1,6 @@
 #include "interchange/quake3_scene.h"
 
-#include <fstream>
+#include <cstdio>
 #include <map>
 
 #include "interchange/import_limits.h"
@@ -10,6 +10,7 @@
 #include "interchange/quake3_shader_scripts.h"
 #include "interchange/quake3_sources.h"
 #include "interchange/quake3_surface_lights.h"
+#include "platform/regular_file.h"
 
 namespace interchange {
 
@@ -188,21 +189,22 @@ void FindPictures(const Quake3Map& map, const std::vector<uint32_t>& shaderOfMat
 bool IsQuake3Source(const fs::path& source) {
     const std::string extension = LowerCaseName(source.extension().string());
     if (extension == ".pk3" || extension == ".bsp") return true;
-    std::error_code status;
-    if (!fs::is_regular_file(source, status)) return false;
-    std::ifstream file(source, std::ios::binary);
+    FILE* file = platform::OpenRegularFile(source.c_str());
+    if (!file) return false;
     char magic[4] = {};
-    return file.read(magic, 4) && std::string(magic, 4) == "IBSP";
+    const bool map = fread(magic, 4, 1, file) == 1 && std::string(magic, 4) == "IBSP";
+    fclose(file);
+    return map;
 }
 
-bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceScene& scene,
-                     std::string& error) {
+bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, OutsidePaths outside,
+                     SourceScene& scene, std::string& error) {
     scene = SourceScene{};
     std::vector<uint8_t> bytes;
-    Quake3Files files;
+    Quake3Files files(ReadConfinement(source, outside));
     Quake3Map map;
     std::vector<Quake3Entity> entities;
-    if (!OpenQuake3Map(source, mapName, bytes, files, scene.warnings, error) ||
+    if (!OpenQuake3Map(source, mapName, outside, bytes, files, scene.warnings, error) ||
         !ReadQuake3Map(bytes, map, error) || !CheckSize(map, error) ||
         !ReadQuake3Entities(map.entities, entities, error)) {
         return false;
@@ -216,9 +218,7 @@ bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, SourceS
     FindPictures(map, shaderOfMaterial, files, scripts, scene);
     if (scene.materials.empty()) scene.materials.emplace_back();
     ReadQuake3Lights(entities, scene);
-    // The pictures are read already: decoding them reads no file.
-    PlaceQuake3SurfaceLights(map, scripts, shaderOfMaterial,
-                             ReadConfinement(source, OutsidePaths::Refused), scene);
+    PlaceQuake3SurfaceLights(map, scripts, shaderOfMaterial, files.reads(), scene);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "interchange/read_confinement.h"
 #include "interchange/source_scene.h"
 
 namespace interchange {
@@ -19,9 +20,11 @@ bool IsQuake3Source(const std::filesystem::path& source);
 // A map is read from the ".bsp" itself or from the package, `mapName` choosing maps/NAME.bsp
 // (needed when the package holds several). Pictures and shader scripts are looked up in the
 // package (or the map's folder, the one above when that is "maps") and then in the other
-// packages beside it, the last by name first, as the game searches them. Returns false with
-// one line when the map or package is damaged or holds more than an import handles.
+// packages beside it, the last by name first, as the game searches them. Only regular files
+// are read, and only in the source's folder and below unless `outside` allows more: the game
+// folder above "maps" is then read too. Returns false with one line when the map or package
+// is damaged or holds more than an import handles.
 bool ReadQuake3Scene(const std::filesystem::path& source, const std::string& mapName,
-                     SourceScene& scene, std::string& error);
+                     OutsidePaths outside, SourceScene& scene, std::string& error);
 
 }  // namespace interchange

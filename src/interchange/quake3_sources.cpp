@@ -1,7 +1,6 @@
 #include "interchange/quake3_sources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 
 namespace interchange {
@@ -57,33 +56,14 @@ bool ChooseMap(const Pk3Archive& archive, const std::string& mapName, std::strin
     return true;
 }
 
-bool ReadMapFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code status;
-    if (!fs::is_regular_file(path, status)) {
-        error = status ? status.message() : "not a regular file";
-        return false;
-    }
-    const uintmax_t size = fs::file_size(path, status);
-    if (status || size > kMaxQuake3MapBytes) {
-        error = status ? status.message() : "the map is larger than any the game loads";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    bytes.assign(size, 0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "the file cannot be read";
-        return false;
-    }
-    return true;
-}
-
 // The other packages of the folder, the last by name first (it overrides the ones before).
 void AddPackagesBeside(const fs::path& folder, const fs::path& except, Quake3Files& files,
                        std::vector<std::string>& warnings) {
     std::vector<fs::path> packages;
     std::error_code status;
     for (const auto& entry : fs::directory_iterator(folder, status)) {
-        if (IsPackage(entry.path()) && entry.is_regular_file(status) &&
+        // Anything but a folder is tried, so a package that is no regular file is named.
+        if (IsPackage(entry.path()) && !entry.is_directory(status) &&
             !fs::equivalent(entry.path(), except, status)) {
             packages.push_back(entry.path());
         }
@@ -92,7 +72,7 @@ void AddPackagesBeside(const fs::path& folder, const fs::path& except, Quake3Fil
     for (const fs::path& path : packages) {
         auto archive = std::make_unique<Pk3Archive>();
         std::string reason;
-        if (archive->Open(path, reason)) {
+        if (archive->Open(path, files.reads(), reason)) {
             files.AddArchive(std::move(archive));
         } else {
             warnings.push_back("left out the package " + path.string() + ": " + reason);
@@ -100,9 +80,24 @@ void AddPackagesBeside(const fs::path& folder, const fs::path& except, Quake3Fil
     }
 }
 
+// The folder a ".bsp" map's pictures and scripts lie in: its own, or the game folder above
+// when the map lies in "maps" and reading there is allowed.
+fs::path GameFolder(const fs::path& folder, OutsidePaths outside,
+                    std::vector<std::string>& warnings) {
+    fs::path absolute = fs::absolute(folder).lexically_normal();
+    if (!absolute.has_filename()) absolute = absolute.parent_path();  // it ended in "."
+    if (LowerCaseName(absolute.filename().string()) != "maps") return folder;
+    const fs::path above = absolute.parent_path();
+    if (outside == OutsidePaths::Allowed) return above;
+    warnings.push_back("left out the pictures, shader scripts and packages of the game folder " +
+                       above.string() + " above the map's: it lies outside the source's " +
+                       "folder (--allow-outside-paths reads it)");
+    return folder;
+}
+
 }  // namespace
 
-bool OpenQuake3Map(const fs::path& source, const std::string& mapName,
+bool OpenQuake3Map(const fs::path& source, const std::string& mapName, OutsidePaths outside,
                    std::vector<uint8_t>& mapBytes, Quake3Files& files,
                    std::vector<std::string>& warnings, std::string& error) {
     const fs::path folder = source.parent_path().empty() ? fs::path(".") : source.parent_path();
@@ -111,17 +106,18 @@ bool OpenQuake3Map(const fs::path& source, const std::string& mapName,
             error = "--map chooses a map inside a package (.pk3), not in a .bsp";
             return false;
         }
-        if (!ReadMapFile(source, mapBytes, error)) return false;
-        const bool inMaps = LowerCaseName(folder.filename().string()) == "maps";
-        const fs::path above = folder.parent_path().empty() ? "." : folder.parent_path();
-        const fs::path root = inMaps ? above : folder;
+        if (!ReadConfinedFile(files.reads(), source, kMaxQuake3MapBytes, mapBytes, error)) {
+            return false;
+        }
+        const fs::path root = GameFolder(folder, outside, warnings);
         files.AddFolder(root);
         AddPackagesBeside(root, source, files, warnings);
         return true;
     }
     auto archive = std::make_unique<Pk3Archive>();
     std::string entry;
-    if (!archive->Open(source, error) || !ChooseMap(*archive, mapName, entry, error) ||
+    if (!archive->Open(source, files.reads(), error) ||
+        !ChooseMap(*archive, mapName, entry, error) ||
         !archive->Read(entry, kMaxQuake3MapBytes, mapBytes, error)) {
         return false;
     }

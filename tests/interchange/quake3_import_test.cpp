@@ -99,7 +99,12 @@ TEST_F(Quake3ImportTest, MapFileWithItsPicturesAndScriptsInTheFolderAboveMaps) {
     WriteFileBytes("game/maps/room.bsp", q3::RoomMap());
     WriteFiles("game", q3::RoomPictures());
     WriteFiles("game", q3::RoomScripts());
-    ExpectRoom(RunImport("game/maps/room.bsp", "out"), "out", "room");
+    // The game folder lies outside the map's folder, maps, so it is read only when allowed.
+    ExpectRoom(RunImport("game/maps/room.bsp", "out",
+                         [](interchange::ImportOptions& options) {
+                             options.outsidePaths = interchange::OutsidePaths::Allowed;
+                         }),
+               "out", "room");
 }
 
 TEST_F(Quake3ImportTest, PackagedMapWithItsPicturesInAnotherPackageBeside) {
@@ -120,7 +125,9 @@ TEST_F(Quake3ImportTest, FacesLookIntoTheRoomAndTheSkyIsLeftOut) {
     WriteFileBytes("room.bsp", q3::RoomMap());
     interchange::SourceScene scene;
     std::string error;
-    ASSERT_TRUE(interchange::ReadQuake3Scene("room.bsp", "", scene, error)) << error;
+    ASSERT_TRUE(interchange::ReadQuake3Scene("room.bsp", "", interchange::OutsidePaths::Refused,
+                                             scene, error))
+        << error;
     size_t triangles = 0;
     for (const interchange::SourceMesh& mesh : scene.meshes) {
         EXPECT_NE(mesh.name, "textures/test/sky");
@@ -299,7 +306,10 @@ TEST_F(Quake3ImportTest, PackageEntriesLargerThanAllowedAreNotUnpacked) {
     ASSERT_TRUE(q3::WritePackage("big.pk3", {{"maps/room.bsp", std::string(100000, '\0')}}));
     interchange::Pk3Archive archive;
     std::string error;
-    ASSERT_TRUE(archive.Open("big.pk3", error)) << error;
+    ASSERT_TRUE(archive.Open(
+        "big.pk3", interchange::ReadConfinement("big.pk3", interchange::OutsidePaths::Refused),
+        error))
+        << error;
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(archive.Read("MAPS/Room.bsp", 99999, bytes, error));
     EXPECT_EQ(error, "MAPS/Room.bsp unpacks to 100000 bytes, more than the 99999 allowed");

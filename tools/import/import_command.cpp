@@ -56,8 +56,9 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
         ->excludes("--hard-angle");
     bool allowOutsidePaths = false;
     app.add_flag("--allow-outside-paths", allowOutsidePaths,
-                 "Read the files the source names (buffers, material libraries, textures) "
-                 "also outside the source's folder; by default such a file is refused");
+                 "Read the files the source names (buffers, material libraries, textures; a "
+                 "Quake 3 map's game folder above maps/) also outside the source's folder; by "
+                 "default such a file is refused");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,
