@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct BakeOptions {
     BakeSettings settings;         // threads, the plain bake, shadows, dynamic-lightmap filters
     std::string previewFile;  // empty: no preview is drawn
     std::string sceneFile;    // empty: no glTF scene is exported
-    PreviewCamera previewCamera;
+    std::optional<PreviewCamera> previewCamera;  // none: where the editor starts
 };
 
 // Reads the command line. Returns -1 when the bake is to run, otherwise the exit code for a
