@@ -18,12 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A wall at z = 30 facing the start camera, lit by a static light in front of it.
-void WriteWallLevel() {
+// A wall at z = 30 facing the start camera, lit by a static light in front of it; reaching
+// `halfSide` from its centre each way, 80 fills the whole picture.
+void WriteWallLevel(float halfSide = 20) {
     LevelBuilder builder;
     builder.AddTexture("wall.bmp");
     builder.AddTexture("wall_lm.bmp");
-    builder.AddObject(LightmapQuad(-20, -20, 20, 20, 30, 1, true));
+    builder.AddObject(LightmapQuad(-halfSide, -halfSide, halfSide, halfSide, 30, 1, true));
     const float at[3] = {0, 0, 20};
     const uint8_t white[3] = {255, 255, 255}, ambient[3] = {30, 30, 30};
     WriteLevelFiles("data", "demo", builder, {8, 16},
@@ -60,21 +61,9 @@ TEST(BakePreview, DrawsTheBuiltLevelFromTheChosenCamera) {
     EXPECT_TRUE(Black(back, 500, 200)) << "turned away from the wall";
 }
 
-// A wall filling the whole picture from the start camera, lit from before it.
-void WriteWideWallLevel() {
-    LevelBuilder builder;
-    builder.AddTexture("wall.bmp");
-    builder.AddTexture("wall_lm.bmp");
-    builder.AddObject(LightmapQuad(-80, -80, 80, 80, 30, 1, true));
-    const float at[3] = {0, 0, 10};
-    const uint8_t white[3] = {255, 255, 255}, ambient[3] = {60, 60, 60};
-    WriteLevelFiles("data", "demo", builder, {8, 16},
-                    {LightRecord(at, white, 200, FalloffNone, 0, 0)}, ambient);
-}
-
 TEST(BakePreview, ALevelWithoutALogoShowsNoBoxWhereTheLogoWouldBe) {
     ScopedTestDir dir;
-    WriteWideWallLevel();
+    WriteWallLevel(80);
     ASSERT_EQ(Bake("--build static --preview nologo.bmp"), 0) << ReadFileBytes("err.txt");
     EXPECT_NE(ReadFileBytes("log.txt").find("Failed opening klogo.bm"), std::string::npos);
     ImagePixels image;
