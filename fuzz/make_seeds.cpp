@@ -1,5 +1,5 @@
 // lumaren-fuzz-seeds OUTDIR: writes a seed corpus per fuzz target, made by our own writers:
-// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw, OUTDIR/obj and OUTDIR/bake.
+// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw, OUTDIR/obj, OUTDIR/bake and OUTDIR/view.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +10,7 @@
 #include "lights/light_file.h"
 #include "lights/light_radius_tag.h"
 #include "mkdemo/demo_generator.h"
+#include "level/level_view_file.h"
 #include "world/bake_quality_text.h"
 
 namespace {
@@ -70,6 +71,17 @@ bool WriteBakeSettingsSeed(const fs::path& to) {
     return fclose(file) == 0 && written;
 }
 
+// A start view away from the origin, its angles fractional.
+LevelView StartViewSeed() {
+    LevelView view;
+    view.position[0] = -659.75f;
+    view.position[1] = 477.5f;
+    view.position[2] = 1e-3f;
+    view.yawDegrees = 45;
+    view.pitchDegrees = -30.25f;
+    return view;
+}
+
 bool Copy(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -117,13 +129,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "lumaren-fuzz-seeds: %s\n", error.c_str());
         return 1;
     }
-    for (const char* corpus : {"level", "light", "bmp", "raw", "obj", "bake"})
+    for (const char* corpus : {"level", "light", "bmp", "raw", "obj", "bake", "view"})
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
               WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
               Copy(demo / "data/demo.lit", out / "light/demo.lit") &&
               WriteLightsWithRadii(demo / "data/demo.lit", out / "light/radii.lit") &&
-              WriteObjSeeds(out / "obj") && WriteBakeSettingsSeed(out / "bake/settings.bake");
+              WriteObjSeeds(out / "obj") && WriteBakeSettingsSeed(out / "bake/settings.bake") &&
+              WriteLevelViewFile((out / "view/demo.view").string(), StartViewSeed());
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
         const std::string name = "image" + std::to_string(side);
