@@ -1,5 +1,6 @@
 #include "level/level_view_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -20,7 +21,7 @@ bool ReadNumber(std::string_view text, float limit, float& value) {
            std::fabs(value) <= limit;
 }
 
-// Three numbers apart by spaces or tabs.
+// Three numbers set apart by spaces or tabs.
 bool ReadPosition(std::string_view text, float (&position)[3]) {
     for (float& coordinate : position) {
         const size_t end = std::min(text.find_first_of(" \t"), text.size());
