@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "level/key_value_text.h"
-
 namespace {
 
 // Whole-number options are kept as floats in the table; these limits are exact in a float.
@@ -15,6 +13,19 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
     {"ao_distance", nullptr, &BakeQuality::aoDistance, 0, 500},
     {"texel_samples", &BakeQuality::texelSamples, nullptr, 1, 16},
 }};
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const size_t last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+std::string NumberText(float value) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, result.ptr);
+}
 
 // The value of `text` for the option, or false when it is none the option may take.
 bool ReadValue(std::string_view text, const BakeQualityOption& option, float& value) {
@@ -33,9 +44,9 @@ bool ReadValue(std::string_view text, const BakeQualityOption& option, float& va
 }
 
 std::string WhatItMayBe(const BakeQualityOption& option) {
-    return std::string(option.key) + " must be " + (option.whole ? "a whole number" : "a number") +
-           " from " + ShortestNumberText(option.minimum) + " to " +
-           ShortestNumberText(option.maximum);
+    return std::string(option.key) + " must be " +
+           (option.whole ? "a whole number" : "a number") + " from " +
+           NumberText(option.minimum) + " to " + NumberText(option.maximum);
 }
 
 }  // namespace
@@ -58,7 +69,7 @@ void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float
 
 std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option) {
     if (option.whole) return std::to_string(quality.*option.whole);
-    return ShortestNumberText(quality.*option.decimal);
+    return NumberText(quality.*option.decimal);
 }
 
 std::string BakeQualityText(const BakeQuality& quality) {
@@ -72,28 +83,39 @@ std::string BakeQualityText(const BakeQuality& quality) {
 bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem) {
     BakeQuality read;
     bool seen[kBakeQualityOptionCount] = {};
-    const auto take = [&](const KeyValueLine& line, std::string& refused) {
+    size_t lineNumber = 0;
+    while (!text.empty()) {
+        const size_t lineEnd = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, lineEnd));
+        text = lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+        ++lineNumber;
+        if (line.empty() || line.front() == '#') continue;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            problem = where + "not a key=value line";
+            return false;
+        }
+        const std::string_view key = Trimmed(line.substr(0, equals));
         size_t index = 0;
-        while (index < kOptions.size() && line.key != kOptions[index].key) ++index;
+        while (index < kOptions.size() && key != kOptions[index].key) ++index;
         if (index == kOptions.size()) {
-            refused = line.where + "no setting is called \"" + std::string(line.key) + "\"";
+            problem = where + "no setting is called \"" + std::string(key) + "\"";
             return false;
         }
         const BakeQualityOption& option = kOptions[index];
         if (seen[index]) {
-            refused = line.where + option.key + " is set twice";
+            problem = where + option.key + " is set twice";
             return false;
         }
         seen[index] = true;
         float value = 0;
-        if (!ReadValue(line.value, option, value)) {
-            refused = line.where + WhatItMayBe(option);
+        if (!ReadValue(Trimmed(line.substr(equals + 1)), option, value)) {
+            problem = where + WhatItMayBe(option);
             return false;
         }
         SetOptionValue(read, option, value);
-        return true;
-    };
-    if (!ForEachKeyValueLine(text, take, problem)) return false;
+    }
     quality = read;
     return true;
 }

@@ -1,11 +1,13 @@
 #include "world/bake_settings_file.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/file_replacement.h"
-#include "level/key_value_text.h"
 #include "level/refused_file.h"
 #include "world/bake_quality_text.h"
 
@@ -22,10 +24,38 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// The file's text, or false when it cannot be read whole or is too long.
+bool ReadText(const std::string& path, std::string& text, std::string& problem) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        problem = strerror(errno);
+        return false;
+    }
+    text.resize(kLongestFile + 1);
+    const size_t read = fread(text.data(), 1, text.size(), file);
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    text.resize(read);
+    if (failed) {
+        problem = "it cannot be read";
+        return false;
+    }
+    if (read > kLongestFile) {
+        problem = "it is longer than " + std::to_string(kLongestFile) + " bytes";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> BakeSettingsPath() {
-    return LevelCompanionPath(kExtension);
+    const std::string name = levelName;
+    // Only a plain name stays in the data folder.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    return std::string(dataFolder) + "/" + name + kExtension;
 }
 
 BakeQuality ReadBakeSettings() {
@@ -38,8 +68,7 @@ BakeQuality ReadBakeSettings() {
     // Only a file is kept aside before it is replaced; a folder of that name stays in the way.
     const bool isFile = std::filesystem::is_regular_file(status);
     std::string text, problem = "it is not a file";
-    if (isFile && ReadShortTextFile(*path, kLongestFile, text, problem) &&
-        ParseBakeQuality(text, quality, problem)) {
+    if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, quality, problem)) {
         refusedFile.Forget(*path);
         return quality;
     }
