@@ -59,7 +59,9 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string ShortestNumberText(float value) {
-    char digits[32];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    // Without an exponent: the longest, the smallest float, takes 47 characters.
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     return std::string(digits, result.ptr);
 }

@@ -32,5 +32,6 @@ bool ReadShortTextFile(const std::string& path, size_t longest, std::string& tex
 // Text without the spaces, tabs and carriage returns around it.
 std::string_view Trimmed(std::string_view text);
 
-// The shortest decimal text that reads back to the same float.
+// The shortest decimal text without an exponent that reads back to the same float: "0.35",
+// "32", "100000", "0.000001".
 std::string ShortestNumberText(float value);

@@ -13,7 +13,8 @@
 //
 // Each key exactly once; empty lines and lines starting with '#' are skipped. The position's
 // coordinates lie within kFarthestViewCoordinate, the angles (degrees) within
-// kWidestViewAngle. Numbers are written in the shortest form that reads back to the same float.
+// kWidestViewAngle. Numbers are written in the shortest form without an exponent that reads
+// back to the same float.
 
 std::string LevelViewText(const LevelView& view);
 
