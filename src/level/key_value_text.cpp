@@ -1,9 +1,9 @@
 #include "level/key_value_text.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/regular_file.h"
 
 bool ForEachKeyValueLine(std::string_view text,
                          const std::function<bool(const KeyValueLine&, std::string&)>& take,
@@ -30,11 +30,8 @@ bool ForEachKeyValueLine(std::string_view text,
 
 bool ReadShortTextFile(const std::string& path, size_t longest, std::string& text,
                        std::string& problem) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        problem = strerror(errno);
-        return false;
-    }
+    FILE* file = platform::OpenRegularFile(path.c_str(), &problem);
+    if (!file) return false;
     text.resize(longest + 1);
     const size_t read = fread(text.data(), 1, text.size(), file);
     const bool failed = ferror(file) != 0;

@@ -23,9 +23,10 @@ bool ForEachKeyValueLine(std::string_view text,
                          const std::function<bool(const KeyValueLine&, std::string&)>& take,
                          std::string& problem);
 
-// The whole file. False, with `problem` saying why ("No such file or directory", "it cannot
-// be read", "it is longer than 4096 bytes"), when it cannot be read whole or holds more than
-// `longest` bytes.
+// The whole file, opened only when it is a regular file (platform::OpenRegularFile). False,
+// with `problem` saying why ("No such file or directory", "it is not a regular file", "it
+// cannot be read", "it is longer than 4096 bytes"), when it cannot be read whole or holds more
+// than `longest` bytes.
 bool ReadShortTextFile(const std::string& path, size_t longest, std::string& text,
                        std::string& problem);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/guarded_fifo.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -35,6 +36,9 @@ void ExpectSame(const LevelView& read, const LevelView& expected, const std::str
 TEST(LevelViewText, WritesThreeLinesAndReadsBackTheSameView) {
     EXPECT_EQ(LevelViewText(View(120, 80, -340.5f, 45, 30)),
               "position=120 80 -340.5\nyaw=45\npitch=30\n");
+    // Without an exponent, as the level's other key=value files write their numbers.
+    EXPECT_EQ(LevelViewText(View(1e6f, -0.0000001f, 0.5f, 0, 0)),
+              "position=1000000 -0.0000001 0.5\nyaw=0\npitch=0\n");
     const LevelView cases[] = {
         LevelView{},
         View(-659.744f, 477.763f, -219.744f, 45, 30),
@@ -153,6 +157,14 @@ TEST(LevelViewFile, WritesTheFileAndReadsItBackOrSaysWhyNot) {
         EXPECT_EQ(ReadLevelViewFile("bad.view", kept, problem), LevelViewRead::Refused) << c.what;
         EXPECT_EQ(problem, c.problem) << c.what;
         ExpectSame(kept, View(1, 2, 3, 4, 5), c.what);
+    }
+    // A FIFO is refused at once, never waited on for a writer.
+    fs::remove_all("bad.view");
+    {
+        const GuardedFifo fifo("bad.view");
+        EXPECT_EQ(ReadLevelViewFile("bad.view", read, problem), LevelViewRead::Refused);
+        EXPECT_EQ(problem, "it is not a file");
+        EXPECT_FALSE(fifo.blocked());
     }
     // A folder stays in the way of a write; the failure is reported.
     fs::remove_all("bad.view");
