@@ -22,5 +22,10 @@
 // farther out than a view file may hold (kFarthestViewCoordinate).
 std::optional<LevelView> FramingView(const Box& bounds, float fieldOfView, float nearPlane);
 
+// The editor's projection as it starts, which a start view written with a new level frames
+// the level for.
+constexpr float kStartFieldOfView = 1.3962634f;  // 80 degrees
+constexpr float kStartNearPlane = 1.0f;
+
 // How far ahead of the view, along its forward axis, the box's farthest corner lies.
 float FarthestCornerDepth(const Box& bounds, const LevelView& view);

@@ -11,6 +11,9 @@ namespace {
 
 constexpr float kFarPlaneStep = 50.0f;
 
+static_assert(kStartFieldOfView == kFieldOfView && kStartNearPlane == kNearPlane,
+              "the importer frames its start views for the editor's projection at start");
+
 }  // namespace
 
 void ViewWholeLevel() {

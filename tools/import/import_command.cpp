@@ -8,8 +8,9 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
         "reads) and writes a level folder: NAME.kq, its textures and black lightmaps as BMP "
-        "files, and NAME.lit with the scene's lights. OUTDIR must not exist or be empty; "
-        "nothing is left there when the import fails.",
+        "files, NAME.lit with the scene's lights and NAME.view, the editor's start view of "
+        "the whole level. OUTDIR must not exist or be empty; nothing is left there when the "
+        "import fails.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
