@@ -8,6 +8,7 @@
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
+#include "interchange/level_start_view.h"
 #include "interchange/level_textures.h"
 #include "interchange/quake3_scene.h"
 #include "interchange/scene_reader.h"
@@ -93,13 +94,21 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     std::vector<std::string> notes;
-    const auto lights = PlaceLevelLights(scene.lights, SceneBounds(scene), notes);
+    const std::array<float, 6> bounds = SceneBounds(scene);
+    const auto lights = PlaceLevelLights(scene.lights, bounds, notes);
     for (const std::string& note : notes) Tell(options.warning, note);
     const fs::path lightFile = folder / (summary.levelName + ".lit");
     if (!WriteLevelLightFile(lightFile, lights)) {
         error = "cannot write " + lightFile.string();
         return false;
     }
+    const fs::path viewFile = folder / (summary.levelName + ".view");
+    notes.clear();
+    if (!WriteLevelStartView(viewFile, bounds, notes)) {
+        error = "cannot write " + viewFile.string();
+        return false;
+    }
+    for (const std::string& note : notes) Tell(options.warning, note);
     summary.objects = objects.size();
     summary.textures = base.names.size();
     summary.lights = lights.size();

@@ -43,8 +43,9 @@ struct ImportSummary {
 
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
-// black lightmaps as BMP files, and NAME.lit. All or nothing: on failure nothing is left at
-// outDir and `error` holds one line saying what is wrong.
+// black lightmaps as BMP files, NAME.lit, and NAME.view with a start view of the whole level
+// (none, with a warning, for a level too far out for a view file). All or nothing: on failure
+// nothing is left at outDir and `error` holds one line saying what is wrong.
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error);
 
 // The level name used for a source when none is given: its stem reduced to plain characters.

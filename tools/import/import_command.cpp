@@ -8,8 +8,9 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
         "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level "
-        "folder: NAME.kq, its textures and black lightmaps as BMP files, and NAME.lit with "
-        "the scene's lights. OUTDIR must not exist or be empty; nothing is left there when the "
+        "folder: NAME.kq, its textures and black lightmaps as BMP files, NAME.lit with the "
+        "scene's lights and NAME.view, the editor's start view of the whole level. OUTDIR "
+        "must not exist or be empty; nothing is left there when the "
         "import fails.",
         "lumaren-import"};
     std::string source, outDir;
