@@ -104,7 +104,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     }
     const fs::path viewFile = folder / (summary.levelName + ".view");
     notes.clear();
-    if (!WriteLevelStartView(viewFile, bounds, notes)) {
+    if (!WriteLevelStartView(viewFile, bounds, scene.starts, notes)) {
         error = "cannot write " + viewFile.string();
         return false;
     }

@@ -53,12 +53,14 @@ void CheckObject(const LevelObject& object, const Level& level, std::set<uint32_
     baseTextures.insert(object.textureIndex);
 }
 
-// The start view shows the level as written: its box is the one the editor draws.
-void CheckStartView(const Level& level, const fs::path& file) {
+// The start view is the source's start, or shows the level as written: its box is the one the
+// editor draws.
+void CheckStartView(const Level& level, const fs::path& file,
+                    const std::optional<LevelView>& start) {
     const std::optional<Box> bounds = DrawnLevelBounds(level);
     ASSERT_TRUE(bounds);
     const std::optional<LevelView> framing =
-        FramingView(*bounds, kStartFieldOfView, kStartNearPlane);
+        start ? start : FramingView(*bounds, kStartFieldOfView, kStartNearPlane);
     ASSERT_TRUE(framing) << "a small level has its start view";
     LevelView view;
     std::string problem;
@@ -72,7 +74,8 @@ void CheckStartView(const Level& level, const fs::path& file) {
 
 }  // namespace
 
-LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name) {
+LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name,
+                            const std::optional<LevelView>& start) {
     LevelFacts facts;
     Level level{};
     const fs::path levelFile = folder / (name + ".kq");
@@ -102,7 +105,7 @@ LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name) {
             EXPECT_FALSE(baseTextures.count(t)) << texture << " is a lightmap and a base texture";
         }
     }
-    CheckStartView(level, folder / (name + ".view"));
+    CheckStartView(level, folder / (name + ".view"), start);
     ReleaseLevel(level);
 
     const std::string lights = ReadFileBytes(folder / (name + ".lit"));

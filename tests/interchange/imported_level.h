@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "interchange/import_scene.h"
+#include "level/level_view.h"
 
 // What a check of a written level folder found.
 struct LevelFacts {
@@ -30,9 +32,10 @@ ImportRun RunImport(const std::filesystem::path& source, const std::filesystem::
 // kind-1 objects within 65,536 vertices, face indices inside, texture and lightmap indices
 // inside the table, plain texture names of at most 49 characters naming files in the folder,
 // square power-of-two lightmap BMPs used as nothing else, lightmap UVs inside [0, 1], a start
-// view that frames the level's drawn box, and a light file with at least one light. Reports
-// failures through gtest.
-LevelFacts CheckLevelFolder(const std::filesystem::path& folder, const std::string& name);
+// view (`start` when the source places a player, else the view that frames the level's drawn
+// box), and a light file with at least one light. Reports failures through gtest.
+LevelFacts CheckLevelFolder(const std::filesystem::path& folder, const std::string& name,
+                            const std::optional<LevelView>& start = std::nullopt);
 
 // Every file below the folder, relative to it.
 std::vector<std::string> FilesBelow(const std::filesystem::path& folder);

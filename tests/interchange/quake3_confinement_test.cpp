@@ -129,7 +129,7 @@ TEST_F(Quake3ConfinementTest, NamesInTheMapOrPackageNeverLeadOutside) {
                     << file << " written outside the output folder";
             }
         }
-        CheckLevelFolder("deep/a/b/out", "room");
+        CheckLevelFolder("deep/a/b/out", "room", quake3_fixture::RoomStartView());
         EXPECT_FALSE(HasColour("deep/a/b/out", kWallColour)) << "a picture found by climbing";
         EXPECT_NE(Joined(run.warnings)
                       .find("no picture found for 4 shaders, drawn in grey: ../../../wall, " +
@@ -193,7 +193,7 @@ TEST_F(Quake3ConfinementTest, FilesOutsideOrNotRegularAreRefusedByName) {
         ASSERT_TRUE(refused.ok) << refused.error;
         EXPECT_NE(Joined(refused.warnings).find(c.refusal + "\n"), std::string::npos)
             << Joined(refused.warnings);
-        CheckLevelFolder("refused", "room");
+        CheckLevelFolder("refused", "room", quake3_fixture::RoomStartView());
         if (c.fifo) {
             EXPECT_FALSE(fifo->blocked());
             fifo.reset();

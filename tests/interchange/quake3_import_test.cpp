@@ -62,7 +62,7 @@ protected:
     void ExpectRoom(const ImportRun& run, const fs::path& folder, const std::string& name) {
         ASSERT_TRUE(run.ok) << run.error;
         EXPECT_EQ(run.summary.triangles, q3::kRoomTriangles) << "the patch is tessellated";
-        const LevelFacts facts = CheckLevelFolder(folder, name);
+        const LevelFacts facts = CheckLevelFolder(folder, name, quake3_fixture::RoomStartView());
         EXPECT_EQ(facts.faces, q3::kRoomTriangles);
         EXPECT_EQ(MiddleColour(folder / "wall.bmp"), (std::array<int, 3>{200, 100, 50}));
         EXPECT_EQ(MiddleColour(folder / "stone.bmp"), (std::array<int, 3>{40, 80, 160}))
@@ -191,7 +191,7 @@ TEST_F(Quake3ImportTest, KeptLightmapLayoutIsTheMaps) {
                                         "lightmap texels of their own"),
               std::string::npos)
         << Joined(run.warnings);
-    const LevelFacts facts = CheckLevelFolder("out", "room");
+    const LevelFacts facts = CheckLevelFolder("out", "room", quake3_fixture::RoomStartView());
     EXPECT_EQ(facts.faces, q3::kRoomTriangles);
     ImagePixels lightmap{};
     ASSERT_EQ(ReadBmp("out/lightmap00.bmp", lightmap), 1);

@@ -119,6 +119,14 @@ std::string Tga(int side, uint8_t red, uint8_t green, uint8_t blue) {
 
 }  // namespace
 
+LevelView RoomStartView() {
+    LevelView view;
+    view.position[0] = 0;
+    view.position[1] = -104 + 26;
+    view.position[2] = -128;
+    return view;
+}
+
 std::string RoomMap(int rooms) {
     Lumps lumps;
     PutShader(lumps.shaders, "textures/test/wall", 0);

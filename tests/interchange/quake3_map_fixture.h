@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "level/level_view.h"
+
 // A small Quake 3 map written by the tests and the benchmarks: closed box rooms of 512 x 512 x
 // 256 map units side by side along x, the first around the origin (z from -128 to 128), each
 // with a curved patch on its floor and a light of colour (1, 0.5, 0.25) in the middle, plus one
@@ -30,6 +32,9 @@ constexpr int kLightmapCells = 16;
 constexpr float kLightmapCell = 0.25f, kLightmapSpan = 0.225f;
 
 std::string RoomMap(int rooms = 1);
+// The map's start as the importer's start view: the eye 26 units above the spawn point at
+// (0, -128, -104), turned to look along the map's +y, which is the level's +z.
+LevelView RoomStartView();
 // The pictures (24-bit TGA, wall 200, 100, 50; stone 40, 80, 160; lamp) and the shader
 // script.
 Files RoomPictures();
