@@ -59,6 +59,11 @@ TEST(BakePreview, DrawsTheBuiltLevelFromTheChosenCamera) {
     ImagePixels back;
     ASSERT_TRUE(ReadBmp("back.bmp", back));
     EXPECT_TRUE(Black(back, 500, 200)) << "turned away from the wall";
+
+    // The level named after the camera is the level, not a sixth number.
+    ASSERT_EQ(Bake("--build static --preview named.bmp --camera 0,0,0,180,0 data/demo.kq"), 0)
+        << ReadFileBytes("err.txt");
+    EXPECT_EQ(ReadFileBytes("named.bmp"), ReadFileBytes("back.bmp"));
 }
 
 TEST(BakePreview, ALevelWithoutALogoShowsNoBoxWhereTheLogoWouldBe) {

@@ -72,7 +72,10 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
                    "Where the preview looks from: X,Y,Z,YAW,PITCH (degrees; default: where "
                    "the editor starts, the level's start view NAME.view or 0,0,0,0,0)")
         ->delimiter(',')
-        ->expected(5);
+        ->expected(5)
+        // One word after the flag holds the five numbers, so a level named after it is not
+        // taken for a sixth.
+        ->allow_extra_args(false);
     bool shadowsOff = false;
     app.add_flag("--shadows-off", shadowsOff, "Cast no shadow rays");
     app.add_option("--threads", options.settings.threads,
