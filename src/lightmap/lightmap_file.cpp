@@ -13,9 +13,6 @@
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 
-uint32_t lightmapFilesWritten = 0;
-uint32_t lightmapFilesFailed = 0;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,8 +84,6 @@ int Write(const uint8_t* buffer, uint32_t size, const char* name) {
 
 }  // namespace
 
-int WriteLightmapBmp(const uint8_t* buffer, uint32_t size, const char* name) {
-    const int result = Write(buffer, size, name);
-    ++(result ? lightmapFilesWritten : lightmapFilesFailed);
-    return result;
+int WriteLightmapBmpFile(const uint8_t* buffer, uint32_t size, const char* name) {
+    return Write(buffer, size, name);
 }

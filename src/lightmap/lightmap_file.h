@@ -6,8 +6,4 @@
 // the lightmap texture's own name in the data folder, so every later load shows it. The old
 // file is replaced only by a complete new one. Names that would land outside the data folder
 // are refused. Returns 1 on success, 0 on failure (logged).
-int WriteLightmapBmp(const uint8_t* buffer, uint32_t size, const char* name);
-
-// How the writes of this run went, for reports.
-extern uint32_t lightmapFilesWritten;
-extern uint32_t lightmapFilesFailed;
+int WriteLightmapBmpFile(const uint8_t* buffer, uint32_t size, const char* name);

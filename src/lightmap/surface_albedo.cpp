@@ -6,7 +6,6 @@
 
 #include "base/log.h"
 #include "level/pixel_channels.h"
-#include "level/textures.h"
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
 
@@ -30,10 +29,10 @@ struct TextureColours {
     }
 };
 
-TextureColours ReadTexture(uint32_t textureIndex) {
+TextureColours ReadTexture(std::span<const platform::SurfaceRef> textures, uint32_t textureIndex) {
     TextureColours colours;
     platform::Surface* surface =
-        textureIndex < textureSurfaces.size() ? textureSurfaces[textureIndex].get() : nullptr;
+        textureIndex < textures.size() ? textures[textureIndex].get() : nullptr;
     platform::LockedSurface locked;
     bool isLocked = false;
     for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i)
@@ -101,31 +100,35 @@ bool MapTexture(const LevelObject& object, uint32_t face, TextureMap& map) {
 
 }  // namespace
 
-std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uint32_t threads) {
+std::vector<float> TexelAlbedo(const TexelNumbering& numbering,
+                               std::span<const platform::SurfaceRef> textureSurfaces, float scale,
+                               uint32_t threads) {
+    const LightmapTables& tables = numbering.tables();
     // Surfaces are locked one at a time, here, before the threads start.
     std::map<uint32_t, TextureColours> textures;
     const LevelObject* seen = nullptr;  // runs of texels share an object: looked up once
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        const Lightmap& lightmap = lightmaps[l];
+    for (uint32_t l = 0; l < tables.lightmapCount; ++l) {
+        const Lightmap& lightmap = tables.lightmaps[l];
         for (size_t t = 0; t < static_cast<size_t>(lightmap.size) * lightmap.size; ++t) {
             const LevelObject* object = lightmap.texels[t].object;
             if (!object || object == seen) continue;
             seen = object;
             if (!textures.contains(object->textureIndex)) {
-                textures.emplace(object->textureIndex, ReadTexture(object->textureIndex));
+                textures.emplace(object->textureIndex,
+                                 ReadTexture(textureSurfaces, object->textureIndex));
             }
         }
     }
     std::vector<float> albedo(3 * numbering.count(), 0.0f);
     // Bands of rows, so a level with one large lightmap keeps every thread busy too.
     std::vector<std::pair<uint32_t, uint32_t>> bands;
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask)
+    for (uint32_t l = 0; l < tables.lightmapCount; ++l) {
+        for (uint32_t row = 0; row < tables.lightmaps[l].size; row += kRowsPerTask)
             bands.emplace_back(l, row);
     }
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const auto [l, firstRow] = bands[b];
-        const Lightmap& lightmap = lightmaps[l];
+        const Lightmap& lightmap = tables.lightmaps[l];
         const uint32_t n = lightmap.size;
         const LevelObject* object = nullptr;
         const TextureColours* texture = nullptr;

@@ -10,14 +10,12 @@
 #include "build_progress.h"
 #include "interchange/gltf_export.h"
 #include "lightmap/bake_settings.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
-#include "lightmap/lightmap_file.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/clock.h"
 #include "preview.h"
 #include "surface_export.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

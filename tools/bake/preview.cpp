@@ -7,6 +7,7 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/logo.h"
+#include "world/level_lightmaps.h"
 
 int WritePreview(const std::string& path, const PreviewCamera& view) {
     // The editor's default window: its size, projection and the start-up device states.
@@ -22,7 +23,7 @@ int WritePreview(const std::string& path, const PreviewCamera& view) {
 
     device->BeginScene();
     device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-    RenderFrame(*device);
+    RenderFrame(*device, levelLightmaps.tables);
     device->EndScene();
     DrawLogo(*backBuffer, kDefaultHeight);
     return SaveSurfaceBmp(*backBuffer, path.c_str());
