@@ -119,7 +119,7 @@ bool DynamicLightDue(const Light& light) {
     return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
 }
 
-// Locks the targets' surfaces, bakes them and hands back what the bake made.
+// Bakes the targets whose surfaces are ready with the level's shadow cache and counters.
 BakeOutput Bake(uint32_t flags, const BakeSettings& settings,
                 const std::vector<StaticTarget>& statics,
                 const std::vector<DynamicTarget>& dynamics) {
@@ -203,23 +203,15 @@ void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObs
 }
 
 int CalculateLightmap(uint32_t lightmapIndex) {
-    return CalculateLightmap(lightmapIndex, EditorBakeSettings());
-}
-
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings) {
     const std::vector<StaticTarget> statics = {LockStaticTarget(lightmapIndex)};
-    const BakeOutput output = Bake(kBuildStatic, settings, statics, {});
+    const BakeOutput output = Bake(kBuildStatic, EditorBakeSettings(), statics, {});
     return FinishStaticTarget(statics[0],
                               output.lightmaps.empty() ? nullptr : &output.lightmaps[0]);
 }
 
 int CalculateDynamicLightmap(const Light& light) {
-    return CalculateDynamicLightmap(light, EditorBakeSettings());
-}
-
-int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings) {
     const std::vector<DynamicTarget> dynamics = {LockDynamicTarget(light)};
-    const BakeOutput output = Bake(kBuildDynamic, settings, {}, dynamics);
+    const BakeOutput output = Bake(kBuildDynamic, EditorBakeSettings(), {}, dynamics);
     return FinishDynamicTarget(dynamics[0],
                                output.dynamicLights.empty() ? nullptr : &output.dynamicLights[0]);
 }

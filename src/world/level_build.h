@@ -27,11 +27,9 @@ void BuildLightmaps(uint32_t flags, const BakeSettings& settings,
 // file. Returns 0 when the surface cannot be locked or does not fit the lightmap, or memory is
 // short; nothing is changed then.
 int CalculateLightmap(uint32_t lightmapIndex);
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings);
 
 // The dynamic lightmaps of one dynamic light as a build calculates them, into its slots'
 // surfaces; dlmDirty is left alone. Slots left without a surface by a failed target build are
 // skipped. Returns 0 when a slot's surface cannot be locked or does not fit, or memory is
 // short; the other slots are done.
 int CalculateDynamicLightmap(const Light& light);
-int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings);
