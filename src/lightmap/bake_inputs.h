@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "level/level.h"
 #include "lightmap/bake_settings.h"
+#include "lightmap/base_textures.h"
 #include "lightmap/lightmap.h"
 #include "lights/light.h"
-#include "pixels/surface.h"
 
 // Build flags: which halves of a build run.
 constexpr uint32_t kBuildStatic = 1;
@@ -25,8 +24,9 @@ struct DynamicLightJob {
 struct BakeScene {
     const Level& level;            // kind-1 objects in world space, with their face planes
     const LightmapTables& layout;  // the texel grids (lightmapDirty is not read)
-    // The level's texture surfaces: bounce light reads the base textures' colours.
-    std::span<const platform::SurfaceRef> textures;
+    // The colours of its base textures (ReadBaseTextures), which bounce light reflects; null
+    // for a bake without bounces.
+    const BaseTextureColours* baseTextures;
     const Light* lights;          // the first light of the list, then on in list order
     const uint8_t* ambientColor;  // blue, green, red
 };

@@ -68,8 +68,9 @@ QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
         const size_t last = std::min(first + kTexelsPerTask, size * size);
         DirectLight(l, first, last, &direct_[3 * (numbering_.First(l) + first)]);
     });
-    const std::vector<float> albedo =
-        TexelAlbedo(numbering_, scene.textures, quality.bounceScale, threads);
+    const BaseTextureColours none;
+    const std::vector<float> albedo = TexelAlbedo(
+        numbering_, scene.baseTextures ? *scene.baseTextures : none, quality.bounceScale, threads);
     bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, rays_, threads);
     ReportShadowCounts(shadows);
 }

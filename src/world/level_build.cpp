@@ -119,11 +119,17 @@ bool DynamicLightDue(const Light& light) {
     return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
 }
 
+// The base textures' colours for a bake whose static half bounces light.
+BaseTextureColours BaseTexturesFor(const BakeSettings& settings, bool anyStatic) {
+    if (!anyStatic || settings.quality.bounces == 0) return {};
+    return ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+}
+
 // Bakes the targets whose surfaces are ready with the level's shadow cache and counters.
-BakeOutput Bake(uint32_t flags, const BakeSettings& settings,
+BakeOutput Bake(uint32_t flags, const BakeSettings& settings, const BaseTextureColours& base,
                 const std::vector<StaticTarget>& statics,
                 const std::vector<DynamicTarget>& dynamics) {
-    BakeInputs inputs = {LoadedLevelScene(), settings, flags, {}, {}};
+    BakeInputs inputs = {LoadedLevelScene(&base), settings, flags, {}, {}};
     for (const StaticTarget& target : statics) {
         if (target.locked.readiness == SurfaceReadiness::Locked) {
             inputs.staticLightmaps.push_back(target.lightmapIndex);
@@ -148,12 +154,14 @@ void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
 
 void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
-    std::vector<StaticTarget> statics;
-    if (flags & kBuildStatic) {
-        for (uint32_t i = 0; i < lightmapCount; ++i) {
-            if (lightmapDirty[i] != 0) statics.push_back(LockStaticTarget(i));
-        }
+    std::vector<uint32_t> dirty;
+    for (uint32_t i = 0; (flags & kBuildStatic) && i < lightmapCount; ++i) {
+        if (lightmapDirty[i] != 0) dirty.push_back(i);
     }
+    // Read before the lightmaps' own surfaces are locked.
+    const BaseTextureColours base = BaseTexturesFor(settings, !dirty.empty());
+    std::vector<StaticTarget> statics;
+    for (uint32_t i : dirty) statics.push_back(LockStaticTarget(i));
     std::vector<DynamicTarget> dynamics;
     std::vector<Light*> dueLights;
     std::vector<uint32_t> positions;  // of the due lights in the list
@@ -168,7 +176,7 @@ void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObs
         }
     }
     const uint32_t locking = platform::MillisecondClock() - t0;
-    const BakeOutput output = Bake(flags, settings, statics, dynamics);
+    const BakeOutput output = Bake(flags, settings, base, statics, dynamics);
     if (flags & kBuildStatic) {
         const uint32_t t1 = platform::MillisecondClock();
         size_t next = 0;
@@ -204,14 +212,14 @@ void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObs
 
 int CalculateLightmap(uint32_t lightmapIndex) {
     const std::vector<StaticTarget> statics = {LockStaticTarget(lightmapIndex)};
-    const BakeOutput output = Bake(kBuildStatic, EditorBakeSettings(), statics, {});
+    const BakeOutput output = Bake(kBuildStatic, EditorBakeSettings(), {}, statics, {});
     return FinishStaticTarget(statics[0],
                               output.lightmaps.empty() ? nullptr : &output.lightmaps[0]);
 }
 
 int CalculateDynamicLightmap(const Light& light) {
     const std::vector<DynamicTarget> dynamics = {LockDynamicTarget(light)};
-    const BakeOutput output = Bake(kBuildDynamic, EditorBakeSettings(), {}, dynamics);
+    const BakeOutput output = Bake(kBuildDynamic, EditorBakeSettings(), {}, {}, dynamics);
     return FinishDynamicTarget(dynamics[0],
                                output.dynamicLights.empty() ? nullptr : &output.dynamicLights[0]);
 }

@@ -9,9 +9,9 @@
 
 LevelLightmaps levelLightmaps;
 
-BakeScene LoadedLevelScene() {
-    return {TheLevel(), levelLightmaps.tables, textureSurfaces,
-            LightList ? LightList->next : nullptr, ambientColor};
+BakeScene LoadedLevelScene(const BaseTextureColours* baseTextures) {
+    return {TheLevel(), levelLightmaps.tables, baseTextures, LightList ? LightList->next : nullptr,
+            ambientColor};
 }
 
 BakeSettings EditorBakeSettings() {

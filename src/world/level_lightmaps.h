@@ -40,9 +40,9 @@ inline uint32_t& dlmFill = levelLightmaps.dlmFill;
 inline uint32_t& lightmapFilesWritten = levelLightmaps.lightmapFilesWritten;
 inline uint32_t& lightmapFilesFailed = levelLightmaps.lightmapFilesFailed;
 
-// The loaded level (TheLevel()), its lightmap tables, texture surfaces, lights and ambient
-// colour as a bake sees them.
-BakeScene LoadedLevelScene();
+// The loaded level (TheLevel()), its lightmap tables, lights and ambient colour as a bake sees
+// them, with the colours of its base textures when given (a bake with bounces needs them).
+BakeScene LoadedLevelScene(const BaseTextureColours* baseTextures = nullptr);
 
 // The settings of the editor's own builds: the defaults, with the shadow and filter switches
 // as its keys have left them (shadowsOff, dlmBlur, dlmFill).

@@ -39,7 +39,7 @@ struct OwnedLevel {
     uint32_t lights = 0, dynamicLights = 0;
     uint8_t ambient[3] = {};
 
-    BakeScene Scene() const { return {level, tables, textures, lightList->next, ambient}; }
+    BakeScene Scene() const { return {level, tables, nullptr, lightList->next, ambient}; }
 };
 
 void Load(const fs::path& folder, OwnedLevel& owned) {

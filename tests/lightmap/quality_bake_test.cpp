@@ -110,7 +110,8 @@ TEST(QualityBake, FurnaceRoomGivesBackTheGeometricSeriesOfItsReflectance) {
     for (uint32_t bounces : {1u, 2u, 4u, 6u}) {
         BakeSettings settings = QualitySettings(2);
         settings.quality.bounces = bounces;
-        const QualityBake bake(LoadedLevelScene(), settings, nullptr, levelLightmaps.shadows);
+        const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+        const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
         const double direct = CoveredMean(bake, false);
         const double total = CoveredMean(bake, true);
         const double series = direct * (1 - std::pow(kGrey, bounces + 1)) / (1 - kGrey);
@@ -229,7 +230,8 @@ TEST_F(LitRoom, TexelsAgreeWithAPlainPathTracer) {
     BakeSettings settings = QualitySettings(2);
     settings.quality.bounces = 2;
     settings.quality.shadowSamples = 64;
-    const QualityBake bake(LoadedLevelScene(), settings, nullptr, levelLightmaps.shadows);
+    const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+    const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
     const RayScene rays(TheLevel());
     const Light& light = *LightList->next;
     for (const FloorTexel& texel : kFloorTexels) {
@@ -268,7 +270,8 @@ TEST_F(LitRoom, TexelSamplesAverageTheLightOverTheFootprint) {
     settings.quality.bounces = 1;  // the direct field is kept with bounces
     settings.quality.bounceScale = 0;
     LightList->next->radius = 0;
-    const QualityBake bake(LoadedLevelScene(), settings, nullptr, levelLightmaps.shadows);
+    const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+    const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
     std::mt19937 random(3);
     std::uniform_real_distribution<double> within(0, 1);
     // Across the hard shadow's edge beyond the block, where a centre alone would step.
