@@ -54,7 +54,6 @@ struct BakeOutput {
 // and cacheMisses, which the caller owns and carries from build to build. The lightmaps are lit
 // one after the other, each texel in order with the cache as the one before left it (on the
 // settings' threads with the same result), so the cache and counters end as that order leaves
-// them. Reads no process-wide state and writes no file and no surface, only a few log lines
-// (the quality options, a base texture that cannot be read, memory that is short): two bakes
-// of two scenes may run side by side.
+// them. Reads no process-wide state and writes no file, no surface and no log line but one
+// when memory is short: two bakes of two scenes may run side by side.
 BakeOutput BakeLightmaps(const BakeInputs& inputs, ShadowState& shadows);

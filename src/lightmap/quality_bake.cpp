@@ -39,6 +39,14 @@ double PointLight(const Light& light, const FootprintPoint& point, bool castsRay
 
 }  // namespace
 
+void LogQualityBake(const BakeQuality& quality) {
+    LogMessage(
+        "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
+        "texel samples %u\n",
+        quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
+        quality.texelSamples);
+}
+
 QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
                          const ShadowIndex* shadowIndex, ShadowState& shadows)
     : scene_(scene),
@@ -48,11 +56,6 @@ QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
       rays_(scene.level) {
     const LightmapTables& layout = scene.layout;
     const BakeQuality& quality = settings.quality;
-    LogMessage(
-        "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
-        "texel samples %u\n",
-        quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
-        quality.texelSamples);
     if (quality.bounces == 0) return;
     const uint32_t threads = settings.ThreadCount();
     direct_.assign(3 * numbering_.count(), 0.0f);

@@ -13,6 +13,9 @@
 
 class ShadowIndex;
 
+// The log line that announces a static bake with options beyond direct light.
+void LogQualityBake(const BakeQuality& quality);
+
 // The static bake with the options of BakeQuality beyond direct light: each texel lit at
 // several points of its footprint, penumbrae from lights with a radius, ambient light scaled
 // by its occlusion and light bounced between surfaces. Built once per static half, after the
@@ -23,6 +26,8 @@ class ShadowIndex;
 // into the hits and misses of the `shadows` given; its cache is neither used nor changed.
 class QualityBake {
 public:
+    // A bake with these options is announced in the log by its caller (LogQualityBake), so
+    // the bake itself writes no log line.
     QualityBake(const BakeScene& scene, const BakeSettings& settings,
                 const ShadowIndex* shadowIndex, ShadowState& shadows);
 

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "level/textures.h"
 #include "lightmap/light_targets.h"
+#include "lightmap/quality_bake.h"
 #include "lightmap/surface_pixels.h"
 #include "lights/light_list.h"
 #include "platform/clock.h"
@@ -119,9 +120,12 @@ bool DynamicLightDue(const Light& light) {
     return light.isDynamic != 0 && light.dlmDirty != 0 && LightTargetsUsable(light);
 }
 
-// The base textures' colours for a bake whose static half bounces light.
-BaseTextureColours BaseTexturesFor(const BakeSettings& settings, bool anyStatic) {
-    if (!anyStatic || settings.quality.bounces == 0) return {};
+// Announces a static half beyond direct light and reads the base textures' colours its
+// bounces reflect, as the build always has before it locks the lightmaps' own surfaces.
+BaseTextureColours PrepareQualityBake(const BakeSettings& settings, bool anyStatic) {
+    if (!anyStatic || settings.quality.IsDirectOnly()) return {};
+    LogQualityBake(settings.quality);
+    if (settings.quality.bounces == 0) return {};
     return ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
 }
 
@@ -159,7 +163,7 @@ void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObs
         if (lightmapDirty[i] != 0) dirty.push_back(i);
     }
     // Read before the lightmaps' own surfaces are locked.
-    const BaseTextureColours base = BaseTexturesFor(settings, !dirty.empty());
+    const BaseTextureColours base = PrepareQualityBake(settings, !dirty.empty());
     std::vector<StaticTarget> statics;
     for (uint32_t i : dirty) statics.push_back(LockStaticTarget(i));
     std::vector<DynamicTarget> dynamics;
