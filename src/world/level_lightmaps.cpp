@@ -43,7 +43,7 @@ int BuildLightTargets(Light& light) {
 }
 
 int WriteLightmapBmp(const uint8_t* buffer, uint32_t size, const char* name) {
-    const int result = WriteLightmapBmpFile(buffer, size, name);
+    const int result = WriteLightmapBmpFile(buffer, size, name, TheLevel(), levelLightmaps.tables);
     ++(result ? lightmapFilesWritten : lightmapFilesFailed);
     return result;
 }
