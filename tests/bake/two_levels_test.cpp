@@ -1,5 +1,6 @@
 // Two levels baked in one process, one after the other and side by side on threads, against
-// each level baked alone and against lumaren-bake baking it in a process of its own.
+// each level baked alone and against lumaren-bake baking it in a process of its own: the
+// direct bake and one with every option beyond direct light.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "level/image_writer.h"
 #include "level/level.h"
 #include "level/textures.h"
+#include "lightmap/base_textures.h"
 #include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "support/test_dir.h"
@@ -38,8 +40,9 @@ struct OwnedLevel {
     Light* lightList = nullptr;
     uint32_t lights = 0, dynamicLights = 0;
     uint8_t ambient[3] = {};
+    BaseTextureColours baseTextures;
 
-    BakeScene Scene() const { return {level, tables, nullptr, lightList->next, ambient}; }
+    BakeScene Scene() const { return {level, tables, &baseTextures, lightList->next, ambient}; }
 };
 
 void Load(const fs::path& folder, OwnedLevel& owned) {
@@ -56,6 +59,7 @@ void Load(const fs::path& folder, OwnedLevel& owned) {
     levelLightmaps.tables = {};
     owned.textures = std::move(textureSurfaces);
     textureSurfaces.clear();
+    owned.baseTextures = ReadBaseTextures(owned.tables, owned.textures);
     owned.lightList = LightList;
     owned.lights = lightCount;
     owned.dynamicLights = dynamicLightCount;
@@ -80,10 +84,24 @@ void Release(OwnedLevel& owned) {
     fs::current_path(previous);
 }
 
+// A bake of each level, with lumaren-bake's options for the same.
+struct BakeKind {
+    const char* name;
+    BakeQuality quality;
+    const char* arguments;
+};
+const BakeKind kBakeKinds[] = {
+    {"direct", {}, ""},
+    {"quality",
+     {1, 1.0f, 4, 64.0f, 2},
+     " --bounces 1 --bounce-scale 1 --shadow-samples 4 --ao 64 --texel-samples 2"},
+};
+
 // A full build of the level: every lightmap, every dynamic light with all of its slots.
-BakeInputs FullBuild(const OwnedLevel& owned, uint32_t threads) {
+BakeInputs FullBuild(const OwnedLevel& owned, const BakeKind& kind, uint32_t threads) {
     BakeInputs inputs = {owned.Scene(), BakeSettings{}, kBuildStatic | kBuildDynamic, {}, {}};
     inputs.settings.threads = threads;
+    inputs.settings.quality = kind.quality;
     for (uint32_t i = 0; i < owned.tables.lightmapCount; ++i) inputs.staticLightmaps.push_back(i);
     for (const Light* light = owned.lightList->next; light; light = light->next) {
         if (!light->isDynamic) continue;
@@ -108,9 +126,9 @@ std::string BytesOf(const ColourBuffer& buffer) {
 }
 
 // Bakes the level with a shadow state of its own, fresh as a process starts with it.
-BakeBytes BakeAlone(const OwnedLevel& owned, uint32_t threads) {
+BakeBytes BakeAlone(const OwnedLevel& owned, const BakeKind& kind, uint32_t threads) {
     ShadowState shadows = {};
-    const BakeOutput output = BakeLightmaps(FullBuild(owned, threads), shadows);
+    const BakeOutput output = BakeLightmaps(FullBuild(owned, kind, threads), shadows);
     BakeBytes bytes = {{}, shadows.hits, shadows.misses, shadows.cache.plane};
     for (const StaticLightmapColours& made : output.lightmaps) {
         bytes.buffers.push_back(BytesOf(made.lit));
@@ -126,9 +144,10 @@ BakeBytes BakeAlone(const OwnedLevel& owned, uint32_t threads) {
 
 // The lightmaps' unblurred colours as lumaren-bake wrote them into its copy of the folder,
 // in buffer order, and the counters it logged.
-BakeBytes BakeInItsOwnProcess(const fs::path& folder, const LightmapTables& tables) {
-    const std::string command =
-        "cd '" + folder.string() + "' && '" LUMAREN_BAKE_PATH "' >out.txt 2>err.txt";
+BakeBytes BakeInItsOwnProcess(const fs::path& folder, const BakeKind& kind,
+                              const LightmapTables& tables) {
+    const std::string command = "cd '" + folder.string() + "' && '" LUMAREN_BAKE_PATH "'" +
+                                kind.arguments + " >out.txt 2>err.txt";
     EXPECT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(folder / "err.txt");
     BakeBytes bytes = {{}, 0, 0, nullptr};
     for (uint32_t l = 0; l < tables.lightmapCount; ++l) {
@@ -167,7 +186,10 @@ TEST(TwoLevelsTest, BakeInOneProcessAsEachDoesInAProcessOfItsOwn) {
     for (const char* level : levels) {
         const std::string options =
             std::string(level) == "hall" ? " --scale 0 --hall" : " --scale 0";
-        for (const std::string& copy : {std::string(level), std::string(level) + "_alone"}) {
+        std::vector<std::string> copies = {level};
+        for (const BakeKind& kind : kBakeKinds)
+            copies.push_back(level + ("_" + std::string(kind.name)));
+        for (const std::string& copy : copies) {
             const std::string command =
                 "'" LUMAREN_MKDEMO_PATH "' " + copy + options + " >/dev/null";
             ASSERT_EQ(std::system(command.c_str()), 0);
@@ -176,34 +198,42 @@ TEST(TwoLevelsTest, BakeInOneProcessAsEachDoesInAProcessOfItsOwn) {
     OwnedLevel owned[2];
     for (int i = 0; i < 2; ++i) Load(dir.path() / levels[i], owned[i]);
 
-    BakeBytes alone[2];
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(levels[i]);
-        alone[i] = BakeAlone(owned[i], 1);
-        EXPECT_GT(alone[i].cacheHits + alone[i].cacheMisses, 0u);
-        EXPECT_GT(owned[i].tables.lightmapCount, 0u);
-        EXPECT_GT(alone[i].buffers.size(), 2 * owned[i].tables.lightmapCount) << "dynamic lights";
-        const BakeBytes process =
-            BakeInItsOwnProcess(dir.path() / (std::string(levels[i]) + "_alone"), owned[i].tables);
-        EXPECT_EQ(FileBuffers(alone[i], owned[i].tables.lightmapCount), process.buffers);
-        EXPECT_EQ(alone[i].cacheHits, process.cacheHits);
-        EXPECT_EQ(alone[i].cacheMisses, process.cacheMisses);
-    }
-    EXPECT_NE(alone[0].buffers, alone[1].buffers);
+    std::vector<BakeBytes> roomsOfEachKind;
+    for (const BakeKind& kind : kBakeKinds) {
+        SCOPED_TRACE(kind.name);
+        BakeBytes alone[2];
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(levels[i]);
+            alone[i] = BakeAlone(owned[i], kind, 1);
+            EXPECT_GT(alone[i].cacheHits + alone[i].cacheMisses, 0u);
+            EXPECT_GT(owned[i].tables.lightmapCount, 0u);
+            EXPECT_GT(alone[i].buffers.size(), 2 * owned[i].tables.lightmapCount)
+                << "dynamic lights";
+            const fs::path folder = dir.path() / (levels[i] + ("_" + std::string(kind.name)));
+            const BakeBytes process = BakeInItsOwnProcess(folder, kind, owned[i].tables);
+            EXPECT_EQ(FileBuffers(alone[i], owned[i].tables.lightmapCount), process.buffers);
+            EXPECT_EQ(alone[i].cacheHits, process.cacheHits);
+            EXPECT_EQ(alone[i].cacheMisses, process.cacheMisses);
+        }
+        EXPECT_NE(alone[0].buffers, alone[1].buffers);
+        roomsOfEachKind.push_back(alone[0]);
 
-    for (uint32_t threads : {1u, 2u, 3u}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        // One after the other, each with its own shadow state.
-        EXPECT_TRUE(BakeAlone(owned[0], threads) == alone[0]);
-        EXPECT_TRUE(BakeAlone(owned[1], threads) == alone[1]);
-        // Side by side.
-        BakeBytes together[2];
-        std::thread other([&] { together[1] = BakeAlone(owned[1], threads); });
-        together[0] = BakeAlone(owned[0], threads);
-        other.join();
-        EXPECT_TRUE(together[0] == alone[0]);
-        EXPECT_TRUE(together[1] == alone[1]);
+        for (uint32_t threads : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            // One after the other, each with its own shadow state.
+            EXPECT_TRUE(BakeAlone(owned[0], kind, threads) == alone[0]);
+            EXPECT_TRUE(BakeAlone(owned[1], kind, threads) == alone[1]);
+            // Side by side.
+            BakeBytes together[2];
+            std::thread other([&] { together[1] = BakeAlone(owned[1], kind, threads); });
+            together[0] = BakeAlone(owned[0], kind, threads);
+            other.join();
+            EXPECT_TRUE(together[0] == alone[0]);
+            EXPECT_TRUE(together[1] == alone[1]);
+        }
     }
+    // The options beyond direct light reach the lightmaps.
+    EXPECT_NE(roomsOfEachKind[0].buffers, roomsOfEachKind[1].buffers);
     for (OwnedLevel& level : owned) Release(level);
 }
 
