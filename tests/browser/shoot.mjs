@@ -1,10 +1,10 @@
 #!/usr/bin/env node
-// Serves view.html and one glb file on 127.0.0.1, has headless chromium screenshot the page at
-// 800 x 600 and prints what the page drew as JSON.
+// Serves view.html and one glb file on 127.0.0.1, has headless chromium draw the page at
+// 800 x 600, writes the picture the page hands back and prints what the page drew as JSON.
 // Usage: node shoot.mjs MODEL.glb OUT.png
 // Exits 77 when chromium cannot start, 1 on any other failure.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -12,7 +12,8 @@ import { fileURLToPath } from 'node:url';
 
 const kSkip = 77;
 const kChromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
-// Long enough for swiftshader on a loaded machine; only ends a chromium that hangs.
+// Long enough for swiftshader on a loaded machine; only ends a chromium that hangs or a page that
+// never finishes.
 const kGiveUpMs = 120000;
 
 const [modelArg, outArg] = process.argv.slice(2);
@@ -27,7 +28,20 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.glb': 'model/g
 
 let pageAsked = false;
 let drawn = null;
+let picture = null;
 let pageError = null;
+let chromium = null;
+const kPngDataUrl = 'data:image/png;base64,';
+
+// Chromium runs in a process group of its own, so its helper processes end with it.
+function endChromium(signal) {
+    if (!chromium) return;
+    try {
+        process.kill(-chromium.pid, signal);
+    } catch {
+        // Already gone.
+    }
+}
 
 function fileOf(urlPath) {
     if (urlPath === '/model.glb') return model;
@@ -42,9 +56,16 @@ const server = createServer((request, response) => {
         let body = '';
         request.on('data', (chunk) => { body += chunk; });
         request.on('end', () => {
-            if (urlPath === '/rendered') drawn = JSON.parse(body);
-            else pageError = body;
+            if (urlPath === '/picture' && body.startsWith(kPngDataUrl)) {
+                picture = Buffer.from(body.slice(kPngDataUrl.length), 'base64');
+            } else if (urlPath === '/rendered') {
+                drawn = JSON.parse(body);
+            } else {
+                pageError = body;
+            }
             response.end();
+            // The page has said all it will: the picture and what it drew, or why it failed.
+            if (drawn || pageError) endChromium('SIGTERM');
         });
         return;
     }
@@ -69,34 +90,34 @@ const args = [
     '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-gpu-sandbox', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-    // Without a virtual time budget the screenshot is taken at the load event, before the model
-    // has arrived; with one, chromium runs the page's tasks until it is idle (loads stop the clock).
-    '--window-size=800,600', '--virtual-time-budget=30000', `--screenshot=${out}`, url,
+    '--window-size=800,600', url,
 ];
 // Chromium refuses to run as root inside its sandbox.
 if (process.getuid() === 0) args.unshift('--no-sandbox');
 rmSync(out, { force: true });
-const chromium = spawn(kChromium, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+chromium = spawn(kChromium, args, { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
 let chromiumLog = '';
 chromium.stderr.on('data', (chunk) => { chromiumLog += chunk; });
-const giveUp = setTimeout(() => chromium.kill('SIGKILL'), kGiveUpMs);
+const giveUp = setTimeout(() => endChromium('SIGKILL'), kGiveUpMs);
 const [code, signal] = await new Promise((done) => {
     chromium.on('error', () => done([-1, null]));
     chromium.on('exit', (exitCode, exitSignal) => done([exitCode, exitSignal]));
 });
 clearTimeout(giveUp);
 server.close();
-rmSync(profile, { recursive: true, force: true });
+// Chromium's helper processes may still be closing files in the profile when it has exited.
+rmSync(profile, { recursive: true, force: true, maxRetries: 50, retryDelay: 100 });
 
 if (!pageAsked) {
     console.error(`SKIP: chromium did not start or never loaded the page (exit ${code ?? signal}):`);
     console.error(chromiumLog.trim());
     process.exit(kSkip);
 }
-if (pageError || !drawn || !existsSync(out)) {
+if (pageError || !drawn || !picture) {
     console.error(`FAIL: ${pageError ? `the page failed: ${pageError}`
-        : !drawn ? 'the page did not finish drawing before the screenshot' : 'no screenshot'}`);
+        : !drawn ? `the page did not finish drawing in ${kGiveUpMs / 1000} s` : 'no picture'}`);
     console.error(chromiumLog.trim());
     process.exit(1);
 }
+writeFileSync(out, picture);
 console.log(JSON.stringify(drawn));

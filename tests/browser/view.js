@@ -1,5 +1,6 @@
-// Shows view.html?model=FILE.glb from the editor's start camera, 800 x 600, unlit, and tells the
-// serving driver what it drew (POST /rendered) or why it could not (POST /failed).
+// Shows view.html?model=FILE.glb from the editor's start camera, 800 x 600, unlit, and hands the
+// serving driver the picture it drew (POST /picture, a PNG data URL) and what it drew
+// (POST /rendered), or why it could not (POST /failed).
 import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { LightmapExtension } from './lightmap_extension.js';
@@ -16,7 +17,7 @@ window.addEventListener('unhandledrejection', (event) => report('/failed', { err
 // The editor blends plain 8-bit values: textures are not decoded from sRGB, nor is the picture
 // encoded to it, so every value passes through as stored.
 THREE.ColorManagement.enabled = false;
-const renderer = new THREE.WebGLRenderer({ antialias: false });
+const renderer = new THREE.WebGLRenderer({ antialias: false, preserveDrawingBuffer: true });
 renderer.outputColorSpace = THREE.LinearSRGBColorSpace;
 renderer.setPixelRatio(1);
 renderer.setSize(kWidth, kHeight);
@@ -50,4 +51,7 @@ const scene = new THREE.Scene();
 scene.background = new THREE.Color(0, 0, 0);
 scene.add(gltf.scene);
 renderer.render(scene, camera);
+// The canvas itself is the picture: a screenshot of the page is taken when chromium decides the
+// page is idle, which on a loaded machine can come before the model is drawn.
+await fetch('/picture', { method: 'POST', body: renderer.domElement.toDataURL('image/png') });
 await report('/rendered', drawn);
