@@ -1,5 +1,6 @@
 // lumaren-fuzz-seeds OUTDIR: writes a seed corpus per fuzz target, made by our own writers:
-// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw, OUTDIR/obj and OUTDIR/bake.
+// OUTDIR/level, OUTDIR/light, OUTDIR/bmp, OUTDIR/raw, OUTDIR/obj, OUTDIR/bake, OUTDIR/view and
+// OUTDIR/bsp.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "lights/light_file.h"
 #include "lights/light_radius_tag.h"
 #include "mkdemo/demo_generator.h"
+#include "level/level_view_file.h"
+#include "quake3_map_fixture.h"
 #include "world/bake_quality_text.h"
 
 namespace {
@@ -70,6 +73,24 @@ bool WriteBakeSettingsSeed(const fs::path& to) {
     return fclose(file) == 0 && written;
 }
 
+bool WriteText(const fs::path& to, const std::string& bytes) {
+    FILE* file = fopen(to.c_str(), "wb");
+    if (!file) return false;
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && written;
+}
+
+// A start view away from the origin, its angles fractional.
+LevelView StartViewSeed() {
+    LevelView view;
+    view.position[0] = -659.75f;
+    view.position[1] = 477.5f;
+    view.position[2] = 1e-3f;
+    view.yawDegrees = 45;
+    view.pitchDegrees = -30.25f;
+    return view;
+}
+
 bool Copy(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -117,13 +138,15 @@ int main(int argc, char** argv) {
         fprintf(stderr, "lumaren-fuzz-seeds: %s\n", error.c_str());
         return 1;
     }
-    for (const char* corpus : {"level", "light", "bmp", "raw", "obj", "bake"})
+    for (const char* corpus : {"level", "light", "bmp", "raw", "obj", "bake", "view", "bsp"})
         fs::create_directories(out / corpus);
     bool ok = Copy(demo / "data/demo.kq", out / "level/demo.kq") &&
               WriteLevelFile(EveryKindLevel(plan), (out / "level/every_kind.kq").c_str()) &&
               Copy(demo / "data/demo.lit", out / "light/demo.lit") &&
               WriteLightsWithRadii(demo / "data/demo.lit", out / "light/radii.lit") &&
-              WriteObjSeeds(out / "obj") && WriteBakeSettingsSeed(out / "bake/settings.bake");
+              WriteObjSeeds(out / "obj") && WriteBakeSettingsSeed(out / "bake/settings.bake") &&
+              WriteLevelViewFile((out / "view/demo.view").string(), StartViewSeed()) &&
+              WriteText(out / "bsp/room.bsp", quake3_fixture::RoomMap());
     for (uint32_t side : {1u, 3u, 4u}) {
         const ImagePixels image = MakeImage(side, side == 3 ? 2 : side);
         const std::string name = "image" + std::to_string(side);

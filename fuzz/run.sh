@@ -9,7 +9,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(level_fuzzer light_file_fuzzer bmp_fuzzer raw_image_fuzzer import_fuzzer
-    bake_settings_fuzzer)
+    bake_settings_fuzzer view_file_fuzzer quake3_map_fuzzer)
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build_dir"
 # Absolute: the targets change their working directory before libFuzzer reads the corpora.
@@ -30,13 +30,15 @@ corpus_of() {
     raw_image_fuzzer) echo raw ;;
     import_fuzzer) echo obj ;;
     bake_settings_fuzzer) echo bake ;;
+    quake3_map_fuzzer) echo bsp ;;
+    view_file_fuzzer) echo view ;;
     esac
 }
 # Long enough for the seeds and for headers with a little pixel data behind them.
 max_len_of() {
     case "$1" in
-    level_fuzzer) echo 65536 ;;
-    light_file_fuzzer | bake_settings_fuzzer) echo 4096 ;;
+    level_fuzzer | quake3_map_fuzzer) echo 65536 ;;
+    light_file_fuzzer | bake_settings_fuzzer | view_file_fuzzer) echo 4096 ;;
     import_fuzzer) echo 8192 ;;
     *) echo 16384 ;;
     esac

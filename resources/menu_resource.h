@@ -19,5 +19,6 @@ constexpr uint32_t IDM_HELP = 40018;
 constexpr uint32_t IDM_EXPORT_GLTF = 40019;
 constexpr uint32_t IDM_BUILD_BOUNCE = 40020;
 constexpr uint32_t IDM_BAKE_SETTINGS = 40021;
+constexpr uint32_t IDM_VIEW_WHOLE_LEVEL = 40022;
 
 const platform::MenuResource& MainMenu();

@@ -24,6 +24,14 @@ std::string LevelFilePath() {
     return std::string(dataFolder) + "/" + levelName + kLevelExtension;
 }
 
+std::optional<std::string> LevelCompanionPath(const char* extension) {
+    const std::string name = levelName;
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+        return std::nullopt;
+    }
+    return std::string(dataFolder) + "/" + name + extension;
+}
+
 bool SetLevelPathsFromFile(const std::string& levelFile, std::string& problem) {
     const std::filesystem::path path(levelFile);
     const std::string name = path.stem().string();

@@ -31,19 +31,19 @@ size_t Stretches(const BakeQualityOption& option, Stretch (&stretches)[3]) {
 }  // namespace
 
 int32_t BarMinimum(const BakeQualityOption& option) {
-    Stretch stretches[3];
+    Stretch stretches[3] = {};
     Stretches(option, stretches);
     return stretches[0].first;
 }
 
 int32_t BarMaximum(const BakeQualityOption& option) {
-    Stretch stretches[3];
+    Stretch stretches[3] = {};
     const Stretch& last = stretches[Stretches(option, stretches) - 1];
     return last.first + last.positions;
 }
 
 int32_t BarPosition(const BakeQualityOption& option, float value) {
-    Stretch stretches[3];
+    Stretch stretches[3] = {};
     const size_t count = Stretches(option, stretches);
     if (!(value > stretches[0].start)) return stretches[0].first;
     size_t i = 0;
@@ -55,7 +55,7 @@ int32_t BarPosition(const BakeQualityOption& option, float value) {
 }
 
 float BarValue(const BakeQualityOption& option, int32_t position) {
-    Stretch stretches[3];
+    Stretch stretches[3] = {};
     const size_t count = Stretches(option, stretches);
     size_t i = 0;
     while (i + 1 < count && position > stretches[i].first + stretches[i].positions) ++i;

@@ -19,6 +19,12 @@ bool ReadBmpAsRgb(const std::string& path, RgbImage& image) {
     uint32_t width = 0, height = 0;
     ImagePixels pixels;
     if (!ReadBmpHeader(path.c_str(), width, height) || !ReadBmp(path.c_str(), pixels) || pixels.width == 0 || pixels.height == 0) return false;
+    image = RgbOfPixels(pixels);
+    return true;
+}
+
+RgbImage RgbOfPixels(const ImagePixels& pixels) {
+    RgbImage image;
     image.width = pixels.width;
     image.height = pixels.height;
     image.rgb.resize(size_t{pixels.width} * pixels.height * 3);
@@ -31,7 +37,7 @@ bool ReadBmpAsRgb(const std::string& path, RgbImage& image) {
             out[2] = row[3 * x];
         }
     }
-    return true;
+    return image;
 }
 
 bool EncodePng(const RgbImage& image, std::vector<uint8_t>& png) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct ImagePixels;
+
 namespace interchange {
 
 // Red, green, blue bytes, the top row of the picture first: glTF's and PNG's order.
@@ -19,6 +21,8 @@ struct RgbImage {
 // Reads a 24-bit BMP as the editor does and turns its bottom-up blue, green, red rows into
 // the picture as seen.
 bool ReadBmpAsRgb(const std::string& path, RgbImage& image);
+// The same for 24-bit rows as a BMP holds them.
+RgbImage RgbOfPixels(const ImagePixels& pixels);
 
 // PNG bytes of the picture, 8 bits per channel; false only when stb cannot encode it.
 bool EncodePng(const RgbImage& image, std::vector<uint8_t>& png);

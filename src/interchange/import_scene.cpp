@@ -4,10 +4,13 @@
 #include <new>
 #include <stdexcept>
 
+#include "interchange/given_lightmap_layout.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
+#include "interchange/level_start_view.h"
 #include "interchange/level_textures.h"
+#include "interchange/quake3_scene.h"
 #include "interchange/scene_reader.h"
 #include "interchange/staging_folder.h"
 #include "interchange/triangle_filter.h"
@@ -49,6 +52,21 @@ bool Unwrap(const CombinedMesh& combined, const ImportOptions& options,
     return true;
 }
 
+bool KeepLightmapLayout(const SourceScene& scene, const ImportOptions& options,
+                        unwrap::UnwrapResult& result, std::string& error) {
+    size_t withoutPage = 0;
+    if (!GivenLightmapLayout(scene, result, withoutPage, error)) {
+        error = "cannot keep the lightmap layout: " + error;
+        return false;
+    }
+    if (withoutPage) {
+        Tell(options.warning, std::to_string(withoutPage) +
+                                  " triangles the source lights by their vertices get no "
+                                  "lightmap texels of their own");
+    }
+    return true;
+}
+
 bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
                 const unwrap::UnwrapResult& unwrapped, const ImportOptions& options,
                 const fs::path& folder, ImportSummary& summary, std::string& error) {
@@ -59,7 +77,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     std::vector<std::string> lightmaps;
-    if (!WriteLightmaps(unwrapped.pageCount, options.unwrap.pageSize, folder, fileNames,
+    if (!WriteLightmaps(unwrapped.pageCount, summary.lightmapSize, folder, fileNames,
                         lightmaps, error)) {
         return false;
     }
@@ -76,13 +94,21 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     std::vector<std::string> notes;
-    const auto lights = PlaceLevelLights(scene.lights, SceneBounds(scene), notes);
+    const std::array<float, 6> bounds = SceneBounds(scene);
+    const auto lights = PlaceLevelLights(scene.lights, bounds, notes);
     for (const std::string& note : notes) Tell(options.warning, note);
     const fs::path lightFile = folder / (summary.levelName + ".lit");
     if (!WriteLevelLightFile(lightFile, lights)) {
         error = "cannot write " + lightFile.string();
         return false;
     }
+    const fs::path viewFile = folder / (summary.levelName + ".view");
+    notes.clear();
+    if (!WriteLevelStartView(viewFile, bounds, notes)) {
+        error = "cannot write " + viewFile.string();
+        return false;
+    }
+    for (const std::string& note : notes) Tell(options.warning, note);
     summary.objects = objects.size();
     summary.textures = base.names.size();
     summary.lights = lights.size();
@@ -95,7 +121,15 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
 
     Tell(options.progress, "reading " + options.source.string());
     SourceScene scene;
-    if (!ReadSourceScene(options.source.string(), scene, error, options.outsidePaths)) {
+    const bool quake3 = IsQuake3Source(options.source);
+    if (!quake3 && !options.map.empty()) {
+        error = "--map chooses a map of a Quake 3 package (.pk3)";
+        return false;
+    }
+    if (!(quake3 ? ReadQuake3Scene(options.source, options.map, options.outsidePaths, scene,
+                                   error)
+                 : ReadSourceScene(options.source.string(), scene, error,
+                                   options.outsidePaths))) {
         error = "cannot read " + options.source.string() + ": " + error;
         return false;
     }
@@ -108,15 +142,21 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
 
     const CombinedMesh combined = CombineMeshes(scene);
     summary.triangles = combined.indices.size() / 3;
-    Tell(options.progress, "unwrapping " + std::to_string(summary.triangles) + " triangles");
     unwrap::UnwrapResult unwrapped;
-    if (!Unwrap(combined, options, unwrapped, error)) return false;
+    if (options.keepLightmapUVs) {
+        if (!KeepLightmapLayout(scene, options, unwrapped, error)) return false;
+        summary.lightmapSize = scene.lightmapPageSize;
+    } else {
+        Tell(options.progress, "unwrapping " + std::to_string(summary.triangles) + " triangles");
+        if (!Unwrap(combined, options, unwrapped, error)) return false;
+        summary.lightmapSize = options.unwrap.pageSize;
+    }
     summary.charts = unwrapped.chartCount;
     summary.lightmapPages = unwrapped.pageCount;
     summary.texelSize =
         unwrapped.report.texelsPerUnit > 0 ? 1 / unwrapped.report.texelsPerUnit : 0;
     summary.layout = unwrapped.report;
-    if (options.unwrap.mode == unwrap::PackMode::FittedPages &&
+    if (!options.keepLightmapUVs && options.unwrap.mode == unwrap::PackMode::FittedPages &&
         !unwrapped.report.fitsRequestedPages) {
         Tell(options.warning, "the level does not fit " + std::to_string(options.unwrap.pages) +
                                   " lightmap pages even at the lowest density; it uses " +
@@ -139,8 +179,10 @@ std::string DefaultLevelName(const fs::path& source) {
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error) {
     const auto start = std::chrono::steady_clock::now();
     summary = ImportSummary{};
+    // A package's map is named after the map, not the package.
+    const fs::path named = options.map.empty() ? options.source : fs::path(options.map);
     summary.levelName = options.name.empty()
-                            ? DefaultLevelName(options.source)
+                            ? DefaultLevelName(named)
                             : PlainName(options.name, kMaxLevelFileStem, "level");
     bool imported = false;
     try {

@@ -13,8 +13,12 @@ namespace interchange {
 struct ImportOptions {
     std::filesystem::path source;
     std::filesystem::path outDir;  // must not exist, or be an empty folder
-    std::string name;              // level name; empty: the source's file stem
+    std::string name;              // level name; empty: the source's (or map's) file stem
     unwrap::UnwrapOptions unwrap;  // lightmap size, density or pages, padding, hard angle
+    std::string map;               // a Quake 3 package's map to import: maps/MAP.bsp
+    // Keep the lightmap layout the source brings (a Quake 3 map's) instead of unwrapping;
+    // `unwrap` is then not used.
+    bool keepLightmapUVs = false;
     // Whether the files the source names (buffers, material libraries, textures) may lie
     // outside its folder; by default such a file is refused and named.
     OutsidePaths outsidePaths = OutsidePaths::Refused;
@@ -29,6 +33,7 @@ struct ImportSummary {
     size_t triangles = 0;
     int charts = 0;
     int lightmapPages = 0;
+    int lightmapSize = 0;  // texels a side of each page
     size_t textures = 0;  // base textures
     size_t lights = 0;
     double texelSize = 0;  // world units per lightmap texel
@@ -38,8 +43,9 @@ struct ImportSummary {
 
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
-// black lightmaps as BMP files, and NAME.lit. All or nothing: on failure nothing is left at
-// outDir and `error` holds one line saying what is wrong.
+// black lightmaps as BMP files, NAME.lit, and NAME.view with a start view of the whole level
+// (none, with a warning, for a level too far out for a view file). All or nothing: on failure
+// nothing is left at outDir and `error` holds one line saying what is wrong.
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error);
 
 // The level name used for a source when none is given: its stem reduced to plain characters.

@@ -94,6 +94,10 @@ std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& li
             at[1] = std::max(at[1], box.Above());
         }
         LightFileRecord record = PointLight(at, box);
+        if (std::isfinite(light.range) && light.range > 0) {
+            record.range = light.range;
+            record.rangeSquared = light.range * light.range;
+        }
         SetColor(record, light.color);
         records.push_back(record);
         if (light.kind == SourceLight::Kind::Spot) {

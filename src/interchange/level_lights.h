@@ -10,9 +10,9 @@
 
 namespace interchange {
 
-// The level's light list: every source light as a static point light reaching the whole level,
-// or, for a source without lights, one above the middle of the level. Spot and directional
-// lights are placed as point lights and say so in `notes`.
+// The level's light list: every source light as a static point light reaching its range or,
+// without one, the whole level; or, for a source without lights, one above the middle of the
+// level. Spot and directional lights are placed as point lights and say so in `notes`.
 std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
                                               const std::array<float, 6>& bounds,
                                               std::vector<std::string>& notes);

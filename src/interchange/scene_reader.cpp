@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "interchange/confined_io_system.h"
+#include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
 
 namespace interchange {
@@ -18,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Instancing can multiply a small file into any number of triangles; this bounds the memory
-// one import may take (the unwrap and the level take about 700 bytes a triangle).
-constexpr uint64_t kMaxTriangles = 5'000'000;
-constexpr uint64_t kMaxVertices = 8'000'000;
 // What assimp may map while reading: enough for any honest file of that size, far less than a
 // header claiming billions of vertices would take.
 constexpr uint64_t kReadBudgetBase = 1ull << 30;

@@ -32,6 +32,10 @@ struct SourceMesh {
     std::vector<float> textureUVs;  // u, v per vertex
     std::vector<uint32_t> indices;  // three per triangle
     uint32_t material = 0;
+    // A lightmap layout the source brings, or empty: u, v and the page per vertex (-1: none;
+    // a triangle lies on its first corner's page).
+    std::vector<float> lightmapUVs;
+    std::vector<int32_t> lightmapPages;
 };
 
 struct SourceLight {
@@ -41,12 +45,23 @@ struct SourceLight {
     float position[3] = {0, 0, 0};   // level space
     float direction[3] = {0, 0, 1};  // level space, where the light shines to
     float color[3] = {1, 1, 1};      // red, green, blue, any positive scale
+    float range = 0;                 // level units it reaches; 0: the whole level
+};
+
+// Where the source puts a player at the start (a spawn point), level space, looking along
+// `yawDegrees` about the y axis from +z towards +x. Kept for a start view.
+struct SourceStart {
+    float position[3] = {0, 0, 0};
+    float yawDegrees = 0;
 };
 
 struct SourceScene {
     std::vector<SourceMesh> meshes;
     std::vector<SourceMaterial> materials;
     std::vector<SourceLight> lights;
+    std::vector<SourceStart> starts;
+    // The pages of the meshes' own lightmap layout: how many, texels a side (0: no layout).
+    int lightmapPageCount = 0, lightmapPageSize = 0;
     std::vector<std::string> warnings;
 };
 

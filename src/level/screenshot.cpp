@@ -42,16 +42,27 @@ void ConvertRows(const platform::LockedSurface& lock, uint32_t stride, uint8_t* 
     }
 }
 
-// Locks the surface and writes headers and rows; false when nothing could be written (logged).
-// A failed write is left for the file's commit to report.
+// Writes headers and rows; false when nothing could be written (logged). A failed write is
+// left for the file's commit to report.
 bool WriteScreen(platform::Surface& surface, ReplacingFile& file) {
+    ImagePixels image;
+    if (!CopySurfacePixels(surface, image)) return false;
+    uint8_t header[kBmpHeaderBytes];
+    BuildBmpHeader(header, image.width, image.height);
+    if (file.Write(header, sizeof header)) {
+        file.Write(image.pixels.get(), static_cast<size_t>(image.stride) * image.height);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CopySurfacePixels(platform::Surface& surface, ImagePixels& image) {
     platform::LockedSurface lock;
     if (!surface.Lock(lock)) {
         LogMessage("Failed locking surface\n");
         return false;
     }
-    uint8_t header[kBmpHeaderBytes];
-    BuildBmpHeader(header, lock.dwWidth, lock.dwHeight);
     uint32_t stride = 0;
     std::unique_ptr<uint8_t[]> rows;
     if (RowStride(lock.dwWidth, lock.dwHeight, stride)) {
@@ -64,14 +75,12 @@ bool WriteScreen(platform::Surface& surface, ReplacingFile& file) {
     }
     ConvertRows(lock, stride, rows.get());
     surface.Unlock();
-
-    if (file.Write(header, sizeof header)) {
-        file.Write(rows.get(), static_cast<size_t>(stride) * lock.dwHeight);
-    }
+    image.pixels = std::move(rows);
+    image.stride = stride;
+    image.width = lock.dwWidth;
+    image.height = lock.dwHeight;
     return true;
 }
-
-}  // namespace
 
 std::string ScreenshotName(uint32_t counter) {
     char name[16];

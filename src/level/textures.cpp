@@ -142,10 +142,13 @@ int LoadTextures(const Level& level) {
                 : CreateTexture(textureSurfaces[i], name, nullptr, TextureRegular);
         if (!made) return 0;
     }
-    // The logo is decoration: without it the frames simply show none.
+    // The logo is decoration: without it, or when its file cannot be loaded into it, the
+    // frames simply show none rather than an empty box.
     logoSurface =
         platform::Surface::Create(kLogoWidth, kLogoHeight, platform::PixelFormat::Rgb565());
-    if (logoSurface) LoadRawImage(*logoSurface, platform::ProgramFileOr(kLogoFile).c_str());
+    if (logoSurface && !LoadRawImage(*logoSurface, platform::ProgramFileOr(kLogoFile).c_str())) {
+        logoSurface.reset();
+    }
     return 1;
 }
 

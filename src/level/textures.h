@@ -11,7 +11,8 @@
 // One surface per entry of the level's texture-name table, lightmap textures included;
 // an entry is null until its texture is made.
 extern std::vector<platform::SurfaceRef> textureSurfaces;
-// The small logo drawn into every frame; null when it could not be made.
+// The small logo drawn into every frame; null when it could not be made or its file not
+// loaded into it.
 extern platform::SurfaceRef logoSurface;
 
 enum TextureKind : uint32_t {

@@ -80,14 +80,6 @@ float OptionDefault(const BakeQualityOption& option) {
     return OptionValue(BakeQuality(), option);
 }
 
-std::string ShortestNumberText(float value) {
-    // Without an exponent: the longest, the smallest float, takes 47 characters.
-    char digits[64];
-    const auto result =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-    return std::string(digits, result.ptr);
-}
-
 bool ReadOptionValue(std::string_view text, const BakeQualityOption& option, float& value) {
     const char* end = text.data() + text.size();
     if (option.whole) {

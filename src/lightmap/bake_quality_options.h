@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/key_value_text.h"  // ShortestNumberText, which writes the values
 #include "lightmap/bake_settings.h"
 
 // Every quality option of the static bake, declared once: its key in the level's bake settings
@@ -52,10 +53,6 @@ float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
 void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
 std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
 float OptionDefault(const BakeQualityOption& option);
-
-// The shortest decimal text without an exponent that reads back to the same float: "0.35",
-// "32", "100000", "0.000001".
-std::string ShortestNumberText(float value);
 
 // The value `text` gives the option: a decimal whole number, or for a decimal option a finite
 // number, within the limits. Returns false, leaving `value` alone, for any other text.

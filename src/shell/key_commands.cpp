@@ -7,6 +7,7 @@
 #include "render/projection.h"
 #include "render/render_toggles.h"
 #include "shell/help_dialog.h"
+#include "shell/whole_level_view.h"
 #include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 
@@ -70,6 +71,9 @@ void OnKeyDown(uint32_t key) {
             break;
         case 'U':
             Flip(unlit);
+            break;
+        case 'V':
+            ViewWholeLevel();
             break;
         case 'W':
             Flip(wireframe);

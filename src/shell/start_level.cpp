@@ -7,6 +7,7 @@
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
+#include "render/start_view.h"
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
 #include "world/level_init.h"
@@ -81,6 +82,11 @@ int StartLevel() {
     StartBusySignal();
     const int loaded = NavigateInit(kStartMoveSpeed, kStartTurnStepDegrees) && GameLoopInit() &&
                        LevelInit() && LightsInit();
+    if (loaded) {
+        if (const std::optional<LevelView> view = ReadStartView()) {
+            PlaceCameraAtView(*dc.device, *view);
+        }
+    }
     StopBusySignal();
     return loaded;
 }

@@ -3,8 +3,9 @@
 #include "platform/window.h"
 
 // The start screen until the space bar is pressed, the loading image, then the camera, the
-// frame loop, the level and the lights, while the wait sound plays. Returns 1 when every
-// stage succeeded.
+// frame loop, the level and the lights, while the wait sound plays; once all are loaded the
+// camera moves to the level's start view when it has one. Returns 1 when every stage
+// succeeded.
 int StartLevel();
 
 // Waits until the keyboard state shows the space bar held. The window keeps painting and

@@ -1,13 +1,12 @@
 #include "world/bake_settings_file.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/file_replacement.h"
+#include "level/key_value_text.h"
 #include "level/refused_file.h"
-#include "platform/regular_file.h"
 
 namespace {
 
@@ -22,35 +21,10 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The file's text, or false when it cannot be read whole or is too long.
-bool ReadText(const std::string& path, std::string& text, std::string& problem) {
-    FILE* file = platform::OpenRegularFile(path.c_str(), &problem);
-    if (!file) return false;
-    text.resize(kLongestFile + 1);
-    const size_t read = fread(text.data(), 1, text.size(), file);
-    const bool failed = ferror(file) != 0;
-    fclose(file);
-    text.resize(read);
-    if (failed) {
-        problem = "it cannot be read";
-        return false;
-    }
-    if (read > kLongestFile) {
-        problem = "it is longer than " + std::to_string(kLongestFile) + " bytes";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<std::string> BakeSettingsPath() {
-    const std::string name = levelName;
-    // Only a plain name stays in the data folder.
-    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-        return std::nullopt;
-    }
-    return std::string(dataFolder) + "/" + name + kExtension;
+    return LevelCompanionPath(kExtension);
 }
 
 bool ReadBakeSettingsIfAny(std::optional<BakeQuality>& quality, BakeQualityKeys& given,
@@ -66,7 +40,8 @@ bool ReadBakeSettingsIfAny(std::optional<BakeQuality>& quality, BakeQualityKeys&
     std::string text;
     BakeQuality read;
     problem = "it is not a file";
-    if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, read, problem, &given)) {
+    if (isFile && ReadShortTextFile(*path, kLongestFile, text, problem) &&
+        ParseBakeQuality(text, read, problem, &given)) {
         refusedFile.Forget(*path);
         quality = read;
         return true;
@@ -88,9 +63,10 @@ BakeQuality ReadBakeSettings() {
 bool WriteBakeSettings(const BakeQuality& quality) {
     const std::optional<std::string> path = BakeSettingsPath();
     if (!path) {
-        LogMessage("The level's name \"%s\" names no file in its folder; bake settings not "
-                   "written\n",
-                   levelName);
+        LogMessage(
+            "The level's name \"%s\" names no file in its folder; bake settings not "
+            "written\n",
+            levelName);
         return false;
     }
     if (!refusedFile.KeepAside(*path, FileName(*path), "that could not be read", "bake settings")) {

@@ -18,7 +18,9 @@ mkdir -p "$work"
 node "$here/make_swatch_glb.mjs" "$work/swatches.glb"
 shoot "$here" "$work/swatches.glb" "$work/browser.png"
 "$import" "$work/swatches.glb" "$work/level" >"$work/import.out"
-(cd "$work" && "$bake" level/swatches.kq --preview editor.bmp >bake.out 2>&1)
+# From the origin along +z, where the viewer's camera stands: the editor's start without the
+# start view the import writes beside the level.
+(cd "$work" && "$bake" level/swatches.kq --preview editor.bmp --camera 0,0,0,0,0 >bake.out 2>&1)
 
 # Each swatch corner pixel and its outside neighbours across both edges; away from the lines of
 # the light marker that the import places above the swatches.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Imports a small OBJ room with lumaren-import, bakes it with lumaren-bake LEVEL.kq, then runs
 # the real editor on it under Xvfb from an empty working folder (the start pictures come with
-# the program), takes a screenshot and checks that it shows the lit room.
+# the program), takes a screenshot from the start view the import wrote and checks that it
+# shows the lit room.
 # Usage: xvfb_imported_level.sh LUMAREN LUMAREN-IMPORT LUMAREN-BAKE
 set -euo pipefail
 
@@ -15,8 +16,9 @@ require_tools xdotool openbox identify convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A courtyard of 200 x 80 x 200 around the editor's start at the origin, open to the sky where
-# the import places its light, faces turned inwards, and a pillar that casts a shadow.
+# A courtyard of 200 x 80 x 200 around the origin, open to the sky where the import places its
+# light, faces turned inwards, and a pillar that casts a shadow; seen from the start view above
+# its corner, its floor and far walls.
 cat >"$work/room.obj" <<'OBJ'
 v -100 -20 -100
 v 100 -20 -100

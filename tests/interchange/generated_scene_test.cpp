@@ -262,4 +262,18 @@ TEST_F(GeneratedSceneTest, EditorLoadsAndLightsTheImportedLevel) {
     EXPECT_GT(lit, 100);
 }
 
+// A level too wide for a view file's coordinates gets no start view, says so, and opens at the
+// origin as a level without one always has; the rest of it is written as for any level.
+TEST_F(GeneratedSceneTest, ALevelReachingTooFarOutGetsNoStartView) {
+    WriteFileBytes("huge.obj", BoxObj("", 1e6f));
+    const ImportRun run = RunImport("huge.obj", "out");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_NE(std::find(run.warnings.begin(), run.warnings.end(),
+                        "the level reaches too far out for a start view; the editor starts at "
+                        "the origin"),
+              run.warnings.end());
+    EXPECT_EQ(FilesBelow("out"),
+              (std::vector<std::string>{"huge.kq", "huge.lit", "lightmap00.bmp", "paint.bmp"}));
+}
+
 }  // namespace

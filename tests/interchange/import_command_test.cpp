@@ -11,6 +11,7 @@
 #include "imported_level.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
+#include "quake3_map_fixture.h"
 #include "scene_fixtures.h"
 #include "support/test_dir.h"
 
@@ -121,6 +122,25 @@ TEST_F(ImportCommandTest, BakeLightsTheImportedLevel) {
         for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[0] > 100;
     }
     EXPECT_GT(lit, 100) << "texels of the box's top under the light above it";
+}
+
+// A package's map chosen by name, with its own lightmap layout, which no layout option joins.
+TEST_F(ImportCommandTest, QuakeMapOptions) {
+    ASSERT_TRUE(quake3_fixture::WritePackage(
+        "maps.pk3", {{"maps/one.bsp", quake3_fixture::RoomMap()},
+                     {"maps/two.bsp", quake3_fixture::RoomMap()}}));
+    for (const char* layout : {"--texel-size 16", "--pages 2", "--lightmap-size 64",
+                               "--padding 1", "--hard-angle 10"}) {
+        const CommandRun run = RunProgram(
+            LUMAREN_IMPORT_PATH, std::string("maps.pk3 out --keep-lightmap-uvs ") + layout);
+        EXPECT_NE(run.exitCode, 0) << layout;
+        EXPECT_FALSE(fs::exists("out"));
+    }
+    const CommandRun run =
+        RunProgram(LUMAREN_IMPORT_PATH, "maps.pk3 out --map two --keep-lightmap-uvs");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("out/two.kq: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("1 lightmap pages of 128,"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <set>
 
 #include "level/bmp.h"
+#include "level/framing_view.h"
 #include "level/level_file.h"
+#include "level/level_view_file.h"
 #include "lights/light.h"
 #include "support/test_dir.h"
 
@@ -51,6 +53,23 @@ void CheckObject(const LevelObject& object, const Level& level, std::set<uint32_
     baseTextures.insert(object.textureIndex);
 }
 
+// The start view shows the level as written: its box is the one the editor draws.
+void CheckStartView(const Level& level, const fs::path& file) {
+    const std::optional<Box> bounds = DrawnLevelBounds(level);
+    ASSERT_TRUE(bounds);
+    const std::optional<LevelView> framing =
+        FramingView(*bounds, kStartFieldOfView, kStartNearPlane);
+    ASSERT_TRUE(framing) << "a small level has its start view";
+    LevelView view;
+    std::string problem;
+    ASSERT_EQ(ReadLevelViewFile(file.string(), view, problem), LevelViewRead::Read) << problem;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(view.position[axis], framing->position[axis]) << "axis " << axis;
+    }
+    EXPECT_EQ(view.yawDegrees, framing->yawDegrees);
+    EXPECT_EQ(view.pitchDegrees, framing->pitchDegrees);
+}
+
 }  // namespace
 
 LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name) {
@@ -83,6 +102,7 @@ LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name) {
             EXPECT_FALSE(baseTextures.count(t)) << texture << " is a lightmap and a base texture";
         }
     }
+    CheckStartView(level, folder / (name + ".view"));
     ReleaseLevel(level);
 
     const std::string lights = ReadFileBytes(folder / (name + ".lit"));

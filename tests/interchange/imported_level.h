@@ -29,8 +29,9 @@ ImportRun RunImport(const std::filesystem::path& source, const std::filesystem::
 // Reads the level with the editor's level reader and checks everything the format demands:
 // kind-1 objects within 65,536 vertices, face indices inside, texture and lightmap indices
 // inside the table, plain texture names of at most 49 characters naming files in the folder,
-// square power-of-two lightmap BMPs used as nothing else, lightmap UVs inside [0, 1], and a
-// light file with at least one light. Reports failures through gtest.
+// square power-of-two lightmap BMPs used as nothing else, lightmap UVs inside [0, 1], a start
+// view that frames the level's drawn box, and a light file with at least one light. Reports
+// failures through gtest.
 LevelFacts CheckLevelFolder(const std::filesystem::path& folder, const std::string& name);
 
 // Every file below the folder, relative to it.

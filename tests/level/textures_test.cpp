@@ -295,6 +295,15 @@ TEST_F(TextureTest, MissingLogoDoesNotFailTheLoad) {
     Load({});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(log, kNoLogo);
+    EXPECT_EQ(logoSurface, nullptr) << "no logo to draw rather than an empty box";
+}
+
+TEST_F(TextureTest, ALogoFileThatCannotBeLoadedGivesNoLogo) {
+    WriteRawImage("klogo.bm", SolidImage(kLogoWidth + 1, kLogoHeight, {0, 0, 255}));
+    Load({});
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(log.find("too big for surface"), std::string::npos) << log;
+    EXPECT_EQ(logoSurface, nullptr);
 }
 
 TEST_F(TextureTest, RawImageFillsOnlyTheTopLeft) {

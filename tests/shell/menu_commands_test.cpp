@@ -23,7 +23,11 @@ TEST(MainMenu, HasCreateEditBuildAndHelpInThisOrder) {
     };
     const Expected expected[] = {
         {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}}},
-        {"Edit", {{"Light Properties", 40011}, {"Delete Selected", 40012}, {"Clear All", 40013}}},
+        {"Edit",
+         {{"Light Properties", 40011},
+          {"Delete Selected", 40012},
+          {"Clear All", 40013},
+          {"View Whole Level", 40022}}},
         {"Build",
          {{"Build All", 40014},
           {"Build Dynamic", 40015},

@@ -63,14 +63,14 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
                    "dynamic lightmap surface (light<j>_slot<s>.bmp) into this folder");
     app.add_option("--preview", options.previewFile,
                    "After the builds, draw one 800 x 600 frame as the editor shows it and save "
-                   "it as a 24-bit BMP file");
+                   "it as a PNG (FILE.png) or 24-bit BMP (FILE.bmp) file");
     app.add_option("--export", options.sceneFile,
                    "After the builds, write the baked level as a glTF scene (OUT.glb, or "
                    "OUT.gltf with its files beside it), as lumaren-export does");
     std::vector<float> camera;
     app.add_option("--camera", camera,
-                   "Where the preview looks from: X,Y,Z,YAW,PITCH (degrees; default: the "
-                   "editor's start, 0,0,0,0,0)")
+                   "Where the preview looks from: X,Y,Z,YAW,PITCH (degrees; default: where "
+                   "the editor starts, the level's start view NAME.view or 0,0,0,0,0)")
         ->delimiter(',')
         ->expected(5);
     bool shadowsOff = false;
@@ -93,7 +93,7 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
         return app.exit(error);
     }
     if (!camera.empty()) {
-        PreviewCamera& view = options.previewCamera;
+        PreviewCamera& view = options.previewCamera.emplace();
         for (int i = 0; i < 3; ++i) view.position[i] = camera[i];
         view.yawDegrees = camera[3];
         view.pitchDegrees = camera[4];

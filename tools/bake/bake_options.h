@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct BakeOptions {
     bool noSettings = false;  // the level's bake settings file is not read
     std::string previewFile;  // empty: no preview is drawn
     std::string sceneFile;    // empty: no glTF scene is exported
-    PreviewCamera previewCamera;
+    std::optional<PreviewCamera> previewCamera;  // none: where the editor starts
 };
 
 // Reads the command line. Returns -1 when the bake is to run, otherwise the exit code for a

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "preview.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,8 +67,13 @@ bool CheckOutputFolder(const std::string& folder, std::string& problem) {
 }  // namespace
 
 bool CheckOutputPaths(const BakeOptions& options, std::string& problem) {
-    if (!options.previewFile.empty() && !CheckOutputFile(options.previewFile, problem)) {
-        return false;
+    if (!options.previewFile.empty()) {
+        if (!CheckOutputFile(options.previewFile, problem)) return false;
+        if (!PreviewFormatOf(options.previewFile)) {
+            problem = "cannot write the preview " + options.previewFile +
+                      ": its name must end in .png or .bmp";
+            return false;
+        }
     }
     if (!options.sceneFile.empty()) {
         const fs::path extension = fs::path(options.sceneFile).extension();

@@ -7,9 +7,11 @@
 int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
-        "reads) and writes a level folder: NAME.kq, its textures and black lightmaps as BMP "
-        "files, and NAME.lit with the scene's lights. OUTDIR must not exist or be empty; "
-        "nothing is left there when the import fails.",
+        "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level "
+        "folder: NAME.kq, its textures and black lightmaps as BMP files, NAME.lit with the "
+        "scene's lights and NAME.view, the editor's start view of the whole level. OUTDIR "
+        "must not exist or be empty; nothing is left there when the "
+        "import fails.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
@@ -42,10 +44,22 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                                  "density (default: 1)")
                       ->check(CLI::Range(1, 1024));
     texelSize->excludes(pages);
+    app.add_option("--map", command.options.map,
+                   "The map of a Quake 3 package (.pk3) to import, maps/MAP.bsp (default: its "
+                   "only map)");
+    app.add_flag("--keep-lightmap-uvs", command.options.keepLightmapUVs,
+                 "Keep a Quake 3 map's own lightmap layout (its 128 x 128 pages) instead of "
+                 "unwrapping")
+        ->excludes(texelSize)
+        ->excludes(pages)
+        ->excludes("--lightmap-size")
+        ->excludes("--padding")
+        ->excludes("--hard-angle");
     bool allowOutsidePaths = false;
     app.add_flag("--allow-outside-paths", allowOutsidePaths,
-                 "Read the files the source names (buffers, material libraries, textures) "
-                 "also outside the source's folder; by default such a file is refused");
+                 "Read the files the source names (buffers, material libraries, textures; a "
+                 "Quake 3 map's game folder above maps/) also outside the source's folder; by "
+                 "default such a file is refused");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     printf("%s: %zu objects, %zu triangles, %d charts, %d lightmap pages of %d, texel size %.4g, "
            "%zu textures, %zu lights, %.2f s\n",
            (options.outDir / (summary.levelName + ".kq")).c_str(), summary.objects,
-           summary.triangles, summary.charts, summary.lightmapPages, options.unwrap.pageSize,
+           summary.triangles, summary.charts, summary.lightmapPages, summary.lightmapSize,
            summary.texelSize, summary.textures, summary.lights, summary.seconds);
     return 0;
 }

@@ -1,0 +1,38 @@
+#include "render/start_view.h"
+
+#include <filesystem>
+#include <string>
+
+#include "base/level_paths.h"
+#include "base/log.h"
+#include "level/level_view_file.h"
+#include "render/camera.h"
+
+namespace {
+
+constexpr char kExtension[] = ".view";
+
+}  // namespace
+
+void PlaceCameraAtView(platform::SoftwareDevice& device, const LevelView& view) {
+    PlaceCamera(device, view.position, view.yawDegrees * kRadiansPerDegree,
+                view.pitchDegrees * kRadiansPerDegree);
+}
+
+std::optional<LevelView> ReadStartView() {
+    const std::optional<std::string> path = LevelCompanionPath(kExtension);
+    if (!path) return std::nullopt;
+    LevelView view;
+    std::string problem;
+    switch (ReadLevelViewFile(*path, view, problem)) {
+        case LevelViewRead::Read:
+            return view;
+        case LevelViewRead::Refused:
+            LogMessage("%s: %s; the camera starts at the origin instead\n",
+                       std::filesystem::path(*path).filename().c_str(), problem.c_str());
+            return std::nullopt;
+        case LevelViewRead::Missing:
+            break;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+
+#include "level/level_view.h"
+#include "platform/software_device.h"
+
+// Puts the camera at the view, its angles turned from degrees into the camera's radians.
+void PlaceCameraAtView(platform::SoftwareDevice& device, const LevelView& view);
+
+// The level's start view, read from "<levelName>.view" in the data folder once the level has
+// loaded. Nothing when the level has none; nothing either, with one line in the log that says
+// why, when the file cannot be read or holds anything else: the camera then starts where it
+// always does.
+std::optional<LevelView> ReadStartView();
