@@ -22,14 +22,12 @@
 #include "embree_yardstick.h"
 #include "interchange/import_scene.h"
 #include "lightmap/bake_settings.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
-#include "lightmap/lightmap_layout.h"
 #include "lightmap/shadow_index.h"
 #include "lightmap/shadow_ray.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "real_meshes.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 
@@ -163,7 +161,7 @@ void IndexBuild(benchmark::State& state) {
     settings.threads = static_cast<uint32_t>(state.range(1));
     const uint32_t half = state.range(0) != 0 ? kBuildDynamic : kBuildStatic;
     for (auto _ : state) {
-        const ShadowIndex index(half, settings);
+        const ShadowIndex index(LoadedLevelScene(), half, settings);
         benchmark::DoNotOptimize(index.MemoryBytes());
     }
 }
@@ -171,7 +169,7 @@ void IndexBuild(benchmark::State& state) {
 // Ours, exact: the first blocker in object and face order, behind the one-entry cache, as the
 // build asks, on one thread.
 void ShadowRaysOurs(benchmark::State& state) {
-    const ShadowIndex index(kBuildStatic, BakeSettings{});
+    const ShadowIndex index(LoadedLevelScene(), kBuildStatic, BakeSettings{});
     size_t blocked = 0;
     for (auto _ : state) {
         ShadowState shadows = {};
@@ -340,7 +338,7 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
         printf("\n");
         const RatioReporter::Times* one = reporter.Find(bench.name + "/StaticBuild/reference:0/threads:1");
         if (one) {
-            const ShadowIndex index(kBuildStatic, BakeSettings{});
+            const ShadowIndex index(LoadedLevelScene(), kBuildStatic, BakeSettings{});
             ShadowState shadows = {};
             shadows.index = &index;
             size_t blocked = 0;

@@ -27,7 +27,6 @@
 #include "editing/light_commands.h"
 #include "imported_model.h"
 #include "level/level.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "osmesa_yardstick.h"
@@ -37,6 +36,7 @@
 #include "render/device_states.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 
@@ -143,7 +143,7 @@ void Place(const Viewpoint& view, platform::SoftwareDevice& device) {
 void DrawFrame(platform::SoftwareDevice& device) {
     device.BeginScene();
     device.Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-    RenderFrame(device);
+    RenderFrame(device, levelLightmaps.tables);
     device.EndScene();
 }
 

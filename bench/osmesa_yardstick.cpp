@@ -5,10 +5,10 @@
 #include "level/level.h"
 #include "level/textures.h"
 #include "lightmap/light_targets.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -13,10 +13,9 @@
 
 #include "base/level_paths.h"
 #include "lightmap/bake_settings.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 

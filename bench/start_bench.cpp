@@ -26,8 +26,6 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/textures.h"
-#include "lightmap/lightmap_build.h"
-#include "lightmap/lightmap_layout.h"
 #include "mkdemo/demo_generator.h"
 #include "platform/native_path.h"
 #include "platform/software_device.h"
@@ -35,6 +33,7 @@
 #include "render/camera.h"
 #include "render/device_states.h"
 #include "render/frame_render.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 
@@ -65,7 +64,7 @@ std::unique_ptr<platform::SoftwareDevice> MakeDevice() {
 void DrawFirstFrame(platform::SoftwareDevice& device) {
     device.BeginScene();
     device.Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-    RenderFrame(device);
+    RenderFrame(device, levelLightmaps.tables);
     device.EndScene();
 }
 

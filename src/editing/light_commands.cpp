@@ -4,8 +4,8 @@
 #include "base/pending_key.h"
 #include "editing/light_dialog.h"
 #include "editing/light_selection.h"
-#include "lightmap/light_targets.h"
 #include "lights/light_list.h"
+#include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 
 namespace {

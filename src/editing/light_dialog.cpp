@@ -5,11 +5,11 @@
 #include "base/log.h"
 #include "editing/scroll_position.h"
 #include "graphics/device_context.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

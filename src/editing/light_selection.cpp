@@ -2,11 +2,11 @@
 
 #include "base/key_state.h"
 #include "graphics/device_context.h"
-#include "lightmap/light_targets.h"
 #include "lights/light_list.h"
 #include "lights/light_move_steps.h"
 #include "platform/keyboard.h"
 #include "render/camera.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -30,7 +30,3 @@ struct BakeSettings {
     // The threads a bake step may use: 1 for the plain bake, otherwise at least 1.
     uint32_t ThreadCount() const;
 };
-
-// The settings of the editor's own builds: the defaults, with the shadow and filter switches
-// as its keys have left them (shadowsOff, dlmBlur, dlmFill).
-BakeSettings EditorBakeSettings();

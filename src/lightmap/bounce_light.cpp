@@ -33,16 +33,16 @@ constexpr uint32_t kRowsPerTask = 8;
 // The number of the texel a ray landed on: the lightmap texel under the hit's lightmap point,
 // or the covered texel an uncovered one borrows from (`landing`, see Landings). kNoTexel for
 // an object without a lightmap.
-uint32_t HitTexel(const TexelNumbering& numbering, const std::vector<uint32_t>& landing,
-                  const RayHit& hit) {
-    const LevelObject& object = TheLevel().objects[1][hit.object];
+uint32_t HitTexel(const Level& level, const TexelNumbering& numbering,
+                  const std::vector<uint32_t>& landing, const RayHit& hit) {
+    const LevelObject& object = level.objects[1][hit.object];
     if (!KindHasLightmap(object.kind) || !object.lightmapUVs ||
-        object.lightmapIndex >= TheLevel().textureCount) {
+        object.lightmapIndex >= level.textureCount) {
         return kNoTexel;
     }
-    const uint32_t l = lightmapOfTexture[object.lightmapIndex];
-    if (l >= lightmapCount) return kNoTexel;
-    const Lightmap& lightmap = lightmaps[l];
+    const uint32_t l = numbering.tables().lightmapOfTexture[object.lightmapIndex];
+    if (l >= numbering.tables().lightmapCount) return kNoTexel;
+    const Lightmap& lightmap = numbering.tables().lightmaps[l];
     const uint16_t* index = object.meshes[0].faces[hit.face].indices;
     double u = 0, v = 0;
     for (int c = 0; c < 3; ++c) {
@@ -61,12 +61,14 @@ struct Band {
     uint32_t lightmap, firstRow, lastRow;
 };
 
-std::vector<Band> Bands() {
+std::vector<Band> Bands(const TexelNumbering& numbering) {
+    const LightmapTables& tables = numbering.tables();
     std::vector<Band> bands;
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask) {
-            const uint32_t last =
-                row + kRowsPerTask < lightmaps[l].size ? row + kRowsPerTask : lightmaps[l].size;
+    for (uint32_t l = 0; l < tables.lightmapCount; ++l) {
+        for (uint32_t row = 0; row < tables.lightmaps[l].size; row += kRowsPerTask) {
+            const uint32_t last = row + kRowsPerTask < tables.lightmaps[l].size
+                                      ? row + kRowsPerTask
+                                      : tables.lightmaps[l].size;
             bands.push_back({l, row, last});
         }
     }
@@ -75,10 +77,12 @@ std::vector<Band> Bands() {
 
 // The texels of a band, in the numbering: a run of whole rows of one lightmap.
 size_t BandBegin(const TexelNumbering& numbering, const Band& band) {
-    return numbering.First(band.lightmap) + size_t{band.firstRow} * lightmaps[band.lightmap].size;
+    return numbering.First(band.lightmap) +
+           size_t{band.firstRow} * numbering.tables().lightmaps[band.lightmap].size;
 }
 size_t BandEnd(const TexelNumbering& numbering, const Band& band) {
-    return numbering.First(band.lightmap) + size_t{band.lastRow} * lightmaps[band.lightmap].size;
+    return numbering.First(band.lightmap) +
+           size_t{band.lastRow} * numbering.tables().lightmaps[band.lightmap].size;
 }
 
 // For every texel, the number of the covered texel a ray landing on it links to: itself when
@@ -89,7 +93,7 @@ std::vector<uint32_t> Landings(const TexelNumbering& numbering, const std::vecto
     std::vector<uint32_t> landing(numbering.count(), kNoTexel);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
-        const Lightmap& lightmap = lightmaps[band.lightmap];
+        const Lightmap& lightmap = numbering.tables().lightmaps[band.lightmap];
         const size_t first = numbering.First(band.lightmap);
         for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
              t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
@@ -121,7 +125,7 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
     const SharedHemisphere set(kBounceSharing);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
-        const Lightmap& lightmap = lightmaps[band.lightmap];
+        const Lightmap& lightmap = numbering.tables().lightmaps[band.lightmap];
         SharedHemisphere hemisphere = set;
         for (size_t t = static_cast<size_t>(band.firstRow) * lightmap.size;
              t < static_cast<size_t>(band.lastRow) * lightmap.size; ++t) {
@@ -141,7 +145,7 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
                                       std::numeric_limits<float>::infinity(), hit)) {
                     continue;
                 }
-                seen[i] = hit.front ? HitTexel(numbering, landing, hit) : kInside;
+                seen[i] = hit.front ? HitTexel(scene.level(), numbering, landing, hit) : kInside;
                 inside += seen[i] == kInside;
             }
             links.buried[number] = 2 * inside > kBounceSharing.rays;
@@ -159,12 +163,13 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
     const size_t count = numbering.count();
     std::vector<float> total(3 * count, 0.0f);
     if (bounces == 0) return total;
-    const std::vector<Band> bands = Bands();
+    const std::vector<Band> bands = Bands(numbering);
     const uint32_t bandCount = static_cast<uint32_t>(bands.size());
     const Links links = TraceLinks(numbering, bands, scene, threads);
-    std::vector<std::vector<uint32_t>> sharingGroups(lightmapCount);
-    RunOnBakeThreads(lightmapCount, threads,
-                     [&](uint32_t l) { sharingGroups[l] = RaySharingGroups(lightmaps[l]); });
+    std::vector<std::vector<uint32_t>> sharingGroups(numbering.tables().lightmapCount);
+    RunOnBakeThreads(numbering.tables().lightmapCount, threads, [&](uint32_t l) {
+        sharingGroups[l] = RaySharingGroups(numbering.tables().lightmaps[l]);
+    });
     // Bounce b - 1 (the direct light for the first), its radiosity, what each texel's own rays
     // see of it, and bounce b; each texel apart, so every step runs band by band.
     std::vector<float> previous, radiosity(3 * count), own(3 * count), next(3 * count, 0.0f);
@@ -191,7 +196,7 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
         });
         RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
             const Band& band = bands[b];
-            const Lightmap& lightmap = lightmaps[band.lightmap];
+            const Lightmap& lightmap = numbering.tables().lightmaps[band.lightmap];
             const size_t size = lightmap.size;
             const size_t first = numbering.First(band.lightmap);
             const std::vector<uint32_t>& groups = sharingGroups[band.lightmap];

@@ -191,8 +191,7 @@ bool BoxMeetsReach(const double box[6], const double reach[6]) {
 
 }  // namespace
 
-std::vector<FaceReach> FaceReaches() {
-    const Level& level = TheLevel();
+std::vector<FaceReach> FaceReaches(const Level& level) {
     std::vector<FaceReach> faces;
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         const Mesh& mesh = level.objects[1][o].meshes[0];
@@ -205,14 +204,15 @@ std::vector<FaceReach> FaceReaches() {
     return faces;
 }
 
-void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces) {
+void DirectionGrid::Build(const Level& level, const float origin[3],
+                          const std::vector<FaceReach>& faces) {
     const float inf = std::numeric_limits<float>::infinity();
     const float everywhere[6] = {-inf, -inf, -inf, inf, inf, inf};
-    Build(origin, faces, everywhere);
+    Build(level, origin, faces, everywhere);
 }
 
-void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& faces,
-                          const float reach[6]) {
+void DirectionGrid::Build(const Level& level, const float origin[3],
+                          const std::vector<FaceReach>& faces, const float reach[6]) {
     for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
     for (int i = 0; i < 6; ++i) reach_[i] = reach[i];
     // A face blocks where the segment's hit point lies, rounded: within the reach grown by the
@@ -227,7 +227,6 @@ void DirectionGrid::Build(const float origin[3], const std::vector<FaceReach>& f
     cellStart_.clear();
     candidates_.reset();
     anywhere_.clear();
-    const Level& level = TheLevel();
     // The faces that can block from here, boxes relative to the origin, in search order.
     std::vector<Seen> seen;
     uint32_t reachIndex = 0;

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "level/level.h"
+
 // A face that may block a segment from a grid's origin.
 struct BlockerCandidate {
     uint32_t reach;     // index into the FaceReaches() the grid was built from: search order
@@ -23,11 +25,11 @@ struct FaceReach {
     double box[6];  // min x, y, z, max x, y, z; boxed faces only
 };
 
-// Every face of the kind-1 objects of TheLevel() that can block at all, in object order, then
+// Every face of the kind-1 objects of the level that can block at all, in object order, then
 // face order.
-std::vector<FaceReach> FaceReaches();
+std::vector<FaceReach> FaceReaches(const Level& level);
 
-// The faces of the kind-1 objects of TheLevel() that can block a segment from one origin (a
+// The faces of the kind-1 objects of a level that can block a segment from one origin (a
 // light), sorted by the direction they lie in: the six sides of a cube around the origin, each
 // cut into a square of cells. A face lands in every cell whose directions may lead from the
 // origin to a point where it blocks; faces with the origin behind them, which never block
@@ -36,11 +38,12 @@ std::vector<FaceReach> FaceReaches();
 class DirectionGrid {
 public:
     // From the level's FaceReaches(); the level must not change while the grid is in use.
-    void Build(const float origin[3], const std::vector<FaceReach>& faces);
+    void Build(const Level& level, const float origin[3], const std::vector<FaceReach>& faces);
 
     // The same for segments that end inside `reach` (min x, y, z, max x, y, z; it must hold
     // the origin): faces that cannot block any of them are left out.
-    void Build(const float origin[3], const std::vector<FaceReach>& faces, const float reach[6]);
+    void Build(const Level& level, const float origin[3], const std::vector<FaceReach>& faces,
+               const float reach[6]);
 
     const float* origin() const { return origin_; }
 

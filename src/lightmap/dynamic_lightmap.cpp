@@ -1,58 +1,34 @@
 #include "lightmap/dynamic_lightmap.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "base/log.h"
 #include "lightmap/bake_threads.h"
-#include "lightmap/colour_buffer.h"
-#include "lightmap/lightmap.h"
 #include "lightmap/lightmap_filters.h"
 #include "lightmap/ordered_shadows.h"
-#include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
-
-uint32_t dlmBlur = 1;
-uint32_t dlmFill = 1;
 
 namespace {
 
-// One slot made ready for lighting: its surface locked and its buffers had.
+// One slot made ready for lighting: its buffers had.
 struct ReadySlot {
     const Lightmap* lightmap;
-    platform::Surface* surface;
-    platform::LockedSurface description;
     ColourBuffer lit, second;
 };
-
-// Locks the slot's surface and gets its buffers, logging as it goes; false when it cannot.
-bool PrepareSlot(const Lightmap& lightmap, platform::Surface& surface, ReadySlot& slot) {
-    slot.lightmap = &lightmap;
-    slot.surface = &surface;
-    if (!LockForWriting(&surface, slot.description)) return false;
-    const uint32_t n = lightmap.size;
-    if (!SurfaceFitsGrid(slot.description, n) || !slot.lit.Allocate(n) ||
-        !slot.second.Allocate(n)) {
-        surface.Unlock();
-        return false;
-    }
-    LogMessage("dim = %u %u, pitch = %u\n", slot.description.dwWidth, slot.description.dwHeight,
-               static_cast<uint32_t>(slot.description.lPitch));
-    return true;
-}
 
 // The light's own contribution to every slot, on black; uncovered texels are marked as
 // holding no data. The slots' texels, one slot after the other, are one run of items, so the
 // shadow cache carries from slot to slot as it does slot by slot.
-void LightSlots(std::vector<ReadySlot>& slots, const Light& light, const BakeSettings& settings,
-                const ShadowIndex* shadowIndex) {
+void LightSlots(const Level& level, std::vector<ReadySlot>& slots, const Light& light,
+                const BakeSettings& settings, const ShadowIndex* shadowIndex,
+                ShadowState& shadows) {
     std::vector<uint32_t> firstItem = {0};
     for (const ReadySlot& slot : slots) {
         firstItem.push_back(firstItem.back() + slot.lightmap->size * slot.lightmap->size);
     }
     static constexpr uint8_t kBlack[3] = {0, 0, 0};
     LightInShadowOrder(
-        firstItem.back(), settings, shadowIndex, [&](uint32_t item, ShadowState& shadows) {
+        firstItem.back(), settings, shadowIndex, shadows,
+        [&](uint32_t item, ShadowState& itemShadows) {
             const size_t s = static_cast<size_t>(
                 std::upper_bound(firstItem.begin(), firstItem.end(), item) - firstItem.begin() - 1);
             ReadySlot& slot = slots[s];
@@ -62,7 +38,7 @@ void LightSlots(std::vector<ReadySlot>& slots, const Light& light, const BakeSet
             uint8_t* pixel = slot.lit.Pixel(t / n, t % n);
             if (texel.object) {
                 CopyPixel(pixel, kBlack);
-                LightTexel(pixel, texel, light, shadows);
+                LightTexel(level, pixel, texel, light, itemShadows);
             } else {
                 CopyPixel(pixel, EmptyMarker);
             }
@@ -71,8 +47,8 @@ void LightSlots(std::vector<ReadySlot>& slots, const Light& light, const BakeSet
 
 // Applies the filters the settings choose on `threads`; returns the buffer that holds the
 // result.
-const ColourBuffer& Filter(const BakeSettings& settings, uint32_t threads, ColourBuffer& lit,
-                           ColourBuffer& second) {
+ColourBuffer& Filter(const BakeSettings& settings, uint32_t threads, ColourBuffer& lit,
+                     ColourBuffer& second) {
     const uint32_t n = lit.size();
     if (settings.dlmBlur && settings.dlmFill) {
         BlurLightmap(lit.data(), second.data(), n, threads);
@@ -92,38 +68,28 @@ const ColourBuffer& Filter(const BakeSettings& settings, uint32_t threads, Colou
 
 }  // namespace
 
-int CalculateDynamicLightmap(const Light& light) {
-    return CalculateDynamicLightmap(light, EditorBakeSettings(), nullptr);
-}
-
-int CalculateDynamicLightmap(const Light& light, const BakeSettings& settings,
-                             const ShadowIndex* shadowIndex) {
-    LogMessage("Calculate DLM\n\n");
-    int result = 1;
-    std::vector<ReadySlot> slots(light.dlmCount);
-    uint32_t ready = 0;
-    for (uint32_t s = 0; s < light.dlmCount; ++s) {
-        platform::Surface* surface = light.dlmSurfaces ? light.dlmSurfaces[s].get() : nullptr;
-        if (!surface) continue;
-        const Lightmap& lightmap = lightmaps[light.dlmLightmapIndex[s]];
-        if (PrepareSlot(lightmap, *surface, slots[ready])) {
-            ++ready;
-        } else {
-            result = 0;
-        }
+int CalculateDynamicLightmap(const BakeScene& scene, const DynamicLightJob& job,
+                             const BakeSettings& settings, const ShadowIndex* shadowIndex,
+                             ShadowState& shadows, std::vector<ColourBuffer>& colours) {
+    const Light& light = *job.light;
+    std::vector<ReadySlot> slots(job.slotNumbers.size());
+    for (size_t s = 0; s < job.slotNumbers.size(); ++s) {
+        ReadySlot& slot = slots[s];
+        slot.lightmap = &scene.layout.lightmaps[light.dlmLightmapIndex[job.slotNumbers[s]]];
+        const uint32_t n = slot.lightmap->size;
+        if (!slot.lit.Allocate(n) || !slot.second.Allocate(n)) return 0;
     }
-    slots.resize(ready);
-    LightSlots(slots, light, settings, shadowIndex);
-    // With a slot for every thread, each is filtered and written on one, side by side;
-    // otherwise one after the other, each filtered on all of them.
+    LightSlots(scene.level, slots, light, settings, shadowIndex, shadows);
+    // With a slot for every thread, each is filtered on one, side by side; otherwise one after
+    // the other, each filtered on all of them.
     const uint32_t threads = settings.ThreadCount();
+    const uint32_t ready = static_cast<uint32_t>(slots.size());
     const bool sideBySide = ready >= threads;
+    colours.clear();
+    colours.resize(ready);
     RunOnBakeThreads(ready, sideBySide ? threads : 1, [&](uint32_t s) {
         ReadySlot& slot = slots[s];
-        const ColourBuffer& result =
-            Filter(settings, sideBySide ? 1 : threads, slot.lit, slot.second);
-        WriteSurfacePixels(result.data(), slot.description);
+        colours[s] = std::move(Filter(settings, sideBySide ? 1 : threads, slot.lit, slot.second));
     });
-    for (ReadySlot& slot : slots) slot.surface->Unlock();
-    return result;
+    return 1;
 }

@@ -1,14 +1,12 @@
 #include "lightmap/light_targets.h"
 
 #include "base/log.h"
-#include "level/textures.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
 
 namespace {
 
-uint32_t CountLightmapUsers(uint32_t textureIndex) {
-    const Level& level = TheLevel();
+uint32_t CountLightmapUsers(const Level& level, uint32_t textureIndex) {
     uint32_t count = 0;
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         if (UsesLightmap(level.objects[1][o], textureIndex)) ++count;
@@ -16,20 +14,20 @@ uint32_t CountLightmapUsers(uint32_t textureIndex) {
     return count;
 }
 
-void MarkReachedLightmapsDirty(const Light& light) {
-    for (uint32_t i = 0; i < lightmapCount; ++i) {
-        if (light.affectsLightmap[i] == 1) lightmapDirty[i] = 1;
+void MarkReachedLightmapsDirty(const Light& light, LightmapTables& tables) {
+    for (uint32_t i = 0; i < tables.lightmapCount; ++i) {
+        if (light.affectsLightmap[i] == 1) tables.lightmapDirty[i] = 1;
     }
 }
 
 // Makes the surface of every slot and lists the objects drawn with it, slot by slot.
-int BuildDynamicLightmaps(Light& light) {
-    const Level& level = TheLevel();
+int BuildDynamicLightmaps(Light& light, const Level& level, const LightmapTables& tables,
+                          std::span<const platform::SurfaceRef> textureSurfaces) {
     for (uint32_t s = 0; s < light.dlmCount; ++s) {
         uint32_t i = 0;
         while (light.dlmSlotOfLightmap[i] != s) ++i;
         light.dlmLightmapIndex[s] = i;
-        const Lightmap& lightmap = lightmaps[i];
+        const Lightmap& lightmap = tables.lightmaps[i];
         LogMessage("Building from %s\n", lightmap.name);
         platform::Surface* source = lightmap.textureIndex < textureSurfaces.size()
                                         ? textureSurfaces[lightmap.textureIndex].get()
@@ -50,9 +48,8 @@ int BuildDynamicLightmaps(Light& light) {
 
 }  // namespace
 
-int LightReachesLightmap(uint32_t lightmapIndex, const Light& light) {
+int LightReachesLightmap(const Lightmap& lightmap, const Light& light) {
     LogMessage("chk1\n");
-    const Lightmap& lightmap = lightmaps[lightmapIndex];
     const size_t texelCount = static_cast<size_t>(lightmap.size) * lightmap.size;
     // Nothing here is rounded to single precision: the sums are compared in double.
     for (size_t t = 0; t < texelCount; ++t) {
@@ -71,10 +68,12 @@ int LightReachesLightmap(uint32_t lightmapIndex, const Light& light) {
     return 0;
 }
 
-int BuildLightTargets(Light& light) {
+int BuildLightTargets(Light& light, const Level& level, LightmapTables& tables,
+                      std::span<const platform::SurfaceRef> textureSurfaces) {
     LogMessage("BuildLightTargets\n");
+    const uint32_t lightmapCount = tables.lightmapCount;
     if (!light.isDynamic) {
-        MarkReachedLightmapsDirty(light);
+        MarkReachedLightmapsDirty(light, tables);
     } else {
         ReleaseLightTargets(light);
         light.targetObjectCount = 0;
@@ -82,19 +81,19 @@ int BuildLightTargets(Light& light) {
         for (uint32_t i = 0; i < lightmapCount; ++i) light.dlmSlotOfLightmap[i] = lightmapCount;
     }
     for (uint32_t i = 0; i < lightmapCount; ++i) {
-        if (!LightReachesLightmap(i, light)) {
+        if (!LightReachesLightmap(tables.lightmaps[i], light)) {
             light.affectsLightmap[i] = 0;
             continue;
         }
-        LogMessage("%s affected\n", lightmaps[i].name);
+        LogMessage("%s affected\n", tables.lightmaps[i].name);
         light.affectsLightmap[i] = 1;
         if (light.isDynamic) {
             light.dlmSlotOfLightmap[i] = light.dlmCount++;
-            light.targetObjectCount += CountLightmapUsers(lightmaps[i].textureIndex);
+            light.targetObjectCount += CountLightmapUsers(level, tables.lightmaps[i].textureIndex);
         }
     }
     if (!light.isDynamic) {
-        MarkReachedLightmapsDirty(light);
+        MarkReachedLightmapsDirty(light, tables);
         return 1;
     }
     light.dlmDirty = 1;
@@ -103,7 +102,7 @@ int BuildLightTargets(Light& light) {
     light.targetObjects = std::make_unique<uint32_t[]>(light.targetObjectCount);
     LogMessage("Dynamic light: numLM = %u, numObj = %u\n", light.dlmCount, light.targetObjectCount);
     light.targetObjectCount = 0;
-    if (!BuildDynamicLightmaps(light)) return 0;
+    if (!BuildDynamicLightmaps(light, level, tables, textureSurfaces)) return 0;
     light.pulseIntensity = 1.0f;
     light.pulseStep = 0.05f;
     return 1;

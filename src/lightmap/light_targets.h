@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "level/level.h"
+#include "lightmap/lightmap.h"
 #include "lights/light.h"
 #include "pixels/surface.h"
 
@@ -9,11 +12,14 @@
 // reached before and reaches now; a dynamic light gets one fresh dynamic lightmap surface per
 // lightmap it reaches and the objects to draw them on. Returns 0 when a surface cannot be
 // made: the light then has no usable dynamic lightmaps until its next successful build.
-int BuildLightTargets(Light& light);
+// `tables` are the level's lightmap tables (their lightmapDirty marks are set here),
+// `textureSurfaces` its texture surfaces, which dynamic lightmaps are shaped after.
+int BuildLightTargets(Light& light, const Level& level, LightmapTables& tables,
+                      std::span<const platform::SurfaceRef> textureSurfaces);
 
 // 1 when some covered texel of the lightmap lies within the light's range (inclusive) and has
 // the light strictly in front of its face. No shadow test.
-int LightReachesLightmap(uint32_t lightmapIndex, const Light& light);
+int LightReachesLightmap(const Lightmap& lightmap, const Light& light);
 
 // A new square texture surface with the side and pixel format of the given lightmap texture
 // surface, or null (also for a missing source).

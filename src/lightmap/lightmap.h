@@ -26,8 +26,11 @@ struct Lightmap {
     std::unique_ptr<LightmapTexel[]> texels;
 };
 
-// The lightmap tables of the loaded level.
-extern std::unique_ptr<Lightmap[]> lightmaps;
-extern uint32_t lightmapCount;
-extern std::unique_ptr<uint32_t[]> lightmapOfTexture;  // one per texture of the level
-extern std::unique_ptr<uint32_t[]> lightmapDirty;      // one per lightmap
+// The lightmap tables of one level: its lightmaps in order of first use, which lightmap each
+// texture is, and which lightmaps the next static build must calculate again.
+struct LightmapTables {
+    std::unique_ptr<Lightmap[]> lightmaps;
+    uint32_t lightmapCount = 0;
+    std::unique_ptr<uint32_t[]> lightmapOfTexture;  // one per texture of the level
+    std::unique_ptr<uint32_t[]> lightmapDirty;      // one per lightmap
+};

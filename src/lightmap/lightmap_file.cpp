@@ -16,9 +16,6 @@
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 
-uint32_t lightmapFilesWritten = 0;
-uint32_t lightmapFilesFailed = 0;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,7 +66,10 @@ const char* Reason(const ReplacingFile& file) {
     return file.error() ? strerror(file.error()) : "the write failed";
 }
 
-int Write(const uint8_t* buffer, uint32_t size, const char* name) {
+}  // namespace
+
+int WriteLightmapBmpFile(const uint8_t* buffer, uint32_t size, const char* name,
+                         const Level& level, const LightmapTables& layout) {
     platform::ScopedWorkingDir inDataFolder(dataFolder);
     fs::path target;
     if (!inDataFolder.entered() || !ResolveInside(name, target)) {
@@ -79,7 +79,7 @@ int Write(const uint8_t* buffer, uint32_t size, const char* name) {
         return 0;
     }
     // A lightmap must never take the place of a picture the level draws or loads with one.
-    const std::string clash = LightmapNameClash(target);
+    const std::string clash = LightmapNameClash(target, level, layout);
     if (!clash.empty()) {
         LogMessage("Refusing to write <%s>: it is also %s\n", name, clash.c_str());
         EchoFailure("cannot write lightmap %s in %s: it is also %s", name, dataFolder,
@@ -103,12 +103,4 @@ int Write(const uint8_t* buffer, uint32_t size, const char* name) {
     if (file.Commit()) return 1;
     EchoFailure("cannot write lightmap %s in %s: %s", name, dataFolder, Reason(file));
     return 0;
-}
-
-}  // namespace
-
-int WriteLightmapBmp(const uint8_t* buffer, uint32_t size, const char* name) {
-    const int result = Write(buffer, size, name);
-    ++(result ? lightmapFilesWritten : lightmapFilesFailed);
-    return result;
 }

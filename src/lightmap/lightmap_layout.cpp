@@ -3,7 +3,6 @@
 #include <new>
 
 #include "base/log.h"
-#include "level/textures.h"
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
@@ -18,9 +17,10 @@ constexpr uint32_t kLockTries = 1000;
 
 // Appends the lightmap of a texture not seen before. The grid must match the surface the
 // calculations write into, so a missing or non-square surface refuses the level.
-int AddLightmap(uint32_t textureIndex) {
-    const Level& level = TheLevel();
-    Lightmap& lightmap = lightmaps[lightmapCount];
+int AddLightmap(const Level& level, std::span<const platform::SurfaceRef> textureSurfaces,
+                uint32_t textureIndex, LightmapTables& tables) {
+    uint32_t& lightmapCount = tables.lightmapCount;
+    Lightmap& lightmap = tables.lightmaps[lightmapCount];
     const char* name = level.textureNames[textureIndex].text;
     LogMessage("Lightmap %u: %s\n", lightmapCount, name);
     platform::Surface* surface =
@@ -45,29 +45,29 @@ int AddLightmap(uint32_t textureIndex) {
         LogMessage("Failed allocating %u x %u texels for %s\n", size, size, name);
         return 0;
     }
-    lightmapOfTexture[textureIndex] = lightmapCount;
+    tables.lightmapOfTexture[textureIndex] = lightmapCount;
     ++lightmapCount;
     return 1;
 }
 
-int CollectLightmaps() {
-    const Level& level = TheLevel();
+int CollectLightmaps(const Level& level, std::span<const platform::SurfaceRef> textureSurfaces,
+                     LightmapTables& tables) {
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         const LevelObject& object = level.objects[1][o];
         if (!KindHasLightmap(object.kind)) continue;
         bool known = false;
-        for (uint32_t i = 0; i < lightmapCount && !known; ++i) {
-            known = lightmaps[i].textureIndex == object.lightmapIndex;
+        for (uint32_t i = 0; i < tables.lightmapCount && !known; ++i) {
+            known = tables.lightmaps[i].textureIndex == object.lightmapIndex;
         }
-        if (!known && !AddLightmap(object.lightmapIndex)) return 0;
+        if (!known && !AddLightmap(level, textureSurfaces, object.lightmapIndex, tables)) return 0;
     }
     return 1;
 }
 
-void ShrinkLightmaps() {
-    auto shrunk = std::make_unique<Lightmap[]>(lightmapCount);
-    for (uint32_t i = 0; i < lightmapCount; ++i) shrunk[i] = std::move(lightmaps[i]);
-    lightmaps = std::move(shrunk);
+void ShrinkLightmaps(LightmapTables& tables) {
+    auto shrunk = std::make_unique<Lightmap[]>(tables.lightmapCount);
+    for (uint32_t i = 0; i < tables.lightmapCount; ++i) shrunk[i] = std::move(tables.lightmaps[i]);
+    tables.lightmaps = std::move(shrunk);
 }
 
 void ExtendBounds(Lightmap& lightmap, const float position[3], bool first) {
@@ -86,8 +86,8 @@ void ExtendBounds(Lightmap& lightmap, const float position[3], bool first) {
 
 // The first object of the array, and within it the first face, that holds the texel
 // centre wins it.
-void CoverTexel(LightmapTexel& texel, uint32_t textureIndex, const LightmapUV& centre) {
-    Level& level = TheLevel();
+void CoverTexel(Level& level, LightmapTexel& texel, uint32_t textureIndex,
+                const LightmapUV& centre) {
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         LevelObject& object = level.objects[1][o];
         if (!UsesLightmap(object, textureIndex)) continue;
@@ -99,24 +99,24 @@ void CoverTexel(LightmapTexel& texel, uint32_t textureIndex, const LightmapUV& c
     }
 }
 
-void CoverTexelsOneByOne(Lightmap& lightmap) {
+void CoverTexelsOneByOne(Level& level, Lightmap& lightmap) {
     const uint32_t size = lightmap.size;
     const float step = static_cast<float>(1.0 / size);
     for (uint32_t j = 0; j < size; ++j) {
         for (uint32_t k = 0; k < size; ++k) {
             const LightmapUV centre = {static_cast<float>((k + 0.5) * step),
                                        static_cast<float>((j + 0.5) * step)};
-            CoverTexel(lightmap.texels[static_cast<size_t>(j) * size + k], lightmap.textureIndex,
-                       centre);
+            CoverTexel(level, lightmap.texels[static_cast<size_t>(j) * size + k],
+                       lightmap.textureIndex, centre);
         }
     }
 }
 
-void LayOutTexels(Lightmap& lightmap, bool reference) {
+void LayOutTexels(Level& level, Lightmap& lightmap, bool reference) {
     if (reference) {
-        CoverTexelsOneByOne(lightmap);
+        CoverTexelsOneByOne(level, lightmap);
     } else {
-        CoverTexelsFaceByFace(lightmap);
+        CoverTexelsFaceByFace(level, lightmap);
     }
     const size_t count = static_cast<size_t>(lightmap.size) * lightmap.size;
     bool anyCovered = false;
@@ -143,34 +143,29 @@ uint32_t GetLightmapSize(platform::Surface& surface) {
     return 0;
 }
 
-int BuildLightmapInfo() {
-    return BuildLightmapInfo(BakeSettings{});
-}
-
-int BuildLightmapInfo(const BakeSettings& settings) {
+int BuildLightmapInfo(Level& level, std::span<const platform::SurfaceRef> textureSurfaces,
+                      const BakeSettings& settings, LightmapTables& tables) {
     LogMessage("Build LM info\n\n");
-    const Level& level = TheLevel();
-    ReleaseLightmapInfo();
-    lightmaps = std::make_unique<Lightmap[]>(level.textureCount);
-    lightmapOfTexture = std::make_unique<uint32_t[]>(level.textureCount);
-    if (!CollectLightmaps()) {
-        ReleaseLightmapInfo();
+    ReleaseLightmapInfo(tables);
+    tables.lightmaps = std::make_unique<Lightmap[]>(level.textureCount);
+    tables.lightmapOfTexture = std::make_unique<uint32_t[]>(level.textureCount);
+    if (!CollectLightmaps(level, textureSurfaces, tables)) {
+        ReleaseLightmapInfo(tables);
         return 0;
     }
-    ShrinkLightmaps();
+    ShrinkLightmaps(tables);
+    const uint32_t lightmapCount = tables.lightmapCount;
     LogMessage("Totally %u lightmaps\n\n", lightmapCount);
-    lightmapDirty = std::make_unique<uint32_t[]>(lightmapCount);
-    for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
+    tables.lightmapDirty = std::make_unique<uint32_t[]>(lightmapCount);
+    for (uint32_t i = 0; i < lightmapCount; ++i) tables.lightmapDirty[i] = 1;
     // Each grid depends on the level alone, so the grids are laid out side by side.
-    RunOnBakeThreads(lightmapCount, settings.ThreadCount(),
-                     [&](uint32_t i) { LayOutTexels(lightmaps[i], settings.reference); });
+    RunOnBakeThreads(lightmapCount, settings.ThreadCount(), [&](uint32_t i) {
+        LayOutTexels(level, tables.lightmaps[i], settings.reference);
+    });
     LogMessage("\n");
     return 1;
 }
 
-void ReleaseLightmapInfo() {
-    lightmaps.reset();
-    lightmapCount = 0;
-    lightmapOfTexture.reset();
-    lightmapDirty.reset();
+void ReleaseLightmapInfo(LightmapTables& tables) {
+    tables = {};
 }

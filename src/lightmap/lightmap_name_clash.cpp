@@ -32,10 +32,11 @@ bool Finds(const std::string& name, const fs::path& target) {
 
 // The texture entries that are no lit object's lightmap. An entry that is both, an object's
 // lightmap drawn as another's base texture, is the lightmap's own: the level asks for it.
-std::vector<bool> BaseTextures(const Level& level) {
+std::vector<bool> BaseTextures(const Level& level, const LightmapTables& layout) {
     std::vector<bool> base(level.textureCount, true);
-    for (uint32_t i = 0; i < lightmapCount; ++i) {
-        if (lightmaps[i].textureIndex < level.textureCount) base[lightmaps[i].textureIndex] = false;
+    for (uint32_t i = 0; i < layout.lightmapCount; ++i) {
+        const uint32_t texture = layout.lightmaps[i].textureIndex;
+        if (texture < level.textureCount) base[texture] = false;
     }
     return base;
 }
@@ -64,9 +65,9 @@ std::vector<std::string> MipNumbers(const fs::path& target) {
 
 }  // namespace
 
-std::string LightmapNameClash(const fs::path& target) {
-    const Level& level = TheLevel();
-    const std::vector<bool> base = BaseTextures(level);
+std::string LightmapNameClash(const fs::path& target, const Level& level,
+                              const LightmapTables& layout) {
+    const std::vector<bool> base = BaseTextures(level, layout);
     const std::vector<std::string> mipNumbers = MipNumbers(target);
     for (uint32_t i = 0; i < level.textureCount; ++i) {
         const std::string name = level.textureNames[i].text;

@@ -21,15 +21,19 @@ struct ItemStart {
 }  // namespace
 
 void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const ShadowIndex* index,
-                        const ItemLighter& light) {
-    ShadowState truth = GlobalShadowState();
-    truth.castsRays = settings.shadows;
-    truth.index = index;
+                        ShadowState& shadows, const ItemLighter& light) {
+    ShadowState truth = {shadows.cache, shadows.hits, shadows.misses, settings.shadows, index};
+    // Only the cache and the counters go back to the caller.
+    auto handBack = [&] {
+        shadows.cache = truth.cache;
+        shadows.hits = truth.hits;
+        shadows.misses = truth.misses;
+    };
     const uint32_t threads = settings.ThreadCount();
     const uint32_t runs = std::min(count, threads * kRunsPerThread);
     if (threads <= 1 || runs <= 1) {
         for (uint32_t i = 0; i < count; ++i) light(i, truth);
-        SetGlobalShadowState(truth);
+        handBack();
         return;
     }
     auto first = [&](uint32_t run) {
@@ -57,5 +61,5 @@ void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const Shad
         truth.hits += ends[run].hits - starts[i].hits;
         truth.misses += ends[run].misses - starts[i].misses;
     }
-    SetGlobalShadowState(truth);
+    handBack();
 }

@@ -13,7 +13,6 @@
 #include "lightmap/surface_albedo.h"
 #include "lightmap/texel_lighting.h"
 #include "lightmap/texel_samples.h"
-#include "lights/light_list.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr size_t kTexelsPerTask = 512;
 // The light's share at one point of a texel: the direct bake's diffuse term with falloff,
 // times the part of the light the point sees.
 double PointLight(const Light& light, const FootprintPoint& point, bool castsRays,
-                  uint32_t shadowSamples, uint64_t seed, const RayScene& scene,
+                  uint32_t shadowSamples, uint64_t seed, const Level& level, const RayScene& scene,
                   ShadowState& shadows) {
     const float* p = point.position;
     const float* n = point.plane->normal;
@@ -35,40 +34,52 @@ double PointLight(const Light& light, const FootprintPoint& point, bool castsRay
     if (light.radius > 0 && shadowSamples > 1) {
         return intensity * LightVisibility(light, p, shadowSamples, seed, scene);
     }
-    return IsOccluded(light, p, shadows) ? 0 : intensity;
+    return IsOccluded(level, light, p, shadows) ? 0 : intensity;
 }
 
 }  // namespace
 
-QualityBake::QualityBake(const BakeSettings& settings, const ShadowIndex* shadowIndex)
-    : settings_(settings), shadowIndex_(shadowIndex) {
-    const BakeQuality& quality = settings.quality;
+void LogQualityBake(const BakeQuality& quality) {
     LogMessage(
         "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
         "texel samples %u\n",
         quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
         quality.texelSamples);
+}
+
+QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
+                         const ShadowIndex* shadowIndex, ShadowState& shadows)
+    : scene_(scene),
+      settings_(settings),
+      shadowIndex_(shadowIndex),
+      numbering_(scene.layout),
+      rays_(scene.level) {
+    const LightmapTables& layout = scene.layout;
+    const BakeQuality& quality = settings.quality;
     if (quality.bounces == 0) return;
     const uint32_t threads = settings.ThreadCount();
     direct_.assign(3 * numbering_.count(), 0.0f);
     std::vector<std::pair<uint32_t, size_t>> tasks;
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        const size_t texels = static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size;
+    for (uint32_t l = 0; l < layout.lightmapCount; ++l) {
+        const size_t texels =
+            static_cast<size_t>(layout.lightmaps[l].size) * layout.lightmaps[l].size;
         for (size_t t = 0; t < texels; t += kTexelsPerTask) tasks.emplace_back(l, t);
     }
     RunOnBakeThreads(static_cast<uint32_t>(tasks.size()), threads, [&](uint32_t i) {
         const auto [l, first] = tasks[i];
-        const size_t last = std::min(first + kTexelsPerTask,
-                                     static_cast<size_t>(lightmaps[l].size) * lightmaps[l].size);
+        const size_t size = layout.lightmaps[l].size;
+        const size_t last = std::min(first + kTexelsPerTask, size * size);
         DirectLight(l, first, last, &direct_[3 * (numbering_.First(l) + first)]);
     });
-    const std::vector<float> albedo = TexelAlbedo(numbering_, quality.bounceScale, threads);
-    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, scene_, threads);
-    ReportShadowCounts();
+    const BaseTextureColours none;
+    const std::vector<float> albedo = TexelAlbedo(
+        numbering_, scene.baseTextures ? *scene.baseTextures : none, quality.bounceScale, threads);
+    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, rays_, threads);
+    ReportShadowCounts(shadows);
 }
 
 void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last, float* out) const {
-    const Lightmap& lightmap = lightmaps[lightmapIndex];
+    const Lightmap& lightmap = scene_.layout.lightmaps[lightmapIndex];
     const BakeQuality& quality = settings_.quality;
     // A fresh cache for every run of texels keeps each run's result its own.
     ShadowState shadows = {{}, 0, 0, settings_.shadows, shadowIndex_};
@@ -81,12 +92,13 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
             TexelFootprint(lightmap, static_cast<uint32_t>(t / lightmap.size),
                            static_cast<uint32_t>(t % lightmap.size), quality.texelSamples, points);
         double sum[3] = {0, 0, 0};
-        for (const Light* l = LightList ? LightList->next : nullptr; l; l = l->next) {
+        for (const Light* l = scene_.lights; l; l = l->next) {
             if (l->isDynamic != 0 || l->affectsLightmap[lightmapIndex] == 0) continue;
             double share = 0;
             for (uint32_t p = 0; p < count; ++p) {
                 share += PointLight(*l, points[p], settings_.shadows, quality.shadowSamples,
-                                    SampleSeed(SampleSeed(lightmapIndex, t), p), scene_, shadows);
+                                    SampleSeed(SampleSeed(lightmapIndex, t), p), scene_.level,
+                                    rays_, shadows);
             }
             for (int c = 0; c < 3; ++c) sum[c] += l->color[c] * share / count;
         }
@@ -96,13 +108,14 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
     misses_ += shadows.misses;
 }
 
-void QualityBake::ReportShadowCounts() const {
-    cacheHits += hits_.exchange(0);
-    cacheMisses += misses_.exchange(0);
+void QualityBake::ReportShadowCounts(ShadowState& shadows) const {
+    shadows.hits += hits_.exchange(0);
+    shadows.misses += misses_.exchange(0);
 }
 
-void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
-    const Lightmap& lightmap = lightmaps[lightmapIndex];
+void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit,
+                              ShadowState& shadows) const {
+    const Lightmap& lightmap = scene_.layout.lightmaps[lightmapIndex];
     const BakeQuality& quality = settings_.quality;
     const size_t texels = static_cast<size_t>(lightmap.size) * lightmap.size;
     const size_t base = numbering_.First(lightmapIndex);
@@ -110,7 +123,7 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
     if (direct_.empty()) ownDirect.assign(3 * texels, 0.0f);
     const std::vector<float> open =
         quality.aoDistance > 0
-            ? UnoccludedShares(lightmap, quality.aoDistance, scene_, settings_.ThreadCount())
+            ? UnoccludedShares(lightmap, quality.aoDistance, rays_, settings_.ThreadCount())
             : std::vector<float>(texels, 1.0f);
     const uint32_t tasks = static_cast<uint32_t>((texels + kTexelsPerTask - 1) / kTexelsPerTask);
     RunOnBakeThreads(tasks, settings_.ThreadCount(), [&](uint32_t task) {
@@ -125,11 +138,12 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit) const {
             uint8_t* pixel = lit.Pixel(static_cast<uint32_t>(t / lightmap.size),
                                        static_cast<uint32_t>(t % lightmap.size));
             for (int c = 0; c < 3; ++c) {
-                double value = ambientColor[c] * double{open[t]} + direct[3 * (t - first) + c];
+                double value =
+                    scene_.ambientColor[c] * double{open[t]} + direct[3 * (t - first) + c];
                 if (!bounced_.empty()) value += bounced_[3 * (base + t) + c];
                 pixel[c] = static_cast<uint8_t>(std::min<double>(value, kChannelCap));
             }
         }
     });
-    ReportShadowCounts();
+    ReportShadowCounts(shadows);
 }

@@ -13,10 +13,6 @@ namespace {
 
 constexpr uint32_t kLeafFaces = 4;
 
-const Mesh& MeshOf(uint32_t object) {
-    return TheLevel().objects[1][object].meshes[0];
-}
-
 const MeshVertex& Corner(const Mesh& mesh, uint32_t face, int corner) {
     return mesh.vertices[mesh.faces[face].indices[corner]];
 }
@@ -39,11 +35,10 @@ inline float EntryDistance(const float box[6], const float origin[3], const floa
 
 }  // namespace
 
-RayScene::RayScene() {
-    const Level& level = TheLevel();
+RayScene::RayScene(const Level& level) : level_(&level) {
     float all[6] = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
-        const Mesh& mesh = MeshOf(o);
+        const Mesh& mesh = level.objects[1][o].meshes[0];
         for (uint32_t f = 0; f < mesh.faceCount; ++f) {
             Triangle triangle = {};
             triangle.object = o;

@@ -15,14 +15,16 @@ struct RayHit {
     bool front;        // false: the face was met from behind, from inside a solid
 };
 
-// A bounding-volume hierarchy over every face of the kind-1 objects of TheLevel(), for the
+// A bounding-volume hierarchy over every face of the kind-1 objects of a level, for the
 // bake's options beyond direct light: nearest hits for gathered and occlusion rays, and
 // segment tests for rays from points spread over a light. Faces are one-sided, as in the
 // shadow search: only a face seen from its front is hit. The level must not change while the
 // scene is in use; every query is read-only, so any number of threads may share one.
 class RayScene {
 public:
-    RayScene();
+    explicit RayScene(const Level& level);
+
+    const Level& level() const { return *level_; }
 
     // The nearest face along origin + t x direction (a unit vector) for 0 < t < maxDistance.
     // A face met from behind stops the ray too (RayHit::front false): such a ray started
@@ -83,6 +85,7 @@ private:
     template <typename Visit>
     void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
 
+    const Level* level_;
     std::vector<Triangle> triangles_;
     std::vector<HitFace> hitFaces_;
     std::vector<Node> nodes_;

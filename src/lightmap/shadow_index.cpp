@@ -7,8 +7,6 @@
 
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
-#include "lights/light_list.h"
 
 namespace {
 
@@ -49,7 +47,7 @@ std::array<float, 6> CoveredTexelBox(const Lightmap& lightmap) {
 // lightmap's box: where the builds end its rays.
 void IncludeReachedTexels(float box[6], const Light& light,
                           const std::vector<std::array<float, 6>>& coveredBoxes) {
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
+    for (uint32_t l = 0; l < coveredBoxes.size(); ++l) {
         if (!light.affectsLightmap || light.affectsLightmap[l] == 0) continue;
         const std::array<float, 6>& covered = coveredBoxes[l];
         // An axis no texel gave a plain number stays empty and adds nothing.
@@ -63,7 +61,7 @@ void IncludeReachedTexels(float box[6], const Light& light,
 
 }  // namespace
 
-ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
+ShadowIndex::ShadowIndex(const BakeScene& scene, uint32_t flags, const BakeSettings& settings) {
     if (!settings.shadows) return;
     // The positions rays are cast from, each place once, with the lights there.
     struct Origin {
@@ -72,7 +70,7 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
     };
     std::vector<Origin> origins;
     std::vector<LightGrid> lightGrids;
-    for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+    for (const Light* light = scene.lights; light; light = light->next) {
         if (!WantsGrid(*light, flags)) continue;
         uint32_t grid = 0;
         while (grid < origins.size() && !SamePoint(origins[grid].position, light->position)) {
@@ -88,8 +86,8 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
     gridOfLight_.assign(slots, {nullptr, 0});
     slotMask_ = slots - 1;
     for (const LightGrid& entry : lightGrids) AddLight(entry.light, entry.grid);
-    const std::vector<FaceReach> reaches = FaceReaches();
-    const Level& level = TheLevel();
+    const Level& level = scene.level;
+    const std::vector<FaceReach> reaches = FaceReaches(level);
     faces_.resize(reaches.size());
     names_.resize(reaches.size());
     constexpr uint32_t kFacesPerTask = 4096;
@@ -102,9 +100,10 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
             names_[i] = {reach.object, reach.face};
         }
     });
-    std::vector<std::array<float, 6>> coveredBoxes(lightmapCount);
-    RunOnBakeThreads(lightmapCount, settings.ThreadCount(),
-                     [&](uint32_t l) { coveredBoxes[l] = CoveredTexelBox(lightmaps[l]); });
+    const LightmapTables& layout = scene.layout;
+    std::vector<std::array<float, 6>> coveredBoxes(layout.lightmapCount);
+    RunOnBakeThreads(layout.lightmapCount, settings.ThreadCount(),
+                     [&](uint32_t l) { coveredBoxes[l] = CoveredTexelBox(layout.lightmaps[l]); });
     grids_.resize(origins.size());
     RunOnBakeThreads(static_cast<uint32_t>(origins.size()), settings.ThreadCount(),
                      [&](uint32_t i) {
@@ -117,7 +116,7 @@ ShadowIndex::ShadowIndex(uint32_t flags, const BakeSettings& settings) {
                          for (const Light* light : origins[i].lights) {
                              IncludeReachedTexels(reach, *light, coveredBoxes);
                          }
-                         grids_[i].Build(origins[i].position, reaches, reach);
+                         grids_[i].Build(level, origins[i].position, reaches, reach);
                      });
 }
 

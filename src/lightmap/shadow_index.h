@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lightmap/bake_inputs.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/direction_grid.h"
 #include "lightmap/prepared_face.h"
@@ -14,7 +15,7 @@ struct FaceName {
     uint32_t face;
 };
 
-// A DirectionGrid around every light of the light list that casts shadows in the build halves
+// A DirectionGrid around every light of the scene's lights that casts shadows in the build halves
 // of `flags` (static lights for kBuildStatic, dynamic ones for kBuildDynamic), all built at
 // construction on the settings' threads; none with shadows off. A grid holds only the faces
 // that can block a segment from its light to a covered texel of a lightmap the light reaches;
@@ -22,7 +23,7 @@ struct FaceName {
 // the lightmaps and the lights must not change while it is in use.
 class ShadowIndex {
 public:
-    ShadowIndex(uint32_t flags, const BakeSettings& settings);
+    ShadowIndex(const BakeScene& scene, uint32_t flags, const BakeSettings& settings);
     ShadowIndex(const ShadowIndex&) = delete;
     ShadowIndex& operator=(const ShadowIndex&) = delete;
 

@@ -9,11 +9,6 @@
 // Products of two floats are exact in double; sums of them are rounded in double and only the
 // values named as rounded are stored as floats, so every step below keeps that order.
 
-ShadowCache shadowCache = {};
-uint32_t cacheHits = 0;
-uint32_t cacheMisses = 0;
-uint32_t shadowsOff = 0;
-
 namespace {
 
 // Blocks closer than this fraction of the segment to either end do not count, so a texel is
@@ -32,20 +27,6 @@ void CacheFace(ShadowCache& cache, const Mesh& mesh, uint32_t face) {
 }
 
 }  // namespace
-
-void ForgetShadowCache() {
-    shadowCache = {};
-}
-
-ShadowState GlobalShadowState() {
-    return {shadowCache, cacheHits, cacheMisses, shadowsOff == 0};
-}
-
-void SetGlobalShadowState(const ShadowState& state) {
-    shadowCache = state.cache;
-    cacheHits = state.hits;
-    cacheMisses = state.misses;
-}
 
 int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane,
                       const MeshVertex& vertex0, const MeshVertex& vertex1,
@@ -80,10 +61,10 @@ int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane
 }
 
 int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
-                    const MeshVertex& vertex0, const MeshVertex& vertex1,
-                    const MeshVertex& vertex2) {
+                    const MeshVertex& vertex0, const MeshVertex& vertex1, const MeshVertex& vertex2,
+                    ShadowCache& cache) {
     if (!FaceBlocksSegment(o, D, plane, vertex0, vertex1, vertex2)) return 0;
-    shadowCache = {&plane, {&vertex0, &vertex1, &vertex2}};
+    cache = {&plane, {&vertex0, &vertex1, &vertex2}};
     return 1;
 }
 
@@ -101,10 +82,11 @@ int64_t FirstBlockingMeshFace(const float o[3], const float D[3], const float N[
     return -1;
 }
 
-int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh) {
+int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh,
+                         ShadowCache& cache) {
     const int64_t face = FirstBlockingMeshFace(o, D, N, mesh);
     if (face < 0) return 0;
-    CacheFace(shadowCache, mesh, static_cast<uint32_t>(face));
+    CacheFace(cache, mesh, static_cast<uint32_t>(face));
     return 1;
 }
 
@@ -136,9 +118,9 @@ void SegmentBounds(const float from[3], const float to[3], float segmentMin[3],
 
 // The plain search's filters for kind-1 object i: its stored bounds decide whether its faces
 // are looked at.
-bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const float segmentMin[3],
-                    const float segmentMax[3]) {
-    const float* box = TheLevel().objects[1][i].meshes[0].bounds;
+bool ObjectExamined(const Level& level, uint32_t i, const float from[3], const float D[3],
+                    const float segmentMin[3], const float segmentMax[3]) {
+    const float* box = level.objects[1][i].meshes[0].bounds;
     // Deliberately loose: overlapping on any one axis is enough to look closer.
     bool examined = false;
     for (int a = 0; a < 3; ++a) {
@@ -154,10 +136,10 @@ bool ObjectExamined(uint32_t i, const float from[3], const float D[3], const flo
 // one), which is not tried again. `reach` is the blocker's place in the search order.
 constexpr uint32_t kNoReach = UINT32_MAX;
 
-bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandidate> inCell,
-                       const ShadowIndex& index, const float from[3], const float to[3],
-                       const float D[3], const float N[3], uint32_t missed, uint32_t& object,
-                       uint32_t& face, uint32_t& reach) {
+bool FindBlockerInGrid(const Level& level, const DirectionGrid& grid,
+                       std::span<const BlockerCandidate> inCell, const ShadowIndex& index,
+                       const float from[3], const float to[3], const float D[3], const float N[3],
+                       uint32_t missed, uint32_t& object, uint32_t& face, uint32_t& reach) {
     float segmentMin[3], segmentMax[3];
     SegmentBounds(from, to, segmentMin, segmentMax);
     const double lengthSquared = double{D[0]} * D[0] + double{D[1]} * D[1] + double{D[2]} * D[2];
@@ -180,7 +162,7 @@ bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandida
         const FaceName& name = index.NameOf(candidate.reach);
         if (name.object != lastObject) {
             lastObject = name.object;
-            examined = ObjectExamined(name.object, from, D, segmentMin, segmentMax);
+            examined = ObjectExamined(level, name.object, from, D, segmentMin, segmentMax);
         }
         if (!examined) continue;
         object = name.object;
@@ -192,13 +174,12 @@ bool FindBlockerInGrid(const DirectionGrid& grid, std::span<const BlockerCandida
 }
 
 // The full search: the first object in array order with a blocking face, and that face.
-bool FindBlocker(const float from[3], const float to[3], const float D[3], const float N[3],
-                 uint32_t& object, uint32_t& face) {
+bool FindBlocker(const Level& level, const float from[3], const float to[3], const float D[3],
+                 const float N[3], uint32_t& object, uint32_t& face) {
     float segmentMin[3], segmentMax[3];
     SegmentBounds(from, to, segmentMin, segmentMax);
-    const Level& level = TheLevel();
     for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
-        if (!ObjectExamined(i, from, D, segmentMin, segmentMax)) continue;
+        if (!ObjectExamined(level, i, from, D, segmentMin, segmentMax)) continue;
         const int64_t found = FirstBlockingMeshFace(from, D, N, level.objects[1][i].meshes[0]);
         if (found < 0) continue;
         object = i;
@@ -209,8 +190,8 @@ bool FindBlocker(const float from[3], const float to[3], const float D[3], const
 }
 
 // The test itself, with the grid around `from` when there is one.
-int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid* grid,
-                    ShadowState& state) {
+int SegmentOccluded(const Level& level, const float from[3], const float to[3],
+                    const DirectionGrid* grid, ShadowState& state) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
     // The grid serves segments of plain numbers that end in its reach; a segment of no length
@@ -242,17 +223,17 @@ int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid*
         const uint32_t missed =
             cached.plane && cached.plane == state.reachOf ? state.reach : kNoReach;
         uint32_t reach;
-        if (empty || !FindBlockerInGrid(*grid, inCell, *state.index, from, to, D, N, missed,
+        if (empty || !FindBlockerInGrid(level, *grid, inCell, *state.index, from, to, D, N, missed,
                                         object, face, reach)) {
             return 0;
         }
-        CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+        CacheFace(state.cache, level.objects[1][object].meshes[0], face);
         state.reachOf = state.cache.plane;
         state.reach = reach;
-    } else if (!FindBlocker(from, to, D, N, object, face)) {
+    } else if (!FindBlocker(level, from, to, D, N, object, face)) {
         return 0;
     } else {
-        CacheFace(state.cache, TheLevel().objects[1][object].meshes[0], face);
+        CacheFace(state.cache, level.objects[1][object].meshes[0], face);
     }
     ++state.misses;
     return 1;
@@ -260,14 +241,11 @@ int SegmentOccluded(const float from[3], const float to[3], const DirectionGrid*
 
 }  // namespace
 
-int IsOccluded(const float from[3], const float to[3]) {
-    ShadowState state = GlobalShadowState();
-    const int blocked = SegmentOccluded(from, to, nullptr, state);
-    SetGlobalShadowState(state);
-    return blocked;
+int IsOccluded(const Level& level, const float from[3], const float to[3], ShadowState& state) {
+    return SegmentOccluded(level, from, to, nullptr, state);
 }
 
-int IsOccluded(const Light& light, const float to[3], ShadowState& state) {
+int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
     const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
-    return SegmentOccluded(light.position, to, grid, state);
+    return SegmentOccluded(level, light.position, to, grid, state);
 }

@@ -15,8 +15,10 @@ struct ShadowCache {
 };
 
 // A shadow cache with its counters, whether rays are cast at all and the build's index to
-// search them through. The build's own are the globals below; a thread that lights texels
-// ahead of the build keeps one of its own, which the build reconciles later.
+// search them through. The cache and the counters carry from build to build: their owner is
+// the bake's caller (the editor keeps one for the loaded level, shadowCache with cacheHits and
+// cacheMisses), which hands them to every bake. A thread that lights texels ahead of the build
+// keeps one of its own, which the build reconciles later.
 struct ShadowState {
     ShadowCache cache;
     uint32_t hits;
@@ -29,25 +31,14 @@ struct ShadowState {
     uint32_t reach = 0;
 };
 
-extern ShadowCache shadowCache;
-extern uint32_t cacheHits;    // blocked rays whose blocker was the cached face
-extern uint32_t cacheMisses;  // blocked rays whose blocker the full search found
-extern uint32_t shadowsOff;   // 1: no lightmap calculation casts shadow rays
+// 1 when a face of a kind-1 object of the level blocks the segment from the light at `from`
+// to the texel at `to`; tries the state's cache first and counts the blocked ray in its hits
+// or misses. The plain search, whatever the state's index.
+int IsOccluded(const Level& level, const float from[3], const float to[3], ShadowState& state);
 
-// Empties the cache; the level its face pointed into is going away.
-void ForgetShadowCache();
-
-// The globals as one state (shadowsOff included, no index), and back (the cache and counters).
-ShadowState GlobalShadowState();
-void SetGlobalShadowState(const ShadowState& state);
-
-// 1 when a face of a kind-1 object blocks the segment from the light at `from` to the texel
-// at `to`; counts the blocked ray in cacheHits or cacheMisses.
-int IsOccluded(const float from[3], const float to[3]);
-
-// The same for the segment from the light to `to`, with the cache and counters of `state` in
-// place of the globals, searched through the state's index where it has a grid for the light.
-int IsOccluded(const Light& light, const float to[3], ShadowState& state);
+// The same for the segment from the light to `to`, searched through the state's index where
+// it has a grid for the light.
+int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state);
 
 // 1 when the line origin + t x direction, for any t, enters the box (min x, y, z, max x, y, z)
 // strictly inside one of the faces turned toward the origin side.
@@ -56,7 +47,7 @@ int LineCrossesBox(const float origin[3], const float direction[3], const float 
 // 1 when a face of the mesh turned toward the light blocks the segment; the first such face
 // in face order becomes the cached blocker.
 int SegmentHitsMeshFaces(const float origin[3], const float direction[3],
-                         const float unitDirection[3], const Mesh& mesh);
+                         const float unitDirection[3], const Mesh& mesh, ShadowCache& cache);
 
 // The first face of the mesh, in face order, turned toward the light that blocks the segment,
 // or -1; the cache is not touched.
@@ -66,8 +57,8 @@ int64_t FirstBlockingMeshFace(const float origin[3], const float direction[3],
 // 1 when the face blocks the segment from its front side; the face then becomes the cached
 // blocker.
 int SegmentHitsFace(const float origin[3], const float direction[3], const FacePlane& plane,
-                    const MeshVertex& vertex0, const MeshVertex& vertex1,
-                    const MeshVertex& vertex2);
+                    const MeshVertex& vertex0, const MeshVertex& vertex1, const MeshVertex& vertex2,
+                    ShadowCache& cache);
 
 // SegmentHitsFace without touching the cache.
 int FaceBlocksSegment(const float origin[3], const float direction[3], const FacePlane& plane,

@@ -1,65 +1,41 @@
 #include "lightmap/static_lightmap.h"
 
-#include "base/log.h"
-#include "level/textures.h"
-#include "lightmap/colour_buffer.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_file.h"
 #include "lightmap/lightmap_filters.h"
 #include "lightmap/ordered_shadows.h"
 #include "lightmap/quality_bake.h"
-#include "lightmap/surface_pixels.h"
 #include "lightmap/texel_lighting.h"
-#include "lights/light_list.h"
 
 namespace {
 
 // Ambient colour, then every static light that reaches this lightmap, in list order.
-void LightCoveredTexel(uint8_t pixel[3], const LightmapTexel& texel, uint32_t lightmapIndex,
-                       ShadowState& shadows) {
-    CopyPixel(pixel, ambientColor);
-    for (const Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
+void LightCoveredTexel(const BakeScene& scene, uint8_t pixel[3], const LightmapTexel& texel,
+                       uint32_t lightmapIndex, ShadowState& shadows) {
+    CopyPixel(pixel, scene.ambientColor);
+    for (const Light* light = scene.lights; light; light = light->next) {
         if (light->isDynamic != 0 || light->affectsLightmap[lightmapIndex] == 0) continue;
-        LightTexel(pixel, texel, *light, shadows);
+        LightTexel(scene.level, pixel, texel, *light, shadows);
     }
 }
 
 }  // namespace
 
-int CalculateLightmap(uint32_t lightmapIndex) {
-    return CalculateLightmap(lightmapIndex, EditorBakeSettings(), nullptr);
-}
-
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
-                      const ShadowIndex* shadowIndex) {
-    return CalculateLightmap(lightmapIndex, settings, shadowIndex, nullptr);
-}
-
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
-                      const ShadowIndex* shadowIndex, const QualityBake* quality) {
-    LogMessage("Calculate LM\n\n");
-    const Lightmap& lightmap = lightmaps[lightmapIndex];
-    platform::Surface* surface = textureSurfaces[lightmap.textureIndex].get();
-    platform::LockedSurface description;
-    if (!LockForWriting(surface, description)) return 0;
+int CalculateLightmap(const BakeScene& scene, uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex, const QualityBake* quality,
+                      ShadowState& shadows, ColourBuffer& lit, ColourBuffer& blurred) {
+    const Lightmap& lightmap = scene.layout.lightmaps[lightmapIndex];
     const uint32_t n = lightmap.size;
-    ColourBuffer lit, blurred;
-    if (!SurfaceFitsGrid(description, n) || !lit.Allocate(n) || !blurred.Allocate(n)) {
-        surface->Unlock();
-        return 0;
-    }
-    LogMessage("dim = %u %u, pitch = %u\n", description.dwWidth, description.dwHeight,
-               static_cast<uint32_t>(description.lPitch));
-
+    if (!lit.Allocate(n) || !blurred.Allocate(n)) return 0;
     if (quality) {
-        quality->LightTexels(lightmapIndex, lit);
+        quality->LightTexels(lightmapIndex, lit, shadows);
     } else {
-        LightInShadowOrder(n * n, settings, shadowIndex, [&](uint32_t t, ShadowState& shadows) {
-            const LightmapTexel& texel = lightmap.texels[t];
-            if (texel.object) {
-                LightCoveredTexel(lit.Pixel(t / n, t % n), texel, lightmapIndex, shadows);
-            }
-        });
+        LightInShadowOrder(n * n, settings, shadowIndex, shadows,
+                           [&](uint32_t t, ShadowState& itemShadows) {
+                               const LightmapTexel& texel = lightmap.texels[t];
+                               if (texel.object) {
+                                   LightCoveredTexel(scene, lit.Pixel(t / n, t % n), texel,
+                                                     lightmapIndex, itemShadows);
+                               }
+                           });
     }
     // Sources are covered texels, which already hold their final colour.
     for (uint32_t row = 0; row < n; ++row) {
@@ -70,10 +46,6 @@ int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
             }
         }
     }
-
     BlurLightmap(lit.data(), blurred.data(), n, settings.ThreadCount());
-    WriteSurfacePixels(blurred.data(), description);
-    surface->Unlock();
-    WriteLightmapBmp(lit.data(), lightmap.size, lightmap.name);
     return 1;
 }

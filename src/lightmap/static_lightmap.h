@@ -2,24 +2,19 @@
 
 #include <cstdint>
 
-#include "lightmap/bake_settings.h"
+#include "lightmap/bake_inputs.h"
+#include "lightmap/colour_buffer.h"
 #include "lightmap/shadow_index.h"
+#include "lightmap/shadow_ray.h"
 
 class QualityBake;
 
-// Calculates one static lightmap: the ambient colour plus every static light that reaches it,
-// with shadows, falloff and the channel cap; uncovered texels borrow their source texel's
-// colour. The blurred result goes into the lightmap's texture surface, the unblurred one over
-// its BMP file. Returns 0 when the surface cannot be locked or does not fit the lightmap, or
-// memory is short; nothing is changed then.
-int CalculateLightmap(uint32_t lightmapIndex);
-
-// The same, run as `settings` say, with the shadow rays searched through `shadowIndex` when
-// given (CalculateLightmap above runs as the editor's builds do, without an index).
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
-                      const ShadowIndex* shadowIndex);
-
-// The same with the covered texels lit by `quality` when given (the options beyond direct
-// light), by the direct bake otherwise.
-int CalculateLightmap(uint32_t lightmapIndex, const BakeSettings& settings,
-                      const ShadowIndex* shadowIndex, const QualityBake* quality);
+// Calculates the colours of one static lightmap of the scene: the ambient colour plus every
+// static light that reaches it, with shadows (cast with the cache and counters of `shadows`,
+// through `shadowIndex` when given), falloff and the channel cap, or, when `quality` is given,
+// its light beyond direct light; uncovered texels borrow their source texel's colour. `lit`
+// gets that (the lightmap file's colours), `blurred` the same after the blur (the texture
+// surface's). Returns 0, with the shadow state untouched, when memory is short.
+int CalculateLightmap(const BakeScene& scene, uint32_t lightmapIndex, const BakeSettings& settings,
+                      const ShadowIndex* shadowIndex, const QualityBake* quality,
+                      ShadowState& shadows, ColourBuffer& lit, ColourBuffer& blurred);

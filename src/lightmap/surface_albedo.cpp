@@ -2,68 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
-#include "base/log.h"
-#include "level/pixel_channels.h"
-#include "level/textures.h"
 #include "lightmap/bake_threads.h"
 #include "lightmap/lightmap.h"
 
 namespace {
 
 constexpr uint32_t kFootprintGrid = 3;
-constexpr uint32_t kLockTries = 1000;
 constexpr uint32_t kRowsPerTask = 8;
-
-// The top level of a texture as blue, green, red floats in [0, 1].
-struct TextureColours {
-    uint32_t width = 0, height = 0;
-    std::vector<float> bgr;
-
-    const float* At(double u, double v) const {
-        const auto wrap = [](double t, uint32_t size) {
-            const double cell = std::floor((t - std::floor(t)) * size);
-            return cell >= size ? size - 1 : static_cast<uint32_t>(cell);
-        };
-        return &bgr[3 * (static_cast<size_t>(wrap(v, height)) * width + wrap(u, width))];
-    }
-};
-
-TextureColours ReadTexture(uint32_t textureIndex) {
-    TextureColours colours;
-    platform::Surface* surface =
-        textureIndex < textureSurfaces.size() ? textureSurfaces[textureIndex].get() : nullptr;
-    platform::LockedSurface locked;
-    bool isLocked = false;
-    for (uint32_t i = 0; surface && !isLocked && i < kLockTries; ++i)
-        isLocked = surface->Lock(locked);
-    if (!isLocked || locked.format.bitsPerPixel != 16) {
-        if (isLocked) surface->Unlock();
-        LogMessage("Bounce light: base texture %u cannot be read; it reflects nothing\n",
-                   textureIndex);
-        return colours;
-    }
-    const ChannelMask channels[3] = {DescribeMask(locked.format.blueMask),
-                                     DescribeMask(locked.format.greenMask),
-                                     DescribeMask(locked.format.redMask)};
-    colours.width = locked.dwWidth;
-    colours.height = locked.dwHeight;
-    colours.bgr.resize(3 * static_cast<size_t>(colours.width) * colours.height);
-    const auto* rows = static_cast<const uint8_t*>(locked.lpSurface);
-    for (uint32_t r = 0; r < colours.height; ++r) {
-        const uint8_t* row = rows + static_cast<ptrdiff_t>(r) * locked.lPitch;
-        for (uint32_t c = 0; c < colours.width; ++c) {
-            const uint32_t pixel = row[2 * c] | (uint32_t{row[2 * c + 1]} << 8);
-            for (int k = 0; k < 3; ++k) {
-                colours.bgr[3 * (static_cast<size_t>(r) * colours.width + c) + k] =
-                    UnpackChannel(pixel, channels[k]) / 255.0f;
-            }
-        }
-    }
-    surface->Unlock();
-    return colours;
-}
 
 // The base-texture coordinates over a face's lightmap triangle as affine functions of the
 // lightmap point (extended past the triangle's edges): s = s0 + su u + sv v, t likewise.
@@ -101,31 +47,19 @@ bool MapTexture(const LevelObject& object, uint32_t face, TextureMap& map) {
 
 }  // namespace
 
-std::vector<float> TexelAlbedo(const TexelNumbering& numbering, float scale, uint32_t threads) {
-    // Surfaces are locked one at a time, here, before the threads start.
-    std::map<uint32_t, TextureColours> textures;
-    const LevelObject* seen = nullptr;  // runs of texels share an object: looked up once
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        const Lightmap& lightmap = lightmaps[l];
-        for (size_t t = 0; t < static_cast<size_t>(lightmap.size) * lightmap.size; ++t) {
-            const LevelObject* object = lightmap.texels[t].object;
-            if (!object || object == seen) continue;
-            seen = object;
-            if (!textures.contains(object->textureIndex)) {
-                textures.emplace(object->textureIndex, ReadTexture(object->textureIndex));
-            }
-        }
-    }
+std::vector<float> TexelAlbedo(const TexelNumbering& numbering, const BaseTextureColours& textures,
+                               float scale, uint32_t threads) {
+    const LightmapTables& tables = numbering.tables();
     std::vector<float> albedo(3 * numbering.count(), 0.0f);
     // Bands of rows, so a level with one large lightmap keeps every thread busy too.
     std::vector<std::pair<uint32_t, uint32_t>> bands;
-    for (uint32_t l = 0; l < lightmapCount; ++l) {
-        for (uint32_t row = 0; row < lightmaps[l].size; row += kRowsPerTask)
+    for (uint32_t l = 0; l < tables.lightmapCount; ++l) {
+        for (uint32_t row = 0; row < tables.lightmaps[l].size; row += kRowsPerTask)
             bands.emplace_back(l, row);
     }
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const auto [l, firstRow] = bands[b];
-        const Lightmap& lightmap = lightmaps[l];
+        const Lightmap& lightmap = tables.lightmaps[l];
         const uint32_t n = lightmap.size;
         const LevelObject* object = nullptr;
         const TextureColours* texture = nullptr;

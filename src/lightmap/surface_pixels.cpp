@@ -9,27 +9,34 @@ namespace {
 constexpr uint32_t kLockAttempts = 1000;
 }
 
-int LockForWriting(platform::Surface* surface, platform::LockedSurface& description) {
-    for (uint32_t attempt = 0; surface && attempt < kLockAttempts; ++attempt) {
-        if (surface->Lock(description)) return 1;
+SurfaceReadiness LockForGrid(platform::Surface* surface, uint32_t size,
+                             platform::LockedSurface& description) {
+    bool locked = false;
+    for (uint32_t attempt = 0; surface && !locked && attempt < kLockAttempts; ++attempt) {
+        locked = surface->Lock(description);
     }
-    LogMessage("Failed locking surface\n");
-    return 0;
-}
-
-int SurfaceFitsGrid(const platform::LockedSurface& description, uint32_t size) {
+    if (!locked) return SurfaceReadiness::NotLocked;
     const platform::PixelFormat& format = description.format;
     const bool channelsFit = DescribeMask(format.redMask).width <= 8 &&
                              DescribeMask(format.greenMask).width <= 8 &&
                              DescribeMask(format.blueMask).width <= 8;
     if (description.dwWidth == size && description.dwHeight == size && format.bitsPerPixel == 16 &&
         channelsFit) {
-        return 1;
+        return SurfaceReadiness::Locked;
     }
-    LogMessage("Surface (%u x %u, %u bits) does not fit the %u x %u lightmap grid\n",
-               description.dwWidth, description.dwHeight, description.format.bitsPerPixel, size,
-               size);
-    return 0;
+    surface->Unlock();
+    return SurfaceReadiness::DoesNotFit;
+}
+
+void LogSurfaceFault(SurfaceReadiness readiness, const platform::LockedSurface& description,
+                     uint32_t size) {
+    if (readiness == SurfaceReadiness::NotLocked) {
+        LogMessage("Failed locking surface\n");
+    } else if (readiness == SurfaceReadiness::DoesNotFit) {
+        LogMessage("Surface (%u x %u, %u bits) does not fit the %u x %u lightmap grid\n",
+                   description.dwWidth, description.dwHeight, description.format.bitsPerPixel, size,
+                   size);
+    }
 }
 
 void WriteSurfacePixels(const uint8_t* buffer, const platform::LockedSurface& description) {

@@ -74,8 +74,7 @@ bool FaceWindow(const LevelObject& object, uint32_t face, const UvRectangle& rec
 
 }  // namespace
 
-void CoverTexelsFaceByFace(Lightmap& lightmap) {
-    Level& level = TheLevel();
+void CoverTexelsFaceByFace(Level& level, Lightmap& lightmap) {
     const uint32_t size = lightmap.size;
     const float step = static_cast<float>(1.0 / size);
     // Objects and faces go in the order the plain search tries them, so the first to hold a

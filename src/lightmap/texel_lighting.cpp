@@ -28,15 +28,8 @@ double LightIntensity(const float d[3], const float n[3], const Light& light) {
     return I;
 }
 
-int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]) {
-    ShadowState shadows = GlobalShadowState();
-    const int facing = TexelContribution(texel, light, contribution, shadows);
-    SetGlobalShadowState(shadows);
-    return facing;
-}
-
-int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3],
-                      ShadowState& shadows) {
+int TexelContribution(const Level& level, const LightmapTexel& texel, const Light& light,
+                      uint32_t contribution[3], ShadowState& shadows) {
     const float* p = texel.position;
     const float* n = texel.plane->normal;
     const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
@@ -45,7 +38,7 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
     if (!(facing < 0)) return 0;
 
     const bool blocked =
-        shadows.castsRays && light.castShadows != 0 && IsOccluded(light, p, shadows);
+        shadows.castsRays && light.castShadows != 0 && IsOccluded(level, light, p, shadows);
     const double I = blocked ? 0.0 : LightIntensity(d, n, light);
     for (int c = 0; c < 3; ++c) {
         // A light sitting on the texel can give an infinite intensity; anything from 255 up
@@ -56,16 +49,10 @@ int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t c
     return 1;
 }
 
-void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
-    ShadowState shadows = GlobalShadowState();
-    LightTexel(pixel, texel, light, shadows);
-    SetGlobalShadowState(shadows);
-}
-
-void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light,
-                ShadowState& shadows) {
+void LightTexel(const Level& level, uint8_t pixel[3], const LightmapTexel& texel,
+                const Light& light, ShadowState& shadows) {
     uint32_t contribution[3];
-    if (!TexelContribution(texel, light, contribution, shadows)) return;
+    if (!TexelContribution(level, texel, light, contribution, shadows)) return;
     // Also a light that adds nothing (out of range, blocked) brings the channels down to the cap.
     for (int c = 0; c < 3; ++c) {
         const uint32_t value = pixel[c] + contribution[c];

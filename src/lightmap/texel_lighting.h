@@ -13,19 +13,16 @@ constexpr uint32_t kChannelCap = 180;
 // and up; `d` is the point minus the light.
 double LightIntensity(const float d[3], const float n[3], const Light& light);
 
-// What one light adds to each channel (blue, green, red) of a covered texel: diffuse light with
-// the light's falloff, truncated; 0 when a face blocks the shadow ray. Returns 0, with nothing
-// filled, when the light is not strictly in front of the texel's face.
-int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3]);
+// What one light adds to each channel (blue, green, red) of a covered texel of the level:
+// diffuse light with the light's falloff, truncated; 0 when a face blocks the shadow ray, cast
+// with the cache, counters, ray switch and index of `shadows`. Returns 0, with nothing filled,
+// when the light is not strictly in front of the texel's face.
+int TexelContribution(const Level& level, const LightmapTexel& texel, const Light& light,
+                      uint32_t contribution[3], ShadowState& shadows);
 
 // Adds one light's contribution to the blue, green, red pixel of a covered texel: nothing when
 // the light is not strictly in front of the texel's face; otherwise diffuse light with the
 // light's falloff (none when a face blocks the shadow ray), and every channel capped at 180.
 // The caller decides whether the light applies to this lightmap at all.
-void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light);
-
-// Both with the shadow cache, counters, ray switch and index of `shadows` in place of the globals.
-int TexelContribution(const LightmapTexel& texel, const Light& light, uint32_t contribution[3],
-                      ShadowState& shadows);
-void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light,
-                ShadowState& shadows);
+void LightTexel(const Level& level, uint8_t pixel[3], const LightmapTexel& texel,
+                const Light& light, ShadowState& shadows);

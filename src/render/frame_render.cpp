@@ -41,13 +41,14 @@ void AdvancePulse(Light& light) {
     }
 }
 
-void DrawLightDynamicLightmaps(platform::SoftwareDevice& device, const Light& light) {
+void DrawLightDynamicLightmaps(platform::SoftwareDevice& device, const LightmapTables& tables,
+                               const Light& light) {
     const uint32_t color = PulseColor(light);
     const LevelObject* objects = TheLevel().objects[1].get();
     for (uint32_t j = 0; j < light.targetObjectCount; ++j) {
         const LevelObject& object = objects[light.targetObjects[j]];
         const Mesh& mesh = object.meshes[0];
-        const uint32_t lightmap = lightmapOfTexture[object.lightmapIndex];
+        const uint32_t lightmap = tables.lightmapOfTexture[object.lightmapIndex];
         device.SetTexture(0, light.dlmSurfaces[light.dlmSlotOfLightmap[lightmap]]);
         const platform::StridedVertexData data{{mesh.vertices.get(), sizeof(MeshVertex)},
                                                {&color, 0},
@@ -96,16 +97,16 @@ void DrawLightmaps(platform::SoftwareDevice& device) {
     }
 }
 
-void DrawDynamicLightmaps(platform::SoftwareDevice& device) {
+void DrawDynamicLightmaps(platform::SoftwareDevice& device, const LightmapTables& tables) {
     if (!LightList) return;
     for (Light* light = LightList->next; light; light = light->next) {
         if (!light->isDynamic) continue;
         AdvancePulse(*light);
-        if (LightTargetsUsable(*light)) DrawLightDynamicLightmaps(device, *light);
+        if (LightTargetsUsable(*light)) DrawLightDynamicLightmaps(device, tables, *light);
     }
 }
 
-void RenderFrame(platform::SoftwareDevice& device) {
+void RenderFrame(platform::SoftwareDevice& device, const LightmapTables& lightmapTables) {
     if (unlit) {
         device.SetTextureStageState(0, TextureStageState::ColorOp, platform::OpSelectArg1);
         device.SetTextureStageState(0, TextureStageState::ColorArg1, platform::ArgTexture);
@@ -123,7 +124,7 @@ void RenderFrame(platform::SoftwareDevice& device) {
         device.SetTextureStageState(0, TextureStageState::ColorArg1, platform::ArgTexture);
         device.SetTextureStageState(0, TextureStageState::ColorOp, platform::OpModulate);
         device.SetTextureStageState(0, TextureStageState::ColorArg2, platform::ArgDiffuse);
-        DrawDynamicLightmaps(device);
+        DrawDynamicLightmaps(device, lightmapTables);
 
         if (!lightmapsOnly) {
             // source x target + target x source: twice the base texture times the light.

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "base/log.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "shell/busy_signal.h"
 #include "world/bake_quality_text.h"
 #include "world/bake_settings_file.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

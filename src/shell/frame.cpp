@@ -6,12 +6,13 @@
 #include "graphics/device_context.h"
 #include "level/screenshot.h"
 #include "level/textures.h"
-#include "lightmap/lightmap_build.h"
 #include "platform/blit.h"
 #include "render/camera.h"
 #include "render/frame_render.h"
 #include "shell/bounce_build.h"
 #include "shell/busy_signal.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 uint32_t screenshotCounter = 1;
 
@@ -55,7 +56,7 @@ void RunFrame() {
     device.BeginScene();
     // Cleared in the scene, each drawing thread clears its rows just before drawing on them.
     device.Clear(platform::kClearTarget | platform::kClearZBuffer, dc.clearColor, 1.0f);
-    RenderFrame(device);
+    RenderFrame(device, levelLightmaps.tables);
     device.EndScene();
 
     if (logoSurface)

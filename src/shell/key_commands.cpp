@@ -2,14 +2,13 @@
 
 #include "base/pending_key.h"
 #include "graphics/device_context.h"
-#include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/virtual_keys.h"
 #include "render/camera.h"
 #include "render/projection.h"
 #include "render/render_toggles.h"
 #include "shell/help_dialog.h"
 #include "shell/whole_level_view.h"
+#include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 
 namespace {

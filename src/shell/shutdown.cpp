@@ -3,11 +3,11 @@
 #include "base/log.h"
 #include "graphics/context_build.h"
 #include "graphics/device_context.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/window_system.h"
 #include "render/camera.h"
 #include "shell/game_loop_stage.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 void ReleaseWorld() {

@@ -8,10 +8,9 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/textures.h"
-#include "lightmap/lightmap_layout.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
+#include "world/level_lightmaps.h"
 
 int LevelInit() {
     return LevelInit(BakeSettings{});

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "lightmap/light_targets.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/bmp.h"
-#include "lightmap/lightmap_build.h"
-#include "lightmap/shadow_ray.h"
 #include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

@@ -18,7 +18,6 @@
 #include <string>
 
 #include "editor_steps.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
@@ -27,6 +26,7 @@
 #include "shell/main_loop.h"
 #include "support/editor_run.h"
 #include "support/test_dir.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

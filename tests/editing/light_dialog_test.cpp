@@ -8,14 +8,13 @@
 #include <string>
 
 #include "graphics/device_context.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_layout.h"
 #include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/light_dialog_resource.h"
 #include "support/built_context.h"
 #include "support/lit_level.h"
 #include "support/recording_dialog.h"
+#include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 #include "world/lights_fixture.h"
 #include "world/lights_init.h"

@@ -10,12 +10,12 @@
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "level/level_file.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light.h"
 #include "scene_fixtures.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

@@ -22,13 +22,13 @@
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "level/textures.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "base/level_paths.h"
 #include "level/screenshot.h"
-#include "lightmap/lightmap_file.h"
 #include "pixels/surface.h"
 #include "support/test_dir.h"
+#include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 #include "world/lights_init.h"
 

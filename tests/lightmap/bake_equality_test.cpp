@@ -457,7 +457,7 @@ TEST(BakeEquality, IndexedRaysToPointsBeyondTheLitTexelsMatchThePlainSearch) {
         scene.AddLight(light);
     }
     BakeSettings settings;
-    const ShadowIndex index(kBuildStatic | kBuildDynamic, settings);
+    const ShadowIndex index(LoadedLevelScene(), kBuildStatic | kBuildDynamic, settings);
     ShadowState plain = {}, fast = {};
     fast.index = &index;
     std::mt19937 random(shape.seed);

@@ -1,14 +1,12 @@
-#include "lightmap/dynamic_lightmap.h"
-
 #include <gtest/gtest.h>
 
 #include "level/textures.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap_filters.h"
-#include "lightmap/shadow_ray.h"
-#include "lightmap/static_lightmap.h"
 #include "lightmap_test_level.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "base/log.h"
 #include "level/image_writer.h"
 #include "level/textures.h"
-#include "lightmap/lightmap.h"
 #include "lightmap/lightmap_layout.h"
 #include "lightmap/texel_face.h"
 #include "lightmap/texel_sources.h"
@@ -19,6 +18,7 @@
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -10,11 +10,10 @@
 
 #include "base/log.h"
 #include "level/textures.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_layout.h"
 #include "pixels/surface.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -129,7 +128,7 @@ TEST_F(ThreeLightmaps, RangeReachesATexelAtExactlyItsSquaredDistance) {
     for (const auto& c : cases) {
         Light light = MakeLight(0, 0.5f, 0.5f, 3, 0);
         light.rangeSquared = c.rangeSquared;
-        EXPECT_EQ(LightReachesLightmap(0, light), c.reaches) << c.rangeSquared;
+        EXPECT_EQ(LightReachesLightmap(lightmaps[0], light), c.reaches) << c.rangeSquared;
     }
 }
 

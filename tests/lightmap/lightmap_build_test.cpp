@@ -1,5 +1,3 @@
-#include "lightmap/lightmap_build.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,16 +9,15 @@
 #include "base/level_paths.h"
 #include "level/bmp.h"
 #include "lightmap/light_targets.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_file.h"
-#include "lightmap/shadow_ray.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

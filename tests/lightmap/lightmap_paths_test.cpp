@@ -8,12 +8,12 @@
 
 #include "authoring/level_builder.h"
 #include "base/level_paths.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

@@ -10,6 +10,8 @@
 #include "lights/light.h"
 #include "pixels/surface.h"
 #include "support/lit_level.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 // Small levels for the lightmap tests, made in code.
 

@@ -18,8 +18,6 @@
 #include "level/textures.h"
 #include "lightmap/ambient_occlusion.h"
 #include "lightmap/bake_settings.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "lightmap/ray_scene.h"
 #include "lightmap/shadow_ray.h"
 #include "lightmap/soft_shadows.h"
@@ -27,6 +25,8 @@
 #include "lights/light_list.h"
 #include "reference_tracer.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ TEST(QualityBake, FurnaceRoomGivesBackTheGeometricSeriesOfItsReflectance) {
     for (uint32_t bounces : {1u, 2u, 4u, 6u}) {
         BakeSettings settings = QualitySettings(2);
         settings.quality.bounces = bounces;
-        const QualityBake bake(settings, nullptr);
+        const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+        const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
         const double direct = CoveredMean(bake, false);
         const double total = CoveredMean(bake, true);
         const double series = direct * (1 - std::pow(kGrey, bounces + 1)) / (1 - kGrey);
@@ -176,7 +177,7 @@ TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreadsAndThePlainWa
 }
 
 TEST_F(LitRoom, RaySceneFindsWhatEveryFaceTriedInTurnFinds) {
-    const RayScene scene;
+    const RayScene scene(TheLevel());
     const ReferenceTracer tracer(0);
     std::mt19937 random(11);
     std::uniform_real_distribution<float> inRoom(0.2f, kBox - 0.2f), any(-1, 1);
@@ -229,8 +230,9 @@ TEST_F(LitRoom, TexelsAgreeWithAPlainPathTracer) {
     BakeSettings settings = QualitySettings(2);
     settings.quality.bounces = 2;
     settings.quality.shadowSamples = 64;
-    const QualityBake bake(settings, nullptr);
-    const RayScene rays;
+    const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+    const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
+    const RayScene rays(TheLevel());
     const Light& light = *LightList->next;
     for (const FloorTexel& texel : kFloorTexels) {
         const size_t i = 3 * texel.Index();
@@ -268,7 +270,8 @@ TEST_F(LitRoom, TexelSamplesAverageTheLightOverTheFootprint) {
     settings.quality.bounces = 1;  // the direct field is kept with bounces
     settings.quality.bounceScale = 0;
     LightList->next->radius = 0;
-    const QualityBake bake(settings, nullptr);
+    const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+    const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
     std::mt19937 random(3);
     std::uniform_real_distribution<double> within(0, 1);
     // Across the hard shadow's edge beyond the block, where a centre alone would step.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lightmap_test_level.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         const float D[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
         const uint16_t* index = mesh.faces[face].indices;
         return SegmentHitsFace(from.data(), D, mesh.facePlanes[face], mesh.vertices[index[0]],
-                               mesh.vertices[index[1]], mesh.vertices[index[2]]);
+                               mesh.vertices[index[1]], mesh.vertices[index[2]], shadowCache);
     }
     int Occluded(Point from, Point to) { return IsOccluded(from.data(), to.data()); }
 };
@@ -75,7 +76,7 @@ TEST_F(ShadowRayTest, FaceFlatInItsPlaneAxesBlocksNothing) {
     const float from[3] = {1, 10, 0};
     const float D[3] = {0, -10, 0};
     ForgetShadowCache();
-    EXPECT_EQ(SegmentHitsFace(from, D, plane, v0, v1, v2), 0);
+    EXPECT_EQ(SegmentHitsFace(from, D, plane, v0, v1, v2, shadowCache), 0);
     EXPECT_EQ(shadowCache.plane, nullptr);
 }
 
@@ -109,13 +110,13 @@ TEST_F(ShadowRayTest, SegmentHitsMeshFacesTestsOnlyFacesTurnedTowardTheLight) {
     const float from[3] = {6, 10, 2};  // above face 1 (x > z)
     const float D[3] = {0, -10, 0};
     const float N[3] = {0, -1, 0};
-    EXPECT_EQ(SegmentHitsMeshFaces(from, D, N, mesh), 1);
+    EXPECT_EQ(SegmentHitsMeshFaces(from, D, N, mesh, shadowCache), 1);
     EXPECT_EQ(shadowCache.plane, &mesh.facePlanes[1]);
     const float up[3] = {0, 1, 0};
     const float fromBelow[3] = {6, 0, 2};
     const float D2[3] = {0, 10, 0};
     ForgetShadowCache();
-    EXPECT_EQ(SegmentHitsMeshFaces(fromBelow, D2, up, mesh), 0);
+    EXPECT_EQ(SegmentHitsMeshFaces(fromBelow, D2, up, mesh, shadowCache), 0);
 }
 
 TEST_F(ShadowRayTest, CountersFollowTheCachedFace) {

@@ -1,5 +1,3 @@
-#include "lightmap/static_lightmap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,11 +7,12 @@
 #include "level/textures.h"
 #include "lightmap/colour_buffer.h"
 #include "lightmap/lightmap_filters.h"
-#include "lightmap/shadow_ray.h"
 #include "lightmap/texel_lighting.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -34,6 +33,25 @@ protected:
         ReleaseUsedLevel();
     }
     LightmapTexel texel = {};
+    // The texel steps as the editor's builds run them: on the loaded level, with its shadow
+    // cache and counters, casting rays unless shadowsOff.
+    static ShadowState EditorShadows() {
+        ShadowState shadows = levelLightmaps.shadows;
+        shadows.castsRays = shadowsOff == 0;
+        return shadows;
+    }
+    static int TexelContribution(const LightmapTexel& texel, const Light& light,
+                                 uint32_t contribution[3]) {
+        ShadowState shadows = EditorShadows();
+        const int facing = ::TexelContribution(TheLevel(), texel, light, contribution, shadows);
+        levelLightmaps.shadows = shadows;
+        return facing;
+    }
+    static void LightTexel(uint8_t pixel[3], const LightmapTexel& texel, const Light& light) {
+        ShadowState shadows = EditorShadows();
+        ::LightTexel(TheLevel(), pixel, texel, light, shadows);
+        levelLightmaps.shadows = shadows;
+    }
 };
 
 TEST_F(TexelLightingTest, ContributionFollowsAngleRangeAndFalloff) {

@@ -9,11 +9,11 @@
 
 #include "authoring/level_builder.h"
 #include "level/textures.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
 #include "render/device_states.h"
 #include "render/projection.h"
 #include "render/render_toggles.h"
+#include "world/level_lightmaps.h"
 
 using namespace platform;
 
@@ -140,7 +140,7 @@ protected:
     void Frame() {
         device_->BeginScene();
         device_->Clear(kClearTarget | kClearZBuffer, 0, 1.0f);
-        RenderFrame(*device_);
+        RenderFrame(*device_, levelLightmaps.tables);
         device_->EndScene();
     }
 

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "base/level_paths.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/window_messages.h"
 #include "resources/menu_resource.h"
 #include "support/editor_run.h"
 #include "support/test_dir.h"
 #include "support/text_patterns.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "base/pending_key.h"
 #include "graphics/device_context.h"
 #include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/virtual_keys.h"
 #include "render/camera.h"
 #include "render/render_toggles.h"
 #include "support/built_context.h"
 #include "support/editor_run.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

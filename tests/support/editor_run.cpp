@@ -2,8 +2,6 @@
 
 #include "base/pending_key.h"
 #include "level/image_writer.h"
-#include "lightmap/dynamic_lightmap.h"
-#include "lightmap/shadow_ray.h"
 #include "platform/keyboard.h"
 #include "render/camera.h"
 #include "render/render_toggles.h"
@@ -13,6 +11,7 @@
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 

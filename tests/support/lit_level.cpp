@@ -3,7 +3,7 @@
 #include "level/face_plane.h"
 #include "level/level_file.h"
 #include "level/textures.h"
-#include "lightmap/lightmap_layout.h"
+#include "world/level_lightmaps.h"
 
 ObjectSpec LightmapQuad(float x0, float y0, float x1, float y1, float z, uint32_t lightmapIndex,
                         bool facingDown) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/level_paths.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "platform/software_device.h"
@@ -15,6 +14,7 @@
 #include "render/frame_render.h"
 #include "render/render_toggles.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 
@@ -87,7 +87,7 @@ protected:
         for (int frame = 0; frame < 2; ++frame) {
             device->BeginScene();
             device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-            RenderFrame(*device);
+            RenderFrame(*device, levelLightmaps.tables);
             device->EndScene();
         }
         RestorePulses(pulses);

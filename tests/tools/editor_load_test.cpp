@@ -8,12 +8,12 @@
 #include "base/level_paths.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_build.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "support/test_dir.h"
+#include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/level_lightmaps.h"
 #include "world/lights_init.h"
 
 namespace {

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "lightmap/light_targets.h"
-#include "lightmap/lightmap.h"
-#include "lightmap/lightmap_layout.h"
 #include "lights_fixture.h"
 #include "pixels/surface.h"
 #include "support/lit_level.h"
+#include "world/level_lightmaps.h"
 #include "world/light_lifetime.h"
 #include "world/lights_init.h"
 

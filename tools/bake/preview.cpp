@@ -15,6 +15,7 @@
 #include "render/frame_render.h"
 #include "render/logo.h"
 #include "render/start_view.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int WritePreview(const std::string& path, const std::optional<PreviewCamera>& vi
 
     device->BeginScene();
     device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);
-    RenderFrame(*device);
+    RenderFrame(*device, levelLightmaps.tables);
     device->EndScene();
     DrawLogo(*backBuffer, kDefaultHeight);
     return *format == PreviewFormat::Png ? SaveSurfacePng(*backBuffer, path)

@@ -5,8 +5,8 @@
 #include "level/image_writer.h"
 #include "level/pixel_channels.h"
 #include "level/textures.h"
-#include "lightmap/lightmap.h"
 #include "lights/light_list.h"
+#include "world/level_lightmaps.h"
 
 bool ExportSurface(platform::Surface& surface, const std::string& path) {
     platform::LockedSurface locked;
