@@ -75,6 +75,8 @@ void RemoveRegistered() {
         std::error_code ignored;
         if (entry.kind == SignalCleanup::Kind::Folder) {
             std::filesystem::remove_all(entry.path, ignored);
+        } else if (entry.kind == SignalCleanup::Kind::EmptyFolder) {
+            rmdir(entry.path.c_str());  // fails, and keeps it, while anything is inside
         } else {
             std::filesystem::remove(entry.path, ignored);
         }

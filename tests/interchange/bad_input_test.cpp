@@ -140,7 +140,7 @@ TEST_F(BadInputTest, DestinationThatIsNotEmptyIsRefusedAndKept) {
     fs::create_directory("taken");
     WriteFileBytes("taken/notes.txt", "mine");
     WriteFileBytes("file", "mine");
-    for (const char* destination : {"taken", "file", "missing/parent/out"}) {
+    for (const char* destination : {"taken", "file", "file/out", "file/below/out"}) {
         SCOPED_TRACE(destination);
         const ImportRun run = RunImport("box.obj", destination);
         EXPECT_FALSE(run.ok);
@@ -151,6 +151,20 @@ TEST_F(BadInputTest, DestinationThatIsNotEmptyIsRefusedAndKept) {
     const ImportRun run = RunImport("box.obj", "empty");
     ASSERT_TRUE(run.ok) << run.error;
     CheckLevelFolder("empty", "box");
+}
+
+TEST_F(BadInputTest, MissingParentFoldersAreMadeAndRemovedAgainOnFailure) {
+    WriteFileBytes("box.obj", BoxObj());
+    WriteFileBytes("broken.obj", "f 1 2 3\n");
+    fs::create_directory("levels");
+    const ImportRun failed = RunImport("broken.obj", "levels/new/deeper/box");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(FilesBelow("levels"), std::vector<std::string>{});
+    const ImportRun run = RunImport("box.obj", "levels/new/deeper/box");
+    ASSERT_TRUE(run.ok) << run.error;
+    CheckLevelFolder("levels/new/deeper/box", "box");
+    EXPECT_EQ(FilesBelow("levels/new/deeper"), (std::vector<std::string>{
+        "box", "box/box.kq", "box/box.lit", "box/lightmap00.bmp", "box/paint.bmp"}));
 }
 
 }  // namespace
