@@ -68,7 +68,8 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
 TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
     const char* wrong[] = {"box.obj", "box.obj out --lightmap-size 100",
                            "box.obj out --lightmap-size 8192", "box.obj out --texel-size 1 --pages 2",
-                           "box.obj out --texel-size 0", "box.obj out --pages 0"};
+                           "box.obj out --texel-size 0", "box.obj out --pages 0",
+                           "box.obj out --read-time-limit -1"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);
@@ -86,6 +87,31 @@ TEST_F(ImportCommandTest, AFailureIsOneLineOnStandardErrorAndLeavesNothing) {
         << run.err;
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "broken.glb"}));
+}
+
+// A file that aborts assimp, and one it loops on until the time limit given.
+TEST_F(ImportCommandTest, AFileThatStopsTheReaderIsOneLineAndLeavesNothing) {
+    WriteFileBytes("faceless.ply", PlyWithoutItsFaces());
+    WriteFileBytes("endless.ply", PlyPromisingEndlessFaces());
+    const struct {
+        const char* arguments;
+        const char* line;
+    } cases[] = {
+        {"faceless.ply out/level",
+         "lumaren-import: the importer stopped on this file: it aborted while reading "
+         "faceless.ply\n"},
+        {"endless.ply out/level --read-time-limit 0.3",
+         "lumaren-import: the importer stopped on this file: it took longer than 0.3 s while "
+         "reading endless.ply\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.line);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "endless.ply", "faceless.ply"}));
+    }
 }
 
 // The headless bake opens the imported level as the editor would and lights it.

@@ -61,3 +61,33 @@ std::string GridObj(int columns, int rows) {
     }
     return obj;
 }
+
+std::string NestedNodesGltf(int depth) {
+    std::string nodes;
+    nodes.reserve(static_cast<size_t>(depth) * 24);
+    for (int n = 0; n + 1 < depth; ++n) nodes += "{\"children\":[" + std::to_string(n + 1) + "]},";
+    nodes += "{\"mesh\":0}";
+    // One triangle: (0,0,0), (1,0,0), (0,1,0) as little-endian floats.
+    return "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[" + nodes + "],"
+           "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}}]}],"
+           "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":3,\"type\":\"VEC3\","
+           "\"max\":[1,1,0],\"min\":[0,0,0]}],"
+           "\"bufferViews\":[{\"buffer\":0,\"byteLength\":36}],"
+           "\"buffers\":[{\"byteLength\":36,\"uri\":\"data:application/octet-stream;base64,"
+           "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA\"}]}";
+}
+
+namespace {
+
+std::string TrianglePly(const std::string& faces) {
+    return "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+           "property float z\nelement face " + faces +
+           "\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n";
+}
+
+}  // namespace
+
+std::string PlyWithoutItsFaces() { return TrianglePly("1"); }
+
+std::string PlyPromisingEndlessFaces() { return TrianglePly("10000000"); }

@@ -19,3 +19,10 @@ void WriteSolidPng(const std::filesystem::path& path, int width, int height, uin
 
 // A flat grid of columns x rows quads (two triangles each) in one OBJ object.
 std::string GridObj(int columns, int rows);
+
+// Small sources on which assimp 5.2.5 itself fails: a glTF of `depth` nested nodes (its
+// recursion overflows the stack from about 20,000), a PLY whose faces are missing (an internal
+// check aborts), a PLY that promises ten million faces and has none (its reader loops).
+std::string NestedNodesGltf(int depth);
+std::string PlyWithoutItsFaces();
+std::string PlyPromisingEndlessFaces();

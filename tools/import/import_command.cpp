@@ -8,8 +8,9 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
         "reads) and writes a level folder: NAME.kq, its textures and black lightmaps as BMP "
-        "files, and NAME.lit with the scene's lights. OUTDIR must not exist or be empty; "
-        "nothing is left there when the import fails.",
+        "files, and NAME.lit with the scene's lights. OUTDIR must not exist or be empty (its "
+        "missing parent folders are made); nothing is left there when the import fails or is "
+        "interrupted.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
@@ -44,6 +45,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     texelSize->excludes(pages);
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
+    app.add_option("--read-time-limit", command.options.reader.timeLimitSeconds,
+                   "Seconds the source's reader may take before the import stops; 0: no limit")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--name", command.options.name,
                    "Level name for NAME.kq and NAME.lit, reduced to letters, digits, '_' and "
                    "'-' (default: the source file's name)");
