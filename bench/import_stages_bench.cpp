@@ -4,7 +4,6 @@
 // of separate quads (whose time the chart packer dominates).
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,9 +33,11 @@ SourceScene SeparateQuads(int quads, int meshes) {
         mesh.name = "crate";
         const auto base = static_cast<uint32_t>(mesh.positions.size() / 3);
         const float x = float(q % 300) * 2, z = float(q / 300) * 2;
-        mesh.positions.insert(mesh.positions.end(), {x, 0, z, x + 1, 0, z, x + 1, 0, z + 1, x, 0, z + 1});
+        mesh.positions.insert(mesh.positions.end(),
+                              {x, 0, z, x + 1, 0, z, x + 1, 0, z + 1, x, 0, z + 1});
         mesh.textureUVs.insert(mesh.textureUVs.end(), {0, 0, 1, 0, 1, 1, 0, 1});
-        mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 2, base + 1, base, base + 3, base + 2});
     }
     return scene;
 }
@@ -68,7 +69,10 @@ void BM_UniqueNamesOfOneName(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_UniqueNamesOfOneName)->RangeMultiplier(4)->Range(5000, 320000)->Complexity()
+BENCHMARK(BM_UniqueNamesOfOneName)
+    ->RangeMultiplier(4)
+    ->Range(5000, 320000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 // The object split and the level objects for `quads` charts in one mesh (range 1 == 1) or one
@@ -82,14 +86,19 @@ void BM_LevelObjects(benchmark::State& state) {
     size_t objects = 0;
     for (auto _ : state) {
         interchange::UniqueNames names;
-        objects = interchange::BuildObjects(scene, combined, unwrapped, textureOfMaterial, 1, names).size();
+        objects = interchange::BuildObjects(scene, combined, unwrapped, textureOfMaterial, 1, names)
+                      .size();
     }
     state.counters["objects"] = double(objects);
     state.SetComplexityN(quads);
 }
-BENCHMARK(BM_LevelObjects)->ArgsProduct({{20000, 80000, 320000}, {1}})->Complexity()
+BENCHMARK(BM_LevelObjects)
+    ->ArgsProduct({{20000, 80000, 320000}, {1}})
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelObjects)->ArgsProduct({{20000, 80000, 320000}, {0}})->Complexity()
+BENCHMARK(BM_LevelObjects)
+    ->ArgsProduct({{20000, 80000, 320000}, {0}})
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 void BM_SceneStreamWriteAndParse(benchmark::State& state) {
@@ -112,7 +121,10 @@ void BM_SceneStreamWriteAndParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SceneStreamWriteAndParse)->RangeMultiplier(4)->Range(62500, 1000000)->Complexity()
+BENCHMARK(BM_SceneStreamWriteAndParse)
+    ->RangeMultiplier(4)
+    ->Range(62500, 1000000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 // A scene of 2 x range(0) triangles made in a child process and sent back through the pipe.
@@ -132,13 +144,17 @@ void BM_ReadInChildProcess(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReadInChildProcess)->RangeMultiplier(4)->Range(62500, 1000000)->Complexity()
+BENCHMARK(BM_ReadInChildProcess)
+    ->RangeMultiplier(4)
+    ->Range(62500, 1000000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 // Whole imports of separate quads, an OBJ object each: the packer's first-fit search over the
 // pages dominates and grows faster than the count.
 void BM_ImportSeparateQuads(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("lumaren-import-bench-" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("lumaren-import-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     {
         std::ofstream obj(folder / "quads.obj");
@@ -163,8 +179,13 @@ void BM_ImportSeparateQuads(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     fs::remove_all(folder);
 }
-BENCHMARK(BM_ImportSeparateQuads)->Arg(2500)->Arg(5000)->Arg(10000)->Iterations(1)
-    ->Complexity()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportSeparateQuads)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Complexity()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -68,10 +68,9 @@ void SilenceOutput() {
     } catch (const std::exception& failure) {
         reason = std::string("it failed (") + failure.what() + ")";
     }
-    const bool sent = WriteReadOutcome(outcome, scene, reason,
-                                       [out](const uint8_t* bytes, size_t size) {
-                                           return WriteAll(out, bytes, size);
-                                       });
+    const bool sent = WriteReadOutcome(
+        outcome, scene, reason,
+        [out](const uint8_t* bytes, size_t size) { return WriteAll(out, bytes, size); });
     // No destructors, no atexit handlers, no second flush of the importer's output buffers.
     _exit(sent ? 0 : 2);
 }
@@ -170,8 +169,8 @@ IsolatedRead ReadInChildProcess(const std::function<bool(SourceScene&, std::stri
 
     const bool limited = options.timeLimitSeconds > 0;
     const Clock::time_point deadline =
-        start + std::chrono::duration_cast<Clock::duration>(
-                    std::chrono::duration<double>(limited ? std::min(options.timeLimitSeconds, 1e9) : 0));
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    limited ? std::min(options.timeLimitSeconds, 1e9) : 0));
     const Clock::time_point* until = limited ? &deadline : nullptr;
     std::vector<uint8_t> bytes;
     const Collected collected = Collect(channel[0], until, resultLimitBytes, bytes);
@@ -211,9 +210,12 @@ IsolatedRead ReadInChildProcess(const std::function<bool(SourceScene&, std::stri
     }
     error = reason;
     switch (outcome) {
-    case ReadOutcome::Scene: return IsolatedRead::Read;
-    case ReadOutcome::Refused: return IsolatedRead::Refused;
-    case ReadOutcome::Stopped: break;
+        case ReadOutcome::Scene:
+            return IsolatedRead::Read;
+        case ReadOutcome::Refused:
+            return IsolatedRead::Refused;
+        case ReadOutcome::Stopped:
+            break;
     }
     return IsolatedRead::Stopped;
 }

@@ -88,9 +88,7 @@ public:
         return true;
     }
     // A count of things at least `smallest` bytes each, none of which may be missing.
-    bool Count(uint64_t& count, size_t smallest) {
-        return Value(count) && Fits(count, smallest);
-    }
+    bool Count(uint64_t& count, size_t smallest) { return Value(count) && Fits(count, smallest); }
     bool Mark(const char (&expected)[4]) {
         char mark[4];
         return Bytes(mark, sizeof mark) && memcmp(mark, expected, sizeof mark) == 0;
@@ -98,9 +96,7 @@ public:
     bool AtEnd() const { return at_ == bytes_.size(); }
 
 private:
-    bool Fits(uint64_t count, size_t each) const {
-        return count <= (bytes_.size() - at_) / each;
-    }
+    bool Fits(uint64_t count, size_t each) const { return count <= (bytes_.size() - at_) / each; }
     std::span<const uint8_t> bytes_;
     size_t at_ = 0;
 };
@@ -142,9 +138,8 @@ void WriteScene(Writer& out, const SourceScene& scene) {
 }
 
 bool ReadTexture(Reader& in, TextureSource& texture) {
-    if (!in.Text(texture.filePath) || !in.Text(texture.description) ||
-        !in.Array(texture.encoded) || !in.Array(texture.rawBgra) ||
-        !in.Value(texture.rawWidth) || !in.Value(texture.rawHeight)) {
+    if (!in.Text(texture.filePath) || !in.Text(texture.description) || !in.Array(texture.encoded) ||
+        !in.Array(texture.rawBgra) || !in.Value(texture.rawWidth) || !in.Value(texture.rawHeight)) {
         return false;
     }
     const uint64_t pixels = uint64_t{texture.rawWidth} * texture.rawHeight;
@@ -160,8 +155,7 @@ bool ReadMaterials(Reader& in, SourceScene& scene, std::string& reason) {
     }
     scene.materials.resize(count);
     for (SourceMaterial& material : scene.materials) {
-        if (!in.Text(material.name) ||
-            !in.Bytes(material.baseColor, sizeof material.baseColor) ||
+        if (!in.Text(material.name) || !in.Bytes(material.baseColor, sizeof material.baseColor) ||
             !ReadTexture(in, material.texture)) {
             reason = "a damaged material";
             return false;

@@ -30,6 +30,13 @@ bool Flush(const fs::path& path, int flags) {
     return flushed;
 }
 
+void StartWriteBack(const fs::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    close(fd);
+}
+
 }  // namespace
 
 StagingFolder::~StagingFolder() {
@@ -42,17 +49,19 @@ StagingFolder::~StagingFolder() {
 bool StagingFolder::MakeParents(const fs::path& parent, std::string& error) {
     std::vector<fs::path> missing;
     std::error_code status;
-    for (fs::path folder = parent; !folder.empty() && !fs::exists(fs::symlink_status(folder, status));
+    for (fs::path folder = parent;
+         !folder.empty() && !fs::exists(fs::symlink_status(folder, status));
          folder = folder.parent_path()) {
         missing.push_back(folder);
         if (folder == folder.parent_path()) break;
     }
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        if (mkdir(folder->c_str(), 0777) != 0) {
+        if (mkdir(folder->c_str(), 0777) == 0) {
+            madeParents_.push_back(*folder);
+        } else if (errno != EEXIST) {  // "a/.." exists once "a" is made
             error = "cannot create the folder " + folder->string() + ": " + strerror(errno);
             return false;
         }
-        madeParents_.push_back(*folder);
     }
     if (!fs::is_directory(parent, status)) {
         error = parent.string() + " is not a folder";
@@ -83,7 +92,8 @@ bool StagingFolder::Create(const fs::path& destination, std::string& error) {
         return false;
     }
     // Same parent, so the final rename never crosses file systems.
-    std::string pattern = (parent / ("." + destination_.filename().string() + ".import-XXXXXX")).string();
+    std::string pattern =
+        (parent / ("." + destination_.filename().string() + ".import-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!mkdtemp(buffer.data())) {
@@ -93,7 +103,8 @@ bool StagingFolder::Create(const fs::path& destination, std::string& error) {
     }
     staging_ = buffer.data();
     // A signal removes the staging folder first, then the parents made for it, innermost first.
-    stagingCleanup_ = platform::SignalCleanup(staging_.string(), platform::SignalCleanup::Kind::Folder);
+    stagingCleanup_ =
+        platform::SignalCleanup(staging_.string(), platform::SignalCleanup::Kind::Folder);
     for (auto folder = madeParents_.rbegin(); folder != madeParents_.rend(); ++folder) {
         parentCleanups_.emplace_back(folder->string(), platform::SignalCleanup::Kind::EmptyFolder);
     }
@@ -102,17 +113,23 @@ bool StagingFolder::Create(const fs::path& destination, std::string& error) {
 
 bool StagingFolder::Commit(std::string& error) {
     // The level folder is flat: its files, then the folder's own entries.
+    std::vector<fs::path> files;
     std::error_code status;
     for (fs::directory_iterator entry(staging_, status), end; !status && entry != end;
          entry.increment(status)) {
-        if (entry->is_regular_file(status) && !Flush(entry->path(), 0)) {
-            error = "cannot flush " + entry->path().string() + " to disk: " + strerror(errno);
-            return false;
-        }
+        if (entry->is_regular_file(status)) files.push_back(entry->path());
     }
     if (status) {
         error = "cannot list " + staging_.string() + ": " + status.message();
         return false;
+    }
+    // Every file's write-back starts before the first fsync waits, so the waits overlap.
+    for (const fs::path& file : files) StartWriteBack(file);
+    for (const fs::path& file : files) {
+        if (!Flush(file, 0)) {
+            error = "cannot flush " + file.string() + " to disk: " + strerror(errno);
+            return false;
+        }
     }
     // mkdtemp makes the folder private; the level gets the permissions of any new folder.
     const mode_t mask = umask(0);

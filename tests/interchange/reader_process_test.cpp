@@ -94,9 +94,9 @@ TEST_F(ReaderProcessTest, FilesThatBreakTheReaderBecomeOneLine) {
     // With the sanitizers, the crash may end as their report's abort instead.
     ExpectStopped("deep.gltf", nullptr, kStopped);
     ExpectStopped("faceless.ply", nullptr, kStopped + std::string("it aborted"));
-    ExpectStopped("endless.ply",
-                  [](interchange::ImportOptions& o) { o.reader.timeLimitSeconds = 0.5; },
-                  kStopped + std::string("it took longer than 0.5 s"));
+    ExpectStopped(
+        "endless.ply", [](interchange::ImportOptions& o) { o.reader.timeLimitSeconds = 0.5; },
+        kStopped + std::string("it took longer than 0.5 s"));
 }
 
 TEST_F(ReaderProcessTest, TheChildReadsWhatThisProcessReads) {

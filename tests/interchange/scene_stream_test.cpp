@@ -137,17 +137,21 @@ TEST(SceneStreamTest, ValuesThatDoNotFitAreRefused) {
         {"texture coordinates short", [](SourceScene& s) { s.meshes[0].textureUVs.pop_back(); }},
         {"positions not in threes", [](SourceScene& s) { s.meshes[0].positions.push_back(1); }},
         {"indices not in threes", [](SourceScene& s) { s.meshes[0].indices.push_back(0); }},
-        {"raw picture of the wrong size", [](SourceScene& s) { s.materials[1].texture.rawWidth = 3; }},
-        {"raw picture of 2^64 bytes", [](SourceScene& s) {
+        {"raw picture of the wrong size",
+         [](SourceScene& s) { s.materials[1].texture.rawWidth = 3; }},
+        {"raw picture of 2^64 bytes",
+         [](SourceScene& s) {
              s.materials[1].texture.rawWidth = 1u << 31;
              s.materials[1].texture.rawHeight = 1u << 31;
              s.materials[1].texture.rawBgra.clear();
          }},
-        {"no materials", [](SourceScene& s) {
+        {"no materials",
+         [](SourceScene& s) {
              s.materials.clear();
              s.meshes.clear();
          }},
-        {"light of no kind", [](SourceScene& s) { s.lights[0].kind = interchange::SourceLight::Kind(9); }},
+        {"light of no kind",
+         [](SourceScene& s) { s.lights[0].kind = interchange::SourceLight::Kind(9); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
