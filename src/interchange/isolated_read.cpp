@@ -88,7 +88,9 @@ std::string SignalReason(int signal) {
     if (!name.empty()) {
         name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     }
-    return "it crashed (" + name + ")";
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL ||
+                       signal == SIGFPE || signal == SIGSYS || signal == SIGTRAP;
+    return (fault ? "it crashed (" : "it was ended by a signal (") + name + ")";
 }
 
 // Milliseconds to the deadline for poll: -1 without one, 0 once it has passed.

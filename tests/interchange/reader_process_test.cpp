@@ -79,6 +79,12 @@ TEST_F(ReaderProcessTest, AReaderThatFailsBecomesOneLine) {
         {"an exit without a result",
          [](interchange::ImportOptions& o) { o.reader.beforeRead = [] { _exit(3); }; },
          "it ended without a result (exit status 3)"},
+        {"killed, as by the system when memory runs out",
+         [](interchange::ImportOptions& o) { o.reader.beforeRead = [] { raise(SIGKILL); }; },
+         "it was killed"},
+        {"another signal",
+         [](interchange::ImportOptions& o) { o.reader.beforeRead = [] { raise(SIGUSR1); }; },
+         "it was ended by a signal (user defined signal 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
