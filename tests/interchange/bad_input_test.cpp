@@ -84,6 +84,25 @@ TEST_F(BadInputTest, GeneratedSources) {
     }
 }
 
+// Read in this process (as a fuzzer reads), every source ends as it does read in a child.
+TEST_F(BadInputTest, TheReadEndsAlikeInThisProcess) {
+    fs::create_directory("src");
+    for (const BadSource& bad : BadSources()) {
+        SCOPED_TRACE(bad.label);
+        WriteFileBytes(fs::path("src") / bad.fileName, bad.bytes);
+        const ImportRun inChild = RunImport(fs::path("src") / bad.fileName, "child");
+        const ImportRun here = RunImport(fs::path("src") / bad.fileName, "here",
+                                         [](interchange::ImportOptions& options) {
+                                             options.readInChildProcess = false;
+                                         });
+        EXPECT_EQ(here.ok, inChild.ok);
+        EXPECT_EQ(here.error, inChild.error);
+        EXPECT_EQ(here.summary.triangles, inChild.summary.triangles);
+        fs::remove_all("child");
+        fs::remove_all("here");
+    }
+}
+
 TEST_F(BadInputTest, NonFiniteAndFlatTrianglesAreDroppedWithAWarning) {
     WriteFileBytes("mixed.obj", kTwoGoodTriangles + "v nan 0 0\nv 2 0 0\nf 1 2 5\nf 1 2 6\n");
     const ImportRun run = RunImport("mixed.obj", "out");
