@@ -89,6 +89,13 @@ TEST_F(ImportCommandTest, AFailureIsOneLineOnStandardErrorAndLeavesNothing) {
     EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "broken.glb"}));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Builds with the sanitizers keep the reading process's error output for their reports.
+constexpr bool kReaderOutputShows = true;
+#else
+constexpr bool kReaderOutputShows = false;
+#endif
+
 // A file that aborts assimp, and one it loops on until the time limit given.
 TEST_F(ImportCommandTest, AFileThatStopsTheReaderIsOneLineAndLeavesNothing) {
     WriteFileBytes("faceless.ply", PlyWithoutItsFaces());
@@ -108,7 +115,11 @@ TEST_F(ImportCommandTest, AFileThatStopsTheReaderIsOneLineAndLeavesNothing) {
         SCOPED_TRACE(c.arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, c.arguments);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, c.line);
+        if (kReaderOutputShows) {
+            EXPECT_TRUE(run.err.ends_with(c.line)) << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.line);
+        }
         EXPECT_TRUE(run.out.empty());
         EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "endless.ply", "faceless.ply"}));
     }
