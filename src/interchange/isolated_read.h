@@ -28,7 +28,10 @@ enum class IsolatedRead {
 // Runs `read` in a forked child process, so a reader library that crashes, aborts or loops on
 // a hostile file cannot take this process with it; the scene comes back through a pipe and is
 // checked as outside input, at most `resultLimitBytes` of it. The child inherits everything
-// `read` uses, and ends when this process ends.
+// `read` uses, and ends when this process ends. It is a fork without exec, so it starts with
+// whatever locks other threads held at that moment: the allocator's are safe, and this
+// program's own threads (the signal watcher, the import's stage lines) hold none while they
+// wait.
 IsolatedRead ReadInChildProcess(const std::function<bool(SourceScene&, std::string&)>& read,
                                 const ReaderProcessOptions& options, uint64_t resultLimitBytes,
                                 SourceScene& scene, std::string& error);

@@ -4,7 +4,12 @@
 
 SlowStageLines::SlowStageLines(std::chrono::milliseconds after,
                                std::function<void(const std::string&)> print)
-    : after_(after), print_(std::move(print)), watcher_([this] { Watch(); }) {}
+    : after_(after), print_(std::move(print)), watcher_([this] { Watch(); }) {
+    // Once the watcher waits it holds no lock, so the import's fork of its reading process
+    // never copies one the new thread took while starting (a sanitizer's allocator lock).
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return running_; });
+}
 
 SlowStageLines::~SlowStageLines() {
     {
@@ -26,6 +31,8 @@ void SlowStageLines::Begin(const std::string& stage) {
 
 void SlowStageLines::Watch() {
     std::unique_lock<std::mutex> lock(mutex_);
+    running_ = true;
+    changed_.notify_all();
     uint64_t seen = 0;
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || serial_ != seen; });

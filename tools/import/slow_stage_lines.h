@@ -30,7 +30,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string stage_;
-    uint64_t serial_ = 0;  // counts the stages begun
+    uint64_t serial_ = 0;   // counts the stages begun
+    bool running_ = false;  // the watcher has started
     bool stopping_ = false;
     std::thread watcher_;
 };
