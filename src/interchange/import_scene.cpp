@@ -55,7 +55,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
                 const fs::path& folder, ImportSummary& summary, std::string& error) {
     UniqueNames fileNames, objectNames;
     BaseTextures base;
-    if (!WriteBaseTextures(scene, folder, fileNames, base, options.warning, error)) return false;
+    const ReadConfinement reads(options.source, options.outsidePaths);
+    if (!WriteBaseTextures(scene, reads, folder, fileNames, base, options.warning, error)) {
+        return false;
+    }
     std::vector<std::string> lightmaps;
     if (!WriteLightmaps(unwrapped.pageCount, options.unwrap.pageSize, folder, fileNames,
                         lightmaps, error)) {
@@ -97,8 +100,9 @@ uint64_t ResultLimitBytes(const fs::path& source) {
 
 bool ReadSource(const ImportOptions& options, SourceScene& scene, std::string& error) {
     const std::string path = options.source.string();
-    const auto read = [&path](SourceScene& into, std::string& reason) {
-        return ReadSourceScene(path, into, reason);
+    const OutsidePaths outside = options.outsidePaths;
+    const auto read = [&path, outside](SourceScene& into, std::string& reason) {
+        return ReadSourceScene(path, into, reason, outside);
     };
     const IsolatedRead outcome =
         options.readInChildProcess

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interchange/isolated_read.h"
+#include "interchange/read_confinement.h"
 #include "unwrap/unwrap.h"
 
 namespace interchange {
@@ -15,6 +16,9 @@ struct ImportOptions {
     std::filesystem::path outDir;  // must not exist, or be an empty folder
     std::string name;              // level name; empty: the source's file stem
     unwrap::UnwrapOptions unwrap;  // lightmap size, density or pages, padding, hard angle
+    // Whether the files the source names (buffers, material libraries, textures) may lie
+    // outside its folder; by default such a file is refused and named.
+    OutsidePaths outsidePaths = OutsidePaths::Refused;
     // The source is read in a child process with these limits, so a reader that crashes,
     // aborts or loops on a hostile file ends the import with one line instead of taking the
     // importer with it. False reads it in this process: for a fuzzer, which must see such a
