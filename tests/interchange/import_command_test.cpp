@@ -125,6 +125,24 @@ TEST_F(ImportCommandTest, AFileThatStopsTheReaderIsOneLineAndLeavesNothing) {
     }
 }
 
+// A quick import shows no stage (above); one that runs past a second shows where it is.
+TEST_F(ImportCommandTest, AStageThatRunsPastASecondIsShown) {
+    WriteFileBytes("endless.ply", PlyPromisingEndlessFaces());
+    const CommandRun run =
+        RunProgram(LUMAREN_IMPORT_PATH, "endless.ply out --read-time-limit 2.5");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string stage = "lumaren-import: reading endless.ply\n";
+    const std::string stopped =
+        "lumaren-import: the importer stopped on this file: it took longer than 2.5 s while "
+        "reading endless.ply\n";
+    if (kReaderOutputShows) {
+        EXPECT_EQ(run.err.rfind(stage, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(stopped)) << run.err;
+    } else {
+        EXPECT_EQ(run.err, stage + stopped);
+    }
+}
+
 TEST_F(ImportCommandTest, AllowOutsidePathsReadsAMaterialLibraryBesideTheSourcesFolder) {
     fs::create_directories("scene");
     WriteFileBytes("scene/box.obj", BoxObj("../paint.mtl"));

@@ -92,17 +92,34 @@ TEST_F(ReaderProcessTest, AReaderThatFailsBecomesOneLine) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizers end a process that crashes with their report's abort.
+constexpr bool kCrashesShowAsCrashes = false;
+#else
+constexpr bool kCrashesShowAsCrashes = true;
+#endif
+
 // Inputs on which Debian 12's assimp crashes, aborts and loops.
 TEST_F(ReaderProcessTest, FilesThatBreakTheReaderBecomeOneLine) {
-    WriteFileBytes("deep.gltf", NestedNodesGltf(100000));
-    WriteFileBytes("faceless.ply", PlyWithoutItsFaces());
-    WriteFileBytes("endless.ply", PlyPromisingEndlessFaces());
-    // With the sanitizers, the crash may end as their report's abort instead.
-    ExpectStopped("deep.gltf", nullptr, kStopped);
-    ExpectStopped("faceless.ply", nullptr, kStopped + std::string("it aborted"));
-    ExpectStopped(
-        "endless.ply", [](interchange::ImportOptions& o) { o.reader.timeLimitSeconds = 0.5; },
-        kStopped + std::string("it took longer than 0.5 s"));
+    const std::string crashed = kCrashesShowAsCrashes ? "it crashed (segmentation fault)" : "";
+    const struct {
+        const char* fileName;
+        std::string bytes;
+        std::string reason;
+        void (*adjust)(interchange::ImportOptions&);
+    } cases[] = {
+        {"deep.gltf", NestedNodesGltf(20000), crashed, nullptr},
+        {"stray.md5mesh", Md5MeshWithAStrayJoint(), crashed, nullptr},
+        {"faceless.ply", PlyWithoutItsFaces(), "it aborted", nullptr},
+        {"modelless.3mf", ThreeMfWithoutItsModel(), "it aborted", nullptr},
+        {"endless.ply", PlyPromisingEndlessFaces(), "it took longer than 0.5 s",
+         [](interchange::ImportOptions& o) { o.reader.timeLimitSeconds = 0.5; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        WriteFileBytes(c.fileName, c.bytes);
+        ExpectStopped(c.fileName, c.adjust, kStopped + c.reason);
+    }
 }
 
 TEST_F(ReaderProcessTest, TheChildReadsWhatThisProcessReads) {

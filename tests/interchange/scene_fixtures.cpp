@@ -6,6 +6,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "stored_zip.h"
 #include "support/test_dir.h"
 
 std::string BoxObj(const std::string& mtlName, float size) {
@@ -91,3 +92,29 @@ std::string TrianglePly(const std::string& faces) {
 std::string PlyWithoutItsFaces() { return TrianglePly("1"); }
 
 std::string PlyPromisingEndlessFaces() { return TrianglePly("10000000"); }
+
+std::string ThreeMfWithoutItsModel() {
+    return StoredZip({
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas."
+         "openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+         "Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-"
+         "3dmodel+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+         "openxmlformats.org/package/2006/relationships\"><Relationship Target=\"/3D/"
+         "3dmodel.model\" Id=\"rel0\" Type=\"http://schemas.microsoft.com/3dmanufacturing/"
+         "2013/01/3dmodel\"/></Relationships>"},
+    });
+}
+
+std::string Md5MeshWithAStrayJoint() {
+    return "MD5Version 10\ncommandline \"\"\nnumJoints 1\nnumMeshes 1\n"
+           "joints {\n\t\"root\" -1 ( 0 0 0 ) ( 0 0 0 )\n}\n"
+           "mesh {\n\tshader \"paint\"\n\tnumverts 3\n"
+           "\tvert 0 ( 0 0 ) 0 1\n\tvert 1 ( 0 0 ) 1 1\n\tvert 2 ( 0 0 ) 2 1\n"
+           "\tnumtris 1\n\ttri 0 0 1 2\n\tnumweights 3\n"
+           "\tweight 0 0 1.0 ( 0 0 0 )\n\tweight 1 0 1.0 ( 1 0 0 )\n"
+           "\tweight 2 99999999 1.0 ( 0 1 0 )\n}\n";
+}
