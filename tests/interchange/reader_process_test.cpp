@@ -99,7 +99,8 @@ constexpr bool kCrashesShowAsCrashes = false;
 constexpr bool kCrashesShowAsCrashes = true;
 #endif
 
-// Inputs on which Debian 12's assimp crashes, aborts and loops.
+// Inputs on which Debian 12's assimp crashes, aborts and loops (the glTF five times deeper than
+// the depth that overflows an 8 MB stack).
 TEST_F(ReaderProcessTest, FilesThatBreakTheReaderBecomeOneLine) {
     const std::string crashed = kCrashesShowAsCrashes ? "it crashed (segmentation fault)" : "";
     const struct {
@@ -108,7 +109,7 @@ TEST_F(ReaderProcessTest, FilesThatBreakTheReaderBecomeOneLine) {
         std::string reason;
         void (*adjust)(interchange::ImportOptions&);
     } cases[] = {
-        {"deep.gltf", NestedNodesGltf(20000), crashed, nullptr},
+        {"deep.gltf", NestedNodesGltf(100000), crashed, nullptr},
         {"stray.md5mesh", Md5MeshWithAStrayJoint(), crashed, nullptr},
         {"faceless.ply", PlyWithoutItsFaces(), "it aborted", nullptr},
         {"modelless.3mf", ThreeMfWithoutItsModel(), "it aborted", nullptr},
