@@ -3,6 +3,7 @@
 #include <chrono>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
 #include "interchange/level_lights.h"
@@ -115,6 +116,32 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     return true;
 }
 
+// What the reading process may send back: far more than the placed triangles and vertices of
+// the largest import take, and room for the source's embedded pictures.
+uint64_t ResultLimitBytes(const fs::path& source) {
+    std::error_code unknown;
+    const uintmax_t size = fs::file_size(source, unknown);
+    return (1ull << 30) + 16 * static_cast<uint64_t>(unknown ? 0 : size);
+}
+
+bool ReadSource(const ImportOptions& options, SourceScene& scene, std::string& error) {
+    const std::string path = options.source.string();
+    const OutsidePaths outside = options.outsidePaths;
+    const auto read = [&path, outside](SourceScene& into, std::string& reason) {
+        return ReadSourceScene(path, into, reason, outside);
+    };
+    const IsolatedRead outcome =
+        options.readInChildProcess
+            ? ReadInChildProcess(read, options.reader, ResultLimitBytes(options.source), scene,
+                                 error)
+            : (read(scene, error) ? IsolatedRead::Read : IsolatedRead::Refused);
+    if (outcome == IsolatedRead::Refused) error = "cannot read " + path + ": " + error;
+    if (outcome == IsolatedRead::Stopped) {
+        error = "the importer stopped on this file: " + error + " while reading " + path;
+    }
+    return outcome == IsolatedRead::Read;
+}
+
 bool Import(const ImportOptions& options, ImportSummary& summary, std::string& error) {
     StagingFolder staging;
     if (!staging.Create(options.outDir, error)) return false;
@@ -126,11 +153,13 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
         error = "--map chooses a map of a Quake 3 package (.pk3)";
         return false;
     }
-    if (!(quake3 ? ReadQuake3Scene(options.source, options.map, options.outsidePaths, scene,
-                                   error)
-                 : ReadSourceScene(options.source.string(), scene, error,
-                                   options.outsidePaths))) {
-        error = "cannot read " + options.source.string() + ": " + error;
+    if (quake3) {
+        // Our own reader, fuzzed with the rest of our code, reads in this process.
+        if (!ReadQuake3Scene(options.source, options.map, options.outsidePaths, scene, error)) {
+            error = "cannot read " + options.source.string() + ": " + error;
+            return false;
+        }
+    } else if (!ReadSource(options, scene, error)) {
         return false;
     }
     for (const std::string& warning : scene.warnings) Tell(options.warning, warning);
@@ -167,6 +196,7 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     if (!WriteLevel(scene, combined, unwrapped, options, staging.path(), summary, error)) {
         return false;
     }
+    Tell(options.progress, "flushing the level to disk");
     return staging.Commit(error);
 }
 

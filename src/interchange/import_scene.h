@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/isolated_read.h"
 #include "interchange/read_confinement.h"
 #include "unwrap/unwrap.h"
 
@@ -22,7 +23,13 @@ struct ImportOptions {
     // Whether the files the source names (buffers, material libraries, textures) may lie
     // outside its folder; by default such a file is refused and named.
     OutsidePaths outsidePaths = OutsidePaths::Refused;
-    // Stage lines ("reading", "unwrapping", "writing") and warnings, one line each.
+    // The source is read in a child process with these limits, so a reader that crashes,
+    // aborts or loops on a hostile file ends the import with one line instead of taking the
+    // importer with it. False reads it in this process: for a fuzzer, which must see such a
+    // crash itself.
+    bool readInChildProcess = true;
+    ReaderProcessOptions reader;
+    // Stage lines ("reading", "unwrapping", "writing", "flushing") and warnings, one line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;
 };
@@ -44,8 +51,11 @@ struct ImportSummary {
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
 // black lightmaps as BMP files, NAME.lit, and NAME.view with a start view of the whole level
-// (none, with a warning, for a level too far out for a view file). All or nothing: on failure
-// nothing is left at outDir and `error` holds one line saying what is wrong.
+// (none, with a warning, for a level too far out for a view file); outDir's missing parent
+// folders are made. All or nothing: on failure, or when SIGINT, SIGTERM or SIGHUP ends the
+// process, nothing is left at outDir, and on failure `error` holds one line saying what is
+// wrong ("the importer stopped on this file: ..." when the reading process crashed, aborted or
+// ran out of time or memory).
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error);
 
 // The level name used for a source when none is given: its stem reduced to plain characters.

@@ -34,10 +34,18 @@ std::string UniqueNames::Take(const std::string& stem, const std::string& extens
     // The editor takes "x_a.bmp" as the alpha channel of "x.bmp": no stem may end in "_a".
     if (EndsWith(Lower(base), "_a")) base += "0";
     std::string name = base + extension;
-    for (unsigned number = 2; taken_.count(Lower(name)); ++number) {
+    const std::string key = Lower(base) + '/' + Lower(extension);
+    const auto next = nextNumber_.find(key);
+    unsigned number = 2;
+    if (next != nextNumber_.end()) {
+        number = next->second;
+        name.clear();  // the plain name is taken
+    }
+    for (; name.empty() || taken_.count(Lower(name)); ++number) {
         const std::string suffix = "_" + std::to_string(number);
         name = base.substr(0, std::min(base.size(), room - suffix.size())) + suffix + extension;
     }
+    nextNumber_[key] = number;
     taken_.insert(Lower(name));
     return name;
 }

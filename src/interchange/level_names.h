@@ -1,7 +1,8 @@
 #pragma once
 
-#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace interchange {
 
@@ -22,7 +23,11 @@ public:
     std::string Take(const std::string& stem, const std::string& extension);
 
 private:
-    std::set<std::string> taken_;  // lower case
+    std::unordered_set<std::string> taken_;  // lower case
+    // Per lower-case stem and extension, the number its search for a free name stopped at:
+    // every name below it is taken and stays taken, so many copies of one name cost no more
+    // than as many different names.
+    std::unordered_map<std::string, unsigned> nextNumber_;
 };
 
 }  // namespace interchange

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
@@ -164,14 +166,31 @@ SourceLight::Kind KindOf(aiLightSourceType type) {
     }
 }
 
+// Each name's first node in the order aiNode::FindNode searches (depth first, parents before
+// children), found in one walk instead of one per light.
+std::unordered_map<std::string, const aiNode*> NodesByName(const aiNode* root) {
+    std::unordered_map<std::string, const aiNode*> nodes;
+    std::vector<const aiNode*> pending{root};
+    while (!pending.empty()) {
+        const aiNode* node = pending.back();
+        pending.pop_back();
+        if (!node) continue;
+        nodes.emplace(node->mName.C_Str(), node);
+        for (unsigned c = node->mNumChildren; c-- > 0;) pending.push_back(node->mChildren[c]);
+    }
+    return nodes;
+}
+
 void ReadLights(const aiScene& scene, SourceScene& out) {
+    const auto nodes = NodesByName(scene.mNumLights ? scene.mRootNode : nullptr);
     for (unsigned l = 0; l < scene.mNumLights; ++l) {
         const aiLight* light = scene.mLights[l];
         if (!light) continue;
         SourceLight placed;
         placed.kind = KindOf(light->mType);
         placed.name = light->mName.C_Str();
-        const aiNode* node = scene.mRootNode ? scene.mRootNode->FindNode(light->mName) : nullptr;
+        const auto named = nodes.find(placed.name);
+        const aiNode* node = named == nodes.end() ? nullptr : named->second;
         const aiMatrix4x4 transform = GlobalTransform(node);
         ToLevelSpace(transform * light->mPosition, placed.position);
         ToLevelSpace(aiMatrix3x3(transform) * light->mDirection, placed.direction);

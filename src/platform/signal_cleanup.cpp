@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -75,6 +76,8 @@ void RemoveRegistered() {
         std::error_code ignored;
         if (entry.kind == SignalCleanup::Kind::Folder) {
             std::filesystem::remove_all(entry.path, ignored);
+        } else if (entry.kind == SignalCleanup::Kind::EmptyFolder) {
+            rmdir(entry.path.c_str());  // fails, and keeps it, while anything is inside
         } else {
             std::filesystem::remove(entry.path, ignored);
         }
@@ -82,7 +85,21 @@ void RemoveRegistered() {
     registry.paths.clear();
 }
 
-void Watch(int from) {
+// Tells StartWatching the watcher runs: from then on it holds no lock while it waits, so a
+// fork (an import's reading process) never copies a lock the new thread took while starting,
+// such as a sanitizer's allocator lock.
+struct Started {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+};
+
+void Watch(int from, Started* started) {
+    {
+        std::lock_guard<std::mutex> lock(started->mutex);
+        started->started = true;
+    }
+    started->changed.notify_all();
     for (;;) {
         unsigned char number = 0;
         const ssize_t got = read(from, &number, 1);
@@ -106,7 +123,13 @@ void StartWatching(Registry& registry) {
     wakeRead = wake[0];
     wakeWrite = wake[1];
     ownerProcess = getpid();
-    std::thread(Watch, wake[0]).detach();
+    static Started started;
+    std::thread(Watch, wake[0], &started).detach();
+    {
+        std::unique_lock<std::mutex> lock(started.mutex);
+        started.changed.wait(lock, [] { return started.started; });
+        started.started = false;  // for a forked child that starts its own
+    }
     for (int signal : kSignals) {
         struct sigaction action = {};
         struct sigaction previous = {};

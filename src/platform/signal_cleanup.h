@@ -7,14 +7,16 @@ namespace platform {
 
 // Files and folders the process removes when SIGINT, SIGTERM or SIGHUP ends it before they were
 // released: temporaries that a finished write renames into place, a staging folder that becomes
-// an import's level. The first registration installs the handlers; each signal then removes what
-// is registered and ends the process as the signal's default action would.
+// an import's level, the folders made to hold it. The first registration installs the handlers;
+// each signal then removes what is registered, in the order it was registered, and ends the
+// process as the signal's default action would.
 //
 // A forked child owns none of its parent's registrations: a signal ends it with the default action
 // and removes nothing, unless the child registered paths of its own.
 class SignalCleanup {
 public:
-    enum class Kind { File, Folder };
+    // Folder: with everything in it; EmptyFolder: only while it holds nothing.
+    enum class Kind { File, Folder, EmptyFolder };
 
     SignalCleanup() = default;
     // Registers `path`; an empty path registers nothing.

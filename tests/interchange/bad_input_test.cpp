@@ -84,6 +84,25 @@ TEST_F(BadInputTest, GeneratedSources) {
     }
 }
 
+// Read in this process (as a fuzzer reads), every source ends as it does read in a child.
+TEST_F(BadInputTest, TheReadEndsAlikeInThisProcess) {
+    fs::create_directory("src");
+    for (const BadSource& bad : BadSources()) {
+        SCOPED_TRACE(bad.label);
+        WriteFileBytes(fs::path("src") / bad.fileName, bad.bytes);
+        const ImportRun inChild = RunImport(fs::path("src") / bad.fileName, "child");
+        const ImportRun here = RunImport(fs::path("src") / bad.fileName, "here",
+                                         [](interchange::ImportOptions& options) {
+                                             options.readInChildProcess = false;
+                                         });
+        EXPECT_EQ(here.ok, inChild.ok);
+        EXPECT_EQ(here.error, inChild.error);
+        EXPECT_EQ(here.summary.triangles, inChild.summary.triangles);
+        fs::remove_all("child");
+        fs::remove_all("here");
+    }
+}
+
 TEST_F(BadInputTest, NonFiniteAndFlatTrianglesAreDroppedWithAWarning) {
     WriteFileBytes("mixed.obj", kTwoGoodTriangles + "v nan 0 0\nv 2 0 0\nf 1 2 5\nf 1 2 6\n");
     const ImportRun run = RunImport("mixed.obj", "out");
@@ -140,7 +159,7 @@ TEST_F(BadInputTest, DestinationThatIsNotEmptyIsRefusedAndKept) {
     fs::create_directory("taken");
     WriteFileBytes("taken/notes.txt", "mine");
     WriteFileBytes("file", "mine");
-    for (const char* destination : {"taken", "file", "missing/parent/out"}) {
+    for (const char* destination : {"taken", "file", "file/out", "file/below/out"}) {
         SCOPED_TRACE(destination);
         const ImportRun run = RunImport("box.obj", destination);
         EXPECT_FALSE(run.ok);
@@ -151,6 +170,20 @@ TEST_F(BadInputTest, DestinationThatIsNotEmptyIsRefusedAndKept) {
     const ImportRun run = RunImport("box.obj", "empty");
     ASSERT_TRUE(run.ok) << run.error;
     CheckLevelFolder("empty", "box");
+}
+
+TEST_F(BadInputTest, MissingParentFoldersAreMadeAndRemovedAgainOnFailure) {
+    WriteFileBytes("box.obj", BoxObj());
+    WriteFileBytes("broken.obj", "f 1 2 3\n");
+    fs::create_directory("levels");
+    const ImportRun failed = RunImport("broken.obj", "levels/new/deeper/box");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(FilesBelow("levels"), std::vector<std::string>{});
+    const ImportRun run = RunImport("box.obj", "levels/new/deeper/box");
+    ASSERT_TRUE(run.ok) << run.error;
+    CheckLevelFolder("levels/new/deeper/box", "box");
+    EXPECT_EQ(FilesBelow("levels/new/deeper"), (std::vector<std::string>{
+        "box", "box/box.kq", "box/box.lit", "box/lightmap00.bmp", "box/paint.bmp"}));
 }
 
 }  // namespace

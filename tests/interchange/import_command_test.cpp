@@ -69,7 +69,8 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
 TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
     const char* wrong[] = {"box.obj", "box.obj out --lightmap-size 100",
                            "box.obj out --lightmap-size 8192", "box.obj out --texel-size 1 --pages 2",
-                           "box.obj out --texel-size 0", "box.obj out --pages 0"};
+                           "box.obj out --texel-size 0", "box.obj out --pages 0",
+                           "box.obj out --read-time-limit -1"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);
@@ -87,6 +88,60 @@ TEST_F(ImportCommandTest, AFailureIsOneLineOnStandardErrorAndLeavesNothing) {
         << run.err;
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "broken.glb"}));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Builds with the sanitizers keep the reading process's error output for their reports.
+constexpr bool kReaderOutputShows = true;
+#else
+constexpr bool kReaderOutputShows = false;
+#endif
+
+// A file that aborts assimp, and one it loops on until the time limit given.
+TEST_F(ImportCommandTest, AFileThatStopsTheReaderIsOneLineAndLeavesNothing) {
+    WriteFileBytes("faceless.ply", PlyWithoutItsFaces());
+    WriteFileBytes("endless.ply", PlyPromisingEndlessFaces());
+    const struct {
+        const char* arguments;
+        const char* line;
+    } cases[] = {
+        {"faceless.ply out/level",
+         "lumaren-import: the importer stopped on this file: it aborted while reading "
+         "faceless.ply\n"},
+        {"endless.ply out/level --read-time-limit 0.3",
+         "lumaren-import: the importer stopped on this file: it took longer than 0.3 s while "
+         "reading endless.ply\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        if (kReaderOutputShows) {
+            EXPECT_TRUE(run.err.ends_with(c.line)) << run.err;
+        } else {
+            EXPECT_EQ(run.err, c.line);
+        }
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "endless.ply", "faceless.ply"}));
+    }
+}
+
+// A quick import shows no stage (above); one that runs past a second shows where it is.
+TEST_F(ImportCommandTest, AStageThatRunsPastASecondIsShown) {
+    WriteFileBytes("endless.ply", PlyPromisingEndlessFaces());
+    const CommandRun run =
+        RunProgram(LUMAREN_IMPORT_PATH, "endless.ply out --read-time-limit 2.5");
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string stage = "lumaren-import: reading endless.ply\n";
+    const std::string stopped =
+        "lumaren-import: the importer stopped on this file: it took longer than 2.5 s while "
+        "reading endless.ply\n";
+    if (kReaderOutputShows) {
+        EXPECT_EQ(run.err.rfind(stage, 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(stopped)) << run.err;
+    } else {
+        EXPECT_EQ(run.err, stage + stopped);
+    }
 }
 
 TEST_F(ImportCommandTest, AllowOutsidePathsReadsAMaterialLibraryBesideTheSourcesFolder) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_set>
+
 namespace {
 
 using interchange::PlainName;
@@ -42,6 +45,23 @@ TEST(UniqueNamesTest, NamesStayUniqueShortAndNeverLookLikeAnAlphaCompanion) {
         EXPECT_EQ(name.substr(name.size() - 4), ".bmp");
     }
     EXPECT_EQ(names.Take(longStem, ".bmp"), std::string(40, 'x') + "_13.bmp");
+}
+
+TEST(UniqueNamesTest, ManyCopiesOfOneNameAreNumberedInTurn) {
+    // As many copies as instances of one named node in a large scene; each takes the lowest
+    // free number, around names taken outright.
+    UniqueNames names;
+    EXPECT_EQ(names.Take("crate_5", ""), "crate_5");
+    std::unordered_set<std::string> seen;
+    for (unsigned copy = 1; copy <= 80000; ++copy) {
+        const std::string name = names.Take("crate", "");
+        const unsigned number = copy < 5 ? copy : copy + 1;
+        ASSERT_EQ(name, number == 1 ? "crate" : "crate_" + std::to_string(number));
+        ASSERT_TRUE(seen.insert(name).second);
+    }
+    EXPECT_EQ(names.Take("crate_80002", ""), "crate_80002");
+    EXPECT_EQ(names.Take("CRATE", ""), "CRATE_80003");
+    EXPECT_EQ(names.Take("crate", ".bmp"), "crate.bmp") << "another extension, another name";
 }
 
 }  // namespace

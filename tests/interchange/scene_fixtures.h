@@ -19,3 +19,14 @@ void WriteSolidPng(const std::filesystem::path& path, int width, int height, uin
 
 // A flat grid of columns x rows quads (two triangles each) in one OBJ object.
 std::string GridObj(int columns, int rows);
+
+// Small sources on which assimp 5.2.5 itself fails: a glTF of `depth` nested nodes (its
+// recursion overflows the stack from about 20,000), a PLY whose faces are missing (an internal
+// check aborts), a PLY that promises ten million faces and has none (its reader loops), a 3MF
+// package whose relationship names a model part it lacks (an assertion aborts), and an MD5
+// mesh whose weight names a joint far past its one joint (a read out of bounds crashes).
+std::string NestedNodesGltf(int depth);
+std::string PlyWithoutItsFaces();
+std::string PlyPromisingEndlessFaces();
+std::string ThreeMfWithoutItsModel();
+std::string Md5MeshWithAStrayJoint();

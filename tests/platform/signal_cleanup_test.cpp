@@ -31,23 +31,32 @@ TEST(SignalCleanup, EachSignalRemovesWhatIsRegisteredAndEndsTheProcessByIt) {
         SCOPED_TRACE(strsignal(signal));
         const fs::path folder = FreshFolder("signal-cleanup");
         const fs::path temporary = folder / "lightmap01.bmp.Ab12Cd";
-        const fs::path staging = folder / ".level.import-Xy34Zw";
+        // The staging folder sits in a folder made for it, removed after it while empty; a
+        // made folder that holds something else stays.
+        const fs::path made = folder / "made";
+        const fs::path staging = made / ".level.import-Xy34Zw";
+        const fs::path shared = folder / "shared";
         const fs::path released = folder / "released.bmp.Qw56Er";
         const int status = StatusAfterSignal(signal, [&] {
             Touch(temporary);
             fs::create_directories(staging / "inner");
             Touch(staging / "inner" / "level.kq");
+            fs::create_directories(shared);
+            Touch(shared / "notes.txt");
             Touch(released);
-            static SignalCleanup file, stage, kept;
+            static SignalCleanup file, stage, parent, nonEmpty, kept;
             file = SignalCleanup(temporary.string(), SignalCleanup::Kind::File);
             stage = SignalCleanup(staging.string(), SignalCleanup::Kind::Folder);
+            parent = SignalCleanup(made.string(), SignalCleanup::Kind::EmptyFolder);
+            nonEmpty = SignalCleanup(shared.string(), SignalCleanup::Kind::EmptyFolder);
             kept = SignalCleanup(released.string(), SignalCleanup::Kind::File);
             kept.Release();
         });
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_FALSE(fs::exists(temporary));
-        EXPECT_FALSE(fs::exists(staging));
+        EXPECT_FALSE(fs::exists(made));
+        EXPECT_TRUE(fs::exists(shared / "notes.txt"));
         EXPECT_TRUE(fs::exists(released));
         fs::remove_all(folder);
     }

@@ -10,8 +10,8 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
         "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level "
         "folder: NAME.kq, its textures and black lightmaps as BMP files, NAME.lit with the "
         "scene's lights and NAME.view, the editor's start view of the whole level. OUTDIR "
-        "must not exist or be empty; nothing is left there when the "
-        "import fails.",
+        "must not exist or be empty (its missing parent folders are made); nothing is left "
+        "there when the import fails or is interrupted.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
@@ -62,6 +62,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                  "default such a file is refused");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
+    app.add_option("--read-time-limit", command.options.reader.timeLimitSeconds,
+                   "Seconds the source's reader may take before the import stops; 0: no limit")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--name", command.options.name,
                    "Level name for NAME.kq and NAME.lit, reduced to letters, digits, '_' and "
                    "'-' (default: the source file's name)");

@@ -1,17 +1,13 @@
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "import_command.h"
+#include "slow_stage_lines.h"
 
 namespace {
 
-// Sources this large take seconds or more; their stages are shown as they start.
-constexpr uintmax_t kLargeSourceBytes = 1 << 20;
-
-bool IsLarge(const std::filesystem::path& source) {
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(source, error);
-    return !error && size >= kLargeSourceBytes;
+void PrintLine(const std::string& line) {
+    fprintf(stderr, "lumaren-import: %s\n", line.c_str());
 }
 
 }  // namespace
@@ -21,18 +17,16 @@ int main(int argc, char** argv) {
     const int parsed = ParseImportCommand(argc, argv, command);
     if (parsed >= 0) return parsed;
     interchange::ImportOptions& options = command.options;
-    if (IsLarge(options.source)) {
-        options.progress = [](const std::string& stage) {
-            fprintf(stderr, "lumaren-import: %s\n", stage.c_str());
-        };
-    }
-    options.warning = [](const std::string& warning) {
-        fprintf(stderr, "lumaren-import: %s\n", warning.c_str());
-    };
+    // A stage shows once it has run for a second.
+    SlowStageLines stages(std::chrono::seconds(1), PrintLine);
+    options.progress = [&stages](const std::string& stage) { stages.Begin(stage); };
+    options.warning = PrintLine;
     interchange::ImportSummary summary;
     std::string error;
-    if (!interchange::ImportScene(options, summary, error)) {
-        fprintf(stderr, "lumaren-import: %s\n", error.c_str());
+    const bool imported = interchange::ImportScene(options, summary, error);
+    stages.Finish();
+    if (!imported) {
+        PrintLine(error);
         return 1;
     }
     if (command.printReport) {
