@@ -182,8 +182,9 @@ TEST_F(BadInputTest, MissingParentFoldersAreMadeAndRemovedAgainOnFailure) {
     const ImportRun run = RunImport("box.obj", "levels/new/deeper/box");
     ASSERT_TRUE(run.ok) << run.error;
     CheckLevelFolder("levels/new/deeper/box", "box");
-    EXPECT_EQ(FilesBelow("levels/new/deeper"), (std::vector<std::string>{
-        "box", "box/box.kq", "box/box.lit", "box/lightmap00.bmp", "box/paint.bmp"}));
+    EXPECT_EQ(FilesBelow("levels/new/deeper"),
+              (std::vector<std::string>{"box", "box/box.kq", "box/box.lit", "box/box.view",
+                                        "box/lightmap00.bmp", "box/paint.bmp"}));
 }
 
 }  // namespace
