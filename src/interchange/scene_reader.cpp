@@ -201,6 +201,18 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
     }
 }
 
+// One line per file the source names that is not there. The OBJ reader, missing a material
+// library, looks for the one named after the source instead; that look is its own, not the
+// source's, and is only named when it is the first.
+void AddMissingFileWarnings(const ConfinedIOSystem& files, const ReadConfinement& reads,
+                            const std::string& source, std::vector<std::string>& warnings) {
+    const fs::path fallback = reads.Ask(fs::path(source).replace_extension(".mtl")).resolved;
+    for (size_t m = 0; m < files.missing().size(); ++m) {
+        if (m > 0 && files.missingPaths()[m] == fallback) continue;
+        warnings.push_back(files.missing()[m] + "; the source is read without it");
+    }
+}
+
 }  // namespace
 
 bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
@@ -242,6 +254,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         return false;
     }
     scene.warnings = files->refusals();
+    AddMissingFileWarnings(*files, reads, path, scene.warnings);
     const fs::path folder = fs::path(path).parent_path();
     for (unsigned m = 0; m < read->mNumMaterials; ++m) {
         const aiMaterial* material = read->mMaterials[m];
