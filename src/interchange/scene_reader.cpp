@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "interchange/camera_start.h"
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
@@ -201,6 +202,32 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
     }
 }
 
+// The source's first camera is where the level starts, placed as its node places it; the
+// others are named in one line. A glTF camera stands at its node's origin; assimp 5.2.5 gives
+// it its node's translation as a position as well, which would move it twice.
+void ReadFirstCamera(const aiScene& scene, bool atNodeOrigin, SourceScene& out) {
+    if (scene.mNumCameras == 0 || !scene.mCameras[0]) return;
+    const aiCamera& camera = *scene.mCameras[0];
+    const auto nodes = NodesByName(scene.mRootNode);
+    const auto named = nodes.find(camera.mName.C_Str());
+    const aiMatrix4x4 transform = GlobalTransform(named == nodes.end() ? nullptr : named->second);
+    float position[3], direction[3];
+    ToLevelSpace(transform * (atNodeOrigin ? aiVector3D() : camera.mPosition), position);
+    ToLevelSpace(aiMatrix3x3(transform) * camera.mLookAt, direction);
+    const std::string name = "camera '" + std::string(camera.mName.C_Str()) + "'";
+    SourceStart start;
+    if (CameraStart(position, direction, start)) {
+        out.starts.push_back(start);
+    } else {
+        out.warnings.push_back(name + " has no usable position or direction; it is not the start view");
+    }
+    if (const unsigned others = scene.mNumCameras - 1) {
+        out.warnings.push_back(std::to_string(others) +
+                               (others == 1 ? " other camera" : " other cameras") +
+                               " of the source not used; the start view is its first, " + name);
+    }
+}
+
 // One line per file the source names that is not there. The OBJ reader, missing a material
 // library, looks for the one named after the source instead; that look is its own, not the
 // source's, and is only named when it is the first.
@@ -267,6 +294,8 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         if (mesh.material >= scene.materials.size()) mesh.material = 0;
     }
     ReadLights(*read, scene);
+    const std::string extension = fs::path(path).extension().string();
+    ReadFirstCamera(*read, extension == ".gltf" || extension == ".glb", scene);
     return true;
 }
 
