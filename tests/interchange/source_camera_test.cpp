@@ -38,27 +38,71 @@ constexpr char kCamerasGltf[] = R"({
     {"bufferView": 1, "componentType": 5123, "count": 3, "type": "SCALAR"}]
 })";
 
-TEST(SourceCameraTest, TheFirstCameraIsTheStartViewInLevelSpace) {
-    ScopedTestDir dir;
-    WriteFileBytes("cams.gltf", kCamerasGltf);
-    const ImportRun run = RunImport("cams.gltf", "out");
-    ASSERT_TRUE(run.ok) << run.error;
+// The same turns on one Collada node, whose camera assimp reads through its own reader.
+constexpr char kCameraDae[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+  <asset><up_axis>Y_UP</up_axis></asset>
+  <library_cameras>
+    <camera id="eye-camera" name="eye"><optics><technique_common><perspective>
+      <yfov>45</yfov><aspect_ratio>1</aspect_ratio><znear>0.1</znear><zfar>100</zfar>
+    </perspective></technique_common></optics></camera>
+  </library_cameras>
+  <library_geometries>
+    <geometry id="floor-mesh"><mesh>
+      <source id="floor-positions">
+        <float_array id="floor-floats" count="9">0 0 0 1 0 0 0 0 -1</float_array>
+        <technique_common><accessor source="#floor-floats" count="3" stride="3">
+          <param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+        </accessor></technique_common>
+      </source>
+      <vertices id="floor-vertices"><input semantic="POSITION" source="#floor-positions"/></vertices>
+      <triangles count="1"><input semantic="VERTEX" source="#floor-vertices" offset="0"/><p>0 1 2</p></triangles>
+    </mesh></geometry>
+  </library_geometries>
+  <library_visual_scenes>
+    <visual_scene id="scene">
+      <node id="floor" name="floor"><instance_geometry url="#floor-mesh"/></node>
+      <node id="eye" name="eye"><translate>13 2 5</translate><rotate>0 1 0 90</rotate>
+        <rotate>1 0 0 -30</rotate><instance_camera url="#eye-camera"/></node>
+    </visual_scene>
+  </library_visual_scenes>
+  <scene><instance_visual_scene url="#scene"/></scene>
+</COLLADA>
+)";
+
+void ExpectStartView(const std::string& file, const char* name) {
     LevelView view;
     std::string problem;
-    ASSERT_EQ(ReadLevelViewFile("out/cams.view", view, problem), LevelViewRead::Read) << problem;
+    ASSERT_EQ(ReadLevelViewFile(file, view, problem), LevelViewRead::Read) << problem;
     // z mirrored into the level's axes, as every mesh is.
     EXPECT_NEAR(view.position[0], 13, 1e-4);
     EXPECT_NEAR(view.position[1], 2, 1e-4);
     EXPECT_NEAR(view.position[2], -5, 1e-4);
     EXPECT_NEAR(view.yawDegrees, -90, 1e-3);
     EXPECT_NEAR(view.pitchDegrees, 30, 1e-3);
-    CheckLevelFolder("out", "cams", view);
+    CheckLevelFolder("out", name, view);
+}
+
+TEST(SourceCameraTest, TheFirstCameraIsTheStartViewInLevelSpace) {
+    ScopedTestDir dir;
+    WriteFileBytes("cams.gltf", kCamerasGltf);
+    const ImportRun run = RunImport("cams.gltf", "out");
+    ASSERT_TRUE(run.ok) << run.error;
+    ExpectStartView("out/cams.view", "cams");
     int unused = 0;
     for (const std::string& warning : run.warnings) {
         unused += warning == "1 other camera of the source not used; the start view is its "
                              "first, camera 'eye'";
     }
     EXPECT_EQ(unused, 1);
+}
+
+TEST(SourceCameraTest, AColladaCameraIsTheStartViewInLevelSpace) {
+    ScopedTestDir dir;
+    WriteFileBytes("cam.dae", kCameraDae);
+    const ImportRun run = RunImport("cam.dae", "out");
+    ASSERT_TRUE(run.ok) << run.error;
+    ExpectStartView("out/cam.view", "cam");
 }
 
 TEST(SourceCameraTest, DirectionsBecomeYawAndPitch) {
