@@ -12,8 +12,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A unit quad in the source's x-z plane whose texture coordinates are its x and z, with the
 // base texture's transform `transform` (JSON, empty for none); its buffer goes to quad.bin.
 std::string QuadGltf(const std::string& transform) {
