@@ -7,6 +7,7 @@
 
 #include "interchange/given_lightmap_layout.h"
 #include "interchange/level_lights.h"
+#include "interchange/light_reach.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
 #include "interchange/level_start_view.h"
@@ -98,6 +99,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     const std::array<float, 6> bounds = SceneBounds(scene);
     const auto lights = PlaceLevelLights(scene.lights, bounds, notes);
     for (const std::string& note : notes) Tell(options.warning, note);
+    for (const std::string& note :
+         NotesOnLightsReachingNoFace(combined.positions, combined.indices, lights)) {
+        Tell(options.warning, note);
+    }
     const fs::path lightFile = folder / (summary.levelName + ".lit");
     if (!WriteLevelLightFile(lightFile, lights)) {
         error = "cannot write " + lightFile.string();
