@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
+#include "interchange/layout_advice.h"
 #include "interchange/level_lights.h"
 #include "interchange/light_reach.h"
 #include "interchange/level_names.h"
@@ -190,6 +191,11 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     summary.texelSize =
         unwrapped.report.texelsPerUnit > 0 ? 1 / unwrapped.report.texelsPerUnit : 0;
     summary.layout = unwrapped.report;
+    if (!options.keepLightmapUVs) {
+        if (const auto note = CoarseLayoutNote(combined.positions, combined.indices, unwrapped)) {
+            Tell(options.warning, *note);
+        }
+    }
     if (!options.keepLightmapUVs && options.unwrap.mode == unwrap::PackMode::FittedPages &&
         !unwrapped.report.fitsRequestedPages) {
         Tell(options.warning, "the level does not fit " + std::to_string(options.unwrap.pages) +
