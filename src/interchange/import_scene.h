@@ -50,7 +50,8 @@ struct ImportSummary {
 
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
-// black lightmaps as BMP files, NAME.lit, and NAME.view with a start view of the whole level
+// black lightmaps as BMP files, NAME.lit, and NAME.view with the source's first start or camera,
+// or else a start view of the whole level
 // (none, with a warning, for a level too far out for a view file); outDir's missing parent
 // folders are made. All or nothing: on failure, or when SIGINT, SIGTERM or SIGHUP ends the
 // process, nothing is left at outDir, and on failure `error` holds one line saying what is
