@@ -2,7 +2,6 @@
 
 #include <assimp/scene.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -40,7 +39,7 @@ double SourceMetresPerUnit(const aiScene& scene, std::vector<std::string>& warni
     double centimetres = 0;
     if (NumberOf(metadata, kFbxUnitKey, centimetres)) {
         const double metres = centimetres / 100;
-        if (std::isfinite(metres) && metres != 0 && IsSourceUnit(metres)) return metres;
+        if (metres >= kShortestSourceUnit && metres <= kLongestSourceUnit) return metres;
         char line[128];
         snprintf(line, sizeof line, "the source's unit (%s %g) is no length; taken as a centimetre",
                  kFbxUnitKey, centimetres);
