@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, writes their seed corpora with our own writers and runs
-# the targets side by side, each on one core for SECONDS (default 60), at most FUZZ_JOBS
-# (default 6) at a time. Usage: fuzz/run.sh [SECONDS [TARGET...]]
-# Findings land in BUILD/findings/<target>/, the corpora grow in BUILD/corpus/<target>/ and each
-# target's output is BUILD/<target>.log. Ends with a line per target (runs, runs a second, peak
-# memory, findings of this run) and fails when any target failed or found something; a unit
-# that merely ran long (libFuzzer's slow-unit-*) is listed, not a failure.
+# the targets side by side for SECONDS (default 60) on at most FUZZ_JOBS cores (default 6).
+# Usage: fuzz/run.sh [SECONDS [TARGET...]]
+# Each target runs on one core, the level fuzzer on two (libFuzzer's fork mode: its runs read
+# a few dozen files each); without TARGETs the raw image and bake settings fuzzers, whose runs
+# take microseconds, share a core for SECONDS / 2 each. A target waits while its cores are not
+# free. Findings land in BUILD/findings/<target>/, the corpora grow in BUILD/corpus/<target>/
+# and each target's output is BUILD/<target>.log. Ends with a line per target (runs, runs a
+# second, peak memory, findings of this run) and fails when any target failed or found
+# something; a unit that merely ran long (libFuzzer's slow-unit-*) is listed, not a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 shift || true
-targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_fuzzer light_file_fuzzer bmp_fuzzer raw_image_fuzzer import_fuzzer
-    bake_settings_fuzzer)
+# A slot is what takes its cores at once: one target, or targets that run one after another.
+if [ $# -gt 0 ]; then
+    slots=("$@")
+else
+    slots=(level_fuzzer light_file_fuzzer import_fuzzer bmp_fuzzer
+        "raw_image_fuzzer bake_settings_fuzzer")
+fi
+read -r -a targets <<<"${slots[*]}"
 jobs=${FUZZ_JOBS:-6}
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 mkdir -p "$build_dir"
@@ -52,39 +60,81 @@ max_len_of() {
     esac
 }
 
-# Runs one target and leaves its exit status in BUILD/<target>.status.
+workers_of() {
+    case "$1" in
+    level_fuzzer) echo $((jobs < 2 ? 1 : 2)) ;;
+    *) echo 1 ;;
+    esac
+}
+
+# Runs one target for $2 seconds on $3 workers. Leaves in BUILD/<target>.status its exit status
+# and in BUILD/<target>.rss the peak memory (kB) of it and its workers.
 run_target() {
-    local target=$1
+    local target=$1 time=$2 workers=$3
     local findings="$build_dir/findings/$target"
     mkdir -p "$build_dir/corpus/$target" "$findings"
+    local fork=()
+    [ "$workers" -gt 1 ] && fork=(-fork="$workers")
     local status=0
     # A 256 MiB allocation from a small input is a finding too.
-    "$build_dir/fuzz/$target" "$build_dir/corpus/$target" "$seeds/$(corpus_of "$target")" \
-        -max_total_time="$seconds" -max_len="$(max_len_of "$target")" -rss_limit_mb=2048 \
-        -malloc_limit_mb=256 -artifact_prefix="$findings/" -print_final_stats=1 \
-        >"$build_dir/$target.log" 2>&1 || status=$?
+    /usr/bin/time -f %M -o "$build_dir/$target.rss" \
+        "$build_dir/fuzz/$target" "$build_dir/corpus/$target" "$seeds/$(corpus_of "$target")" \
+        "${fork[@]}" -max_total_time="$time" -max_len="$(max_len_of "$target")" \
+        -rss_limit_mb=2048 -malloc_limit_mb=256 -artifact_prefix="$findings/" \
+        -print_final_stats=1 >"$build_dir/$target.log" 2>&1 || status=$?
     echo "$status" >"$build_dir/$target.status"
+    echo "$time" >"$build_dir/$target.seconds"
+}
+
+# Runs the targets of a slot one after another, sharing its time.
+run_slot() {
+    local workers=$1
+    shift
+    local target
+    for target in "$@"; do run_target "$target" $((seconds / $#)) "$workers"; done
 }
 
 started="$build_dir/fuzz-started"
 touch "$started"
-echo "== ${#targets[@]} targets, $seconds s each, $jobs at a time"
-for target in "${targets[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-    run_target "$target" &
+echo "== ${#targets[@]} targets for $seconds s on $jobs cores"
+declare -A cores_of_job
+used=0
+for slot in "${slots[@]}"; do
+    read -r -a slot_targets <<<"$slot"
+    need=$(workers_of "${slot_targets[0]}")
+    while [ $((used + need)) -gt "$jobs" ]; do
+        wait -n || true
+        for pid in "${!cores_of_job[@]}"; do
+            kill -0 "$pid" 2>/dev/null && continue
+            used=$((used - cores_of_job[$pid]))
+            unset "cores_of_job[$pid]"
+        done
+    done
+    run_slot "$need" "${slot_targets[@]}" &
+    cores_of_job[$!]=$need
+    used=$((used + need))
 done
 wait
 
-stat_of() { sed -n "s/^stat::$1: *//p" "$2" | tail -1; }
+# The executed runs: libFuzzer's final count, or in fork mode its last status line's.
+runs_of() {
+    local runs
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -1)
+    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$1" | tail -1)
+    echo "${runs:-0}"
+}
 failed=0
 for target in "${targets[@]}"; do
     log="$build_dir/$target.log"
     status=$(cat "$build_dir/$target.status")
+    runs=$(runs_of "$log")
+    time=$(cat "$build_dir/$target.seconds")
     new_files() { find "$build_dir/findings/$target" -type f -newer "$started" "$@" | wc -l; }
     found=$(new_files ! -name 'slow-unit-*')
-    printf '%-22s %10s runs %8s/s  peak %5s MB  %s finding(s), %s slow  exit %s\n' "$target" \
-        "$(stat_of number_of_executed_units "$log")" "$(stat_of average_exec_per_sec "$log")" \
-        "$(stat_of peak_rss_mb "$log")" "$found" "$(new_files -name 'slow-unit-*')" "$status"
+    printf '%-22s %10s runs in %4s s %8s/s  peak %5s MB  %s finding(s), %s slow  exit %s\n' \
+        "$target" "$runs" "$time" $((runs / (time > 0 ? time : 1))) \
+        $(($(tail -1 "$build_dir/$target.rss") / 1024)) "$found" \
+        "$(new_files -name 'slow-unit-*')" "$status"
     if [ "$status" != 0 ] || [ "$found" != 0 ]; then
         failed=1
         grep -E '^==[0-9]+==ERROR|^SUMMARY|Test unit written' "$log" | sed 's/^/    /' || true
