@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/dialog_template.h"
 
@@ -8,15 +9,22 @@
 // beside it, with OK and Cancel buttons.
 constexpr uint32_t kBakeSettingsDialogId = 121;
 
-constexpr uint32_t kBouncesBar = 1101;
-constexpr uint32_t kBounceScaleBar = 1102;
-constexpr uint32_t kShadowSamplesBar = 1103;
-constexpr uint32_t kAoDistanceBar = 1104;
-constexpr uint32_t kTexelSamplesBar = 1105;
-constexpr uint32_t kBouncesValue = 1111;
-constexpr uint32_t kBounceScaleValue = 1112;
-constexpr uint32_t kShadowSamplesValue = 1113;
-constexpr uint32_t kAoDistanceValue = 1114;
-constexpr uint32_t kTexelSamplesValue = 1115;
+// Row i of the dialog holds the bar kFirstOptionBar + i and the value kFirstOptionValue + i.
+constexpr uint32_t kFirstOptionBar = 1101;
+constexpr uint32_t kFirstOptionValue = 1111;
+constexpr uint32_t kBouncesBar = kFirstOptionBar;
+constexpr uint32_t kBounceScaleBar = kFirstOptionBar + 1;
+constexpr uint32_t kShadowSamplesBar = kFirstOptionBar + 2;
+constexpr uint32_t kAoDistanceBar = kFirstOptionBar + 3;
+constexpr uint32_t kTexelSamplesBar = kFirstOptionBar + 4;
+constexpr uint32_t kBouncesValue = kFirstOptionValue;
+constexpr uint32_t kBounceScaleValue = kFirstOptionValue + 1;
+constexpr uint32_t kShadowSamplesValue = kFirstOptionValue + 2;
+constexpr uint32_t kAoDistanceValue = kFirstOptionValue + 3;
+constexpr uint32_t kTexelSamplesValue = kFirstOptionValue + 4;
+// Rows beyond this would take the values' identifiers.
+constexpr uint32_t kMostOptionRows = kFirstOptionValue - kFirstOptionBar;
 
-const platform::DialogTemplate& BakeSettingsDialogTemplate();
+// The dialog with a row for each label, in order: the label, its bar and its value, in a frame
+// above the buttons, which move down as rows are added.
+platform::DialogTemplate BakeSettingsDialogLayout(const std::vector<const char*>& labels);

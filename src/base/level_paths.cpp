@@ -1,9 +1,9 @@
 #include "base/level_paths.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+
+#include "platform/regular_file.h"
 
 char levelName[kPathBytes];
 char dataFolder[kPathBytes];
@@ -43,9 +43,10 @@ bool SetLevelPathsFromFile(const std::string& levelFile, std::string& problem) {
         problem = "Cannot open " + levelFile + ": it is a folder";
         return false;
     }
-    FILE* file = fopen(levelFile.c_str(), "rb");
+    std::string why;
+    FILE* file = platform::OpenRegularFile(levelFile.c_str(), &why);
     if (!file) {
-        problem = "Cannot open " + levelFile + ": " + strerror(errno);
+        problem = "Cannot open " + levelFile + ": " + why;
         return false;
     }
     fclose(file);

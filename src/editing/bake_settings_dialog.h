@@ -11,6 +11,10 @@
 int64_t BakeSettingsDialog(platform::Dialog& dialog, uint32_t message, uint64_t wParam,
                            int64_t lParam);
 
+// The dialog's template: a row for each option of BakeQualityOptions(), in order, labelled as
+// the option's bar is.
+const platform::DialogTemplate& BakeSettingsDialogTemplate();
+
 // The options the open dialog shows and edits.
 BakeQuality& BakeSettingsBeingEdited();
 

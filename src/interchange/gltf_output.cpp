@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "level/file_replacement.h"
+#include "level/temporary_files.h"
+#include "platform/signal_cleanup.h"
 
 namespace interchange {
 
@@ -50,23 +52,33 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return fclose(file) == 0 && written;
 }
 
-// The hidden folder beside the output; removed with everything left in it.
+// The hidden folder beside the output; removed with everything left in it, also when a
+// signal ends the export. One a killed export left behind goes with the next export there.
 class Staging {
 public:
     bool Create(const fs::path& folder) {
-        std::string name = (folder / ".lumaren-export-XXXXXX").string();
+        RemoveStaleTemporaries(folder.string(), kStagingPrefix);
+        std::string name = (folder / TemporaryTemplate(kStagingPrefix)).string();
         if (!mkdtemp(name.data())) return false;
         path_ = name;
+        removedOnSignal_ = platform::SignalCleanup(name, platform::SignalCleanup::Kind::Folder);
+        lock_ = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (lock_ >= 0) HoldTemporary(lock_);
         return true;
     }
     ~Staging() {
         std::error_code ignored;
         if (!path_.empty()) fs::remove_all(path_, ignored);
+        removedOnSignal_.Release();
+        if (lock_ >= 0) close(lock_);
     }
     const fs::path& path() const { return path_; }
 
 private:
+    static constexpr char kStagingPrefix[] = ".lumaren-export-";
     fs::path path_;
+    platform::SignalCleanup removedOnSignal_;
+    int lock_ = -1;
 };
 
 bool WriteGltfWithCompanions(const tinygltf::Model& model,
@@ -114,6 +126,11 @@ bool WriteGltfWithCompanions(const tinygltf::Model& model,
             return false;
         }
         written.push_back(target);
+    }
+    // The renames last only once the folder holding them is on the disk.
+    if (!Synced(folder)) {
+        error = "cannot sync " + folder.string() + " to the disk";
+        return false;
     }
     return true;
 }

@@ -54,7 +54,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
                 const fs::path& folder, ImportSummary& summary, std::string& error) {
     UniqueNames fileNames, objectNames;
     BaseTextures base;
-    if (!WriteBaseTextures(scene, folder, fileNames, base, options.warning, error)) return false;
+    const ReadConfinement reads(options.source, options.outsidePaths);
+    if (!WriteBaseTextures(scene, reads, folder, fileNames, base, options.warning, error)) {
+        return false;
+    }
     std::vector<std::string> lightmaps;
     if (!WriteLightmaps(unwrapped.pageCount, options.unwrap.pageSize, folder, fileNames,
                         lightmaps, error)) {
@@ -92,7 +95,7 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
 
     Tell(options.progress, "reading " + options.source.string());
     SourceScene scene;
-    if (!ReadSourceScene(options.source.string(), scene, error)) {
+    if (!ReadSourceScene(options.source.string(), scene, error, options.outsidePaths)) {
         error = "cannot read " + options.source.string() + ": " + error;
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/read_confinement.h"
 #include "unwrap/unwrap.h"
 
 namespace interchange {
@@ -14,6 +15,9 @@ struct ImportOptions {
     std::filesystem::path outDir;  // must not exist, or be an empty folder
     std::string name;              // level name; empty: the source's file stem
     unwrap::UnwrapOptions unwrap;  // lightmap size, density or pages, padding, hard angle
+    // Whether the files the source names (buffers, material libraries, textures) may lie
+    // outside its folder; by default such a file is refused and named.
+    OutsidePaths outsidePaths = OutsidePaths::Refused;
     // Stage lines ("reading", "unwrapping", "writing") and warnings, one line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;

@@ -31,13 +31,13 @@ std::string StemFor(const SourceMaterial& material, bool usesPicture) {
                      "material");
 }
 
-ImagePixels PictureOf(const SourceMaterial& material, bool& usesPicture,
-                      const std::function<void(const std::string&)>& warning) {
+ImagePixels PictureOf(const SourceMaterial& material, const ReadConfinement& reads,
+                      bool& usesPicture, const std::function<void(const std::string&)>& warning) {
     usesPicture = false;
     ImagePixels image;
     if (material.texture.empty()) return SolidColorImage(material.baseColor);
     std::string reason;
-    if (LoadTextureImage(material.texture, image, reason)) {
+    if (LoadTextureImage(material.texture, reads, image, reason)) {
         usesPicture = true;
         return image;
     }
@@ -50,8 +50,8 @@ ImagePixels PictureOf(const SourceMaterial& material, bool& usesPicture,
 
 }  // namespace
 
-bool WriteBaseTextures(const SourceScene& scene, const fs::path& folder, UniqueNames& names,
-                       BaseTextures& textures,
+bool WriteBaseTextures(const SourceScene& scene, const ReadConfinement& reads,
+                       const fs::path& folder, UniqueNames& names, BaseTextures& textures,
                        const std::function<void(const std::string&)>& warning,
                        std::string& error) {
     std::vector<bool> used(scene.materials.size(), false);
@@ -67,7 +67,7 @@ bool WriteBaseTextures(const SourceScene& scene, const fs::path& folder, UniqueN
             continue;
         }
         bool usesPicture = false;
-        const ImagePixels image = PictureOf(material, usesPicture, warning);
+        const ImagePixels image = PictureOf(material, reads, usesPicture, warning);
         const std::string name = names.Take(StemFor(material, usesPicture), ".bmp");
         if (!WriteBmp24((folder / name).c_str(), image)) {
             error = "cannot write " + (folder / name).string();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interchange/level_names.h"
+#include "interchange/read_confinement.h"
 #include "interchange/source_scene.h"
 
 namespace interchange {
@@ -17,11 +18,12 @@ struct BaseTextures {
 };
 
 // Writes one BMP per distinct picture the meshes' materials use, and a plain picture of the
-// base colour for a material without one or whose picture cannot be read (with a warning).
-// Source pictures are only read, wherever they are; files are written only into `folder`,
-// under plain names.
-bool WriteBaseTextures(const SourceScene& scene, const std::filesystem::path& folder,
-                       UniqueNames& names, BaseTextures& textures,
+// base colour for a material without one or whose picture cannot be read or is refused by
+// `reads` (with a warning). Source pictures are only read; files are written only into
+// `folder`, under plain names.
+bool WriteBaseTextures(const SourceScene& scene, const ReadConfinement& reads,
+                       const std::filesystem::path& folder, UniqueNames& names,
+                       BaseTextures& textures,
                        const std::function<void(const std::string&)>& warning,
                        std::string& error);
 

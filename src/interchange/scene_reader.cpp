@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "interchange/confined_io_system.h"
 #include "interchange/memory_budget.h"
 
 namespace interchange {
@@ -186,7 +187,8 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
 
 }  // namespace
 
-bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error) {
+bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
+                     OutsidePaths outside) {
     scene = SourceScene{};
     std::error_code status;
     if (!fs::is_regular_file(path, status)) {
@@ -198,7 +200,10 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         error = "the file is empty";
         return false;
     }
+    const ReadConfinement reads(path, outside);
     Assimp::Importer importer;
+    auto* files = new ConfinedIOSystem(reads);
+    importer.SetIOHandler(files);  // the importer owns it
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
     const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
@@ -216,8 +221,11 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
                     " MB a file of its size may take to read";
         }
         if (error.empty()) error = "assimp returned no scene";
+        // A file it needed was refused: that is the reason to give.
+        if (!files->refusals().empty()) error = files->refusals().front();
         return false;
     }
+    scene.warnings = files->refusals();
     const fs::path folder = fs::path(path).parent_path();
     for (unsigned m = 0; m < read->mNumMaterials; ++m) {
         const aiMaterial* material = read->mMaterials[m];

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interchange/read_confinement.h"
 #include "interchange/source_scene.h"
 
 namespace interchange {
@@ -10,6 +11,10 @@ namespace interchange {
 // transforms applied, z mirrored and windings reversed for the level's left-handed axes,
 // base texture v flipped to run down the picture. Only triangles are kept. Returns false with
 // a one-line reason when the file cannot be read or holds more than the import handles.
-bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error);
+// The files it reads besides the source are confined to the source's folder unless `outside`
+// allows any; a refused file the scene cannot do without is the reason it fails, any other is
+// one of its warnings.
+bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
+                     OutsidePaths outside = OutsidePaths::Refused);
 
 }  // namespace interchange

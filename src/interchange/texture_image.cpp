@@ -3,10 +3,12 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "level/image_writer.h"
@@ -20,29 +22,46 @@ constexpr uint64_t kMaxEncodedBytes = 256ull << 20;
 constexpr uint64_t kMaxDecodedPixels = 8192ull * 8192;
 constexpr uint32_t kSolidSide = 8;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    // A source may name a device or a pipe, which could block or never end.
-    std::error_code status;
-    if (!std::filesystem::is_regular_file(path, status)) {
-        error = path + " is not a readable file";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot open " + path;
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxEncodedBytes) {
-        error = path + " is too large";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+std::string TooLarge(const std::string& what, uint64_t size, uint64_t limit, const char* unit) {
+    return what + " is too large: " + std::to_string(size) + " " + unit + ", at most " +
+           std::to_string(limit);
+}
+
+bool ReadWholeFile(const std::string& path, const ReadConfinement& reads,
+                   std::vector<uint8_t>& bytes, std::string& error) {
+    FILE* file = reads.Open(path, error);
+    if (!file) return false;
+    const std::unique_ptr<FILE, int (*)(FILE*)> closing(file, fclose);
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) {
         error = "cannot read " + path;
         return false;
     }
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > kMaxEncodedBytes) {
+        error = TooLarge(path, size, kMaxEncodedBytes, "bytes");
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    if (size && fread(bytes.data(), size, 1, file) != 1) {
+        error = "cannot read " + path;
+        return false;
+    }
+    return true;
+}
+
+// The width and height a PNG's header states. stb_image refuses a header whose picture it
+// could not hold at all as if it were no picture, so the size is read here to say so.
+bool PngHeaderSize(const std::vector<uint8_t>& encoded, uint64_t& width, uint64_t& height) {
+    static constexpr uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (encoded.size() < 24 || !std::equal(kStart, kStart + 16, encoded.begin())) return false;
+    const auto bigEndian = [&](size_t at) {
+        return uint64_t{encoded[at]} << 24 | uint64_t{encoded[at + 1]} << 16 |
+               uint64_t{encoded[at + 2]} << 8 | encoded[at + 3];
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
     return true;
 }
 
@@ -66,14 +85,18 @@ bool Decode(const std::vector<uint8_t>& encoded, Rgba& decoded, std::string& err
     }
     const int length = static_cast<int>(encoded.size());
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(encoded.data(), length, &width, &height, &channels)) {
+    uint64_t statedWidth = 0, statedHeight = 0;
+    if (stbi_info_from_memory(encoded.data(), length, &width, &height, &channels)) {
+        statedWidth = static_cast<uint64_t>(std::max(width, 0));
+        statedHeight = static_cast<uint64_t>(std::max(height, 0));
+    } else if (!PngHeaderSize(encoded, statedWidth, statedHeight)) {
         error = stbi_failure_reason();
         return false;
     }
-    if (width <= 0 || height <= 0 ||
-        static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxDecodedPixels) {
-        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                " texels is too large";
+    if (statedWidth * statedHeight > kMaxDecodedPixels) {
+        error = TooLarge("picture of " + std::to_string(statedWidth) + " x " +
+                             std::to_string(statedHeight) + " texels",
+                         statedWidth * statedHeight, kMaxDecodedPixels, "texels");
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(encoded.data(), length, &width, &height, &channels, 4);
@@ -129,7 +152,8 @@ ImagePixels ToBmpRows(const Rgba& picture) {
 
 }  // namespace
 
-bool LoadTextureImage(const TextureSource& source, ImagePixels& image, std::string& error) {
+bool LoadTextureImage(const TextureSource& source, const ReadConfinement& reads,
+                      ImagePixels& image, std::string& error) {
     Rgba decoded;
     if (!source.rawBgra.empty()) {
         if (!FromRaw(source, decoded, error)) return false;
@@ -137,7 +161,7 @@ bool LoadTextureImage(const TextureSource& source, ImagePixels& image, std::stri
         if (!Decode(source.encoded, decoded, error)) return false;
     } else {
         std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(source.filePath, bytes, error)) return false;
+        if (!ReadWholeFile(source.filePath, reads, bytes, error)) return false;
         if (!Decode(bytes, decoded, error)) return false;
     }
     image = ToBmpRows(decoded);

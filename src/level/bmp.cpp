@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "level/file_bytes.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct BmpHeaders {
 
 class OpenFile {
 public:
-    explicit OpenFile(const char* path) : file_(fopen(path, "rb")) {}
+    explicit OpenFile(const char* path) : file_(platform::OpenRegularFile(path)) {}
     ~OpenFile() {
         if (file_) fclose(file_);
     }
@@ -84,13 +85,10 @@ int IsPowerOfTwo(uint32_t value) {
 }
 
 int FileExists(const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = platform::OpenRegularFile(path);
     if (!file) return 0;
-    // Folders open for reading here, but they are no files to read from.
-    struct stat info;
-    const bool isFile = fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode);
     fclose(file);
-    return isFile;
+    return 1;
 }
 
 int BmpHoldsPixels(const char* path, uint32_t width, uint32_t height) {

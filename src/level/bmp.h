@@ -14,9 +14,12 @@ struct ImagePixels {
 
 constexpr uint32_t kBmpHeaderBytes = 54;
 
+// The readers open only regular files: a FIFO, a device or a folder fails as a file that
+// cannot be opened does, without waiting.
 int ReadBmpHeader(const char* path, uint32_t& width, uint32_t& height);
 int ReadBmp(const char* path, ImagePixels& image);
 int ReadRawImage(const char* path, ImagePixels& image);
+// Whether the path names a regular file that opens for reading.
 int FileExists(const char* path);
 // Whether the file holds, from byte 54, every pixel row its header promises: a surface is only
 // made for a picture that can fill it, never on the word of a bare header.

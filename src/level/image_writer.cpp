@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "level/file_replacement.h"
+
 namespace {
 
 void PutU16(uint8_t* at, uint16_t value) {
@@ -45,6 +47,15 @@ bool WriteBmp24(const char* path, const ImagePixels& image) {
     uint8_t header[kBmpHeaderBytes];
     BuildBmpHeader(header, image.width, image.height);
     return WriteAll(path, header, sizeof header, image);
+}
+
+bool ReplaceWithBmp24(const char* path, const ImagePixels& image) {
+    uint8_t header[kBmpHeaderBytes];
+    BuildBmpHeader(header, image.width, image.height);
+    ReplacingFile file;
+    return file.Open(path) && file.Write(header, sizeof header) &&
+           file.Write(image.pixels.get(), static_cast<size_t>(image.stride) * image.height) &&
+           file.Commit();
 }
 
 bool WriteRawImage(const char* path, const ImagePixels& image) {

@@ -11,6 +11,9 @@ void BuildBmpHeader(uint8_t header[kBmpHeaderBytes], uint32_t width, uint32_t he
 // false when the file cannot be written completely.
 bool WriteBmp24(const char* path, const ImagePixels& image);
 bool WriteRawImage(const char* path, const ImagePixels& image);
+// Writes a 24-bit BMP through a ReplacingFile: a file of that name stays as it was until the
+// new one is complete, also when the process is killed on the way.
+bool ReplaceWithBmp24(const char* path, const ImagePixels& image);
 
 // A zero-filled image of the given size with its stride set, ready to be drawn into.
 ImagePixels MakeImage(uint32_t width, uint32_t height);

@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "level/file_bytes.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int ReadLevelObject(LevelObject& object, FILE* file) {
 int ReadLevelFile(Level& level, const char* path) {
     ReleaseLevel(level);
     LogMessage("Reading file %s\n", path);
-    FILE* file = fopen(path, "rb");
+    FILE* file = platform::OpenRegularFile(path);
     if (!file) {
         LogMessage("Failed reading i/p file\n");
         return 0;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "base/failure_echo.h"
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/bmp.h"
 #include "level/file_replacement.h"
 #include "level/image_writer.h"
+#include "lightmap/lightmap_name_clash.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
 
@@ -62,11 +65,25 @@ bool WritePixelRows(ReplacingFile& file, const uint8_t* buffer, uint32_t size, u
     return true;
 }
 
+const char* Reason(const ReplacingFile& file) {
+    return file.error() ? strerror(file.error()) : "the write failed";
+}
+
 int Write(const uint8_t* buffer, uint32_t size, const char* name) {
     platform::ScopedWorkingDir inDataFolder(dataFolder);
     fs::path target;
     if (!inDataFolder.entered() || !ResolveInside(name, target)) {
         LogMessage("Refusing to write <%s> outside the data folder\n", name);
+        EchoFailure("cannot write lightmap %s in %s: it lies outside that folder", name,
+                    dataFolder);
+        return 0;
+    }
+    // A lightmap must never take the place of a picture the level draws or loads with one.
+    const std::string clash = LightmapNameClash(target);
+    if (!clash.empty()) {
+        LogMessage("Refusing to write <%s>: it is also %s\n", name, clash.c_str());
+        EchoFailure("cannot write lightmap %s in %s: it is also %s", name, dataFolder,
+                    clash.c_str());
         return 0;
     }
     // The new picture replaces the old one only when complete: a full disk or a crash must
@@ -74,6 +91,7 @@ int Write(const uint8_t* buffer, uint32_t size, const char* name) {
     ReplacingFile file;
     if (!file.Open(target.string())) {
         LogMessage("Failed opening %s\n", name);
+        EchoFailure("cannot write lightmap %s in %s: %s", name, dataFolder, Reason(file));
         return 0;
     }
     LogMessage("Creating bmp <%s>\n", name);
@@ -82,7 +100,9 @@ int Write(const uint8_t* buffer, uint32_t size, const char* name) {
     uint8_t header[kBmpHeaderBytes];
     BuildBmpHeader(header, size, size);
     if (file.Write(header, sizeof header)) WritePixelRows(file, buffer, size, rowBytes);
-    return file.Commit();
+    if (file.Commit()) return 1;
+    EchoFailure("cannot write lightmap %s in %s: %s", name, dataFolder, Reason(file));
+    return 0;
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <bit>
 #include <cstdio>
 
+#include "platform/regular_file.h"
+
 static_assert(std::endian::native == std::endian::little, "the light file is little-endian");
 
 LightFileContents ReadLightFileContents(const char* fileName) {
     LightFileContents contents;
-    FILE* file = fopen(fileName, "rb");
+    FILE* file = platform::OpenRegularFile(fileName);
     if (!file) return contents;
     contents.status = LightFileContents::Status::Truncated;
     if (fread(&contents.version, sizeof contents.version, 1, file) == 1) {

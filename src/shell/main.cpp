@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFile>
 
+#include <cstdio>
+#include <cstring>
+
 #include "interchange/gltf_export.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_message_box.h"
@@ -10,7 +13,29 @@
 #include "shell/entry_point.h"
 #include "shell/export_command.h"
 
+namespace {
+
+constexpr char kUsage[] = "Usage: lumaren [LEVEL.kq]";
+constexpr char kHelp[] =
+    "Opens LEVEL.kq in the editor, or without one data/demo.kq below the working folder.\n"
+    "The level's folder holds its textures, lightmaps and lights; log.txt and screenshots go\n"
+    "to the working folder.\n";
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--help") || !strcmp(argv[i], "-h")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so it works without a display.
+    if (AsksForHelp(argc, argv)) {
+        printf("%s\n%s", kUsage, kHelp);
+        return 0;
+    }
     QApplication application(argc, argv);
     platform::QtWindowSystem windowSystem;
     platform::QtMessageBox messageBox;
@@ -20,7 +45,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = QApplication::arguments();
     int exitCode = 2;
     if (arguments.size() > 2 || (arguments.size() == 2 && arguments[1].startsWith('-'))) {
-        messageBox.Show("Lumaren", "Usage: lumaren [LEVEL.kq]");
+        fprintf(stderr, "%s\n", kUsage);
+        messageBox.Show("Lumaren", kUsage);
     } else {
         const QByteArray levelFile =
             arguments.size() == 2 ? QFile::encodeName(arguments[1]) : QByteArray();

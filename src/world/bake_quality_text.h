@@ -1,14 +1,14 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "lightmap/bake_quality_options.h"
 #include "lightmap/bake_settings.h"
 
-// The bake's quality options as text: one "key=value" line each, in the order of the table
-// below, as the level's bake settings file keeps them.
+// The bake's quality options as text: one "key=value" line each, in the order of
+// BakeQualityOptions(), as the level's bake settings file keeps them.
 //
 //     bounces=2
 //     bounce_scale=0.75
@@ -16,24 +16,8 @@
 //     ao_distance=32
 //     texel_samples=4
 //
-// Decimal values are written in the shortest form that reads back to the same float.
-
-// One option: its key, whether it is a whole number, and the values it may take. Exactly one
-// of the member pointers is set.
-struct BakeQualityOption {
-    const char* key;
-    uint32_t BakeQuality::*whole;
-    float BakeQuality::*decimal;
-    float minimum;
-    float maximum;
-};
-constexpr size_t kBakeQualityOptionCount = 5;
-const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
-
-// An option's value, and the value as the file writes it.
-float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
-void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
-std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
+// Decimal values are written in the shortest form without an exponent that reads back to the
+// same float.
 
 std::string BakeQualityText(const BakeQuality& quality);
 
@@ -41,4 +25,7 @@ std::string BakeQualityText(const BakeQuality& quality);
 // option the text leaves out keeps its default. On the first line that is not a known key
 // with a value it may take, or a key given twice, returns false with `problem` naming the
 // line ("line 3: bounces must be a whole number from 0 to 8") and leaves `quality` alone.
-bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem);
+// `given`, when there, is told which options the text sets, in the order of the table.
+using BakeQualityKeys = std::array<bool, kBakeQualityOptionCount>;
+bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& problem,
+                      BakeQualityKeys* given = nullptr);

@@ -1,15 +1,13 @@
 #include "world/bake_settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/file_replacement.h"
 #include "level/refused_file.h"
-#include "world/bake_quality_text.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -26,11 +24,8 @@ std::string FileName(const std::string& path) {
 
 // The file's text, or false when it cannot be read whole or is too long.
 bool ReadText(const std::string& path, std::string& text, std::string& problem) {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) {
-        problem = strerror(errno);
-        return false;
-    }
+    FILE* file = platform::OpenRegularFile(path.c_str(), &problem);
+    if (!file) return false;
     text.resize(kLongestFile + 1);
     const size_t read = fread(text.data(), 1, text.size(), file);
     const bool failed = ferror(file) != 0;
@@ -58,23 +53,35 @@ std::optional<std::string> BakeSettingsPath() {
     return std::string(dataFolder) + "/" + name + kExtension;
 }
 
-BakeQuality ReadBakeSettings() {
-    BakeQuality quality;
+bool ReadBakeSettingsIfAny(std::optional<BakeQuality>& quality, BakeQualityKeys& given,
+                           std::string& problem) {
+    quality.reset();
     const std::optional<std::string> path = BakeSettingsPath();
-    if (!path) return quality;
+    if (!path) return true;
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(*path, error);
-    if (!std::filesystem::exists(status)) return quality;
+    if (!std::filesystem::exists(status)) return true;
     // Only a file is kept aside before it is replaced; a folder of that name stays in the way.
     const bool isFile = std::filesystem::is_regular_file(status);
-    std::string text, problem = "it is not a file";
-    if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, quality, problem)) {
+    std::string text;
+    BakeQuality read;
+    problem = "it is not a file";
+    if (isFile && ReadText(*path, text, problem) && ParseBakeQuality(text, read, problem, &given)) {
         refusedFile.Forget(*path);
-        return quality;
+        quality = read;
+        return true;
     }
-    LogMessage("%s: %s; the default bake settings are used instead\n", FileName(*path).c_str(),
-               problem.c_str());
     if (isFile) refusedFile.Refuse(*path);
+    return false;
+}
+
+BakeQuality ReadBakeSettings() {
+    std::optional<BakeQuality> quality;
+    BakeQualityKeys given;
+    std::string problem;
+    if (ReadBakeSettingsIfAny(quality, given, problem)) return quality.value_or(BakeQuality());
+    LogMessage("%s: %s; the default bake settings are used instead\n",
+               FileName(*BakeSettingsPath()).c_str(), problem.c_str());
     return BakeQuality();
 }
 

@@ -2,21 +2,39 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/log.h"
 #include "level/file_replacement.h"
 #include "level/refused_file.h"
 #include "lights/light_file.h"
+#include "lights/light_file_damage.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
 #include "world/light_lifetime.h"
 
 namespace {
 
-// A file refused for its version at reading; it is kept aside before the lights of the run
-// take its place.
+// A file that could not be read whole, for its version or because it ends early or cannot be
+// opened: it is kept aside before the lights of the run take its place, so whatever it held
+// is not lost to the lights that were read from it.
 RefusedFile refusedFile;
+const char* refusedWhy = "";
+
+void NoteDamage(const char* fileName, const LightFileContents& contents) {
+    if (LightFileDamage(fileName, contents).empty()) {
+        refusedFile.Forget(fileName);
+        return;
+    }
+    // Only a file is kept aside; a folder of that name stays in the way of the write.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(fileName, error)) return;
+    refusedFile.Refuse(fileName);
+    refusedWhy = contents.status == LightFileContents::Status::OtherVersion
+                     ? "of an unknown version"
+                     : "that could not be read";
+}
 
 LightFileRecord RecordOf(const Light& light) {
     LightFileRecord record{};
@@ -45,6 +63,7 @@ void WriteLights(ReplacingFile& file) {
 
 int ReadLightFile(const char* fileName) {
     const LightFileContents contents = ReadLightFileContents(fileName);
+    NoteDamage(fileName, contents);
     switch (contents.status) {
     case LightFileContents::Status::Unopened:
         LogMessage("Failed opening %s\n", fileName);
@@ -55,7 +74,6 @@ int ReadLightFile(const char* fileName) {
     case LightFileContents::Status::OtherVersion:
         LogMessage("%s: incorrect lit file ver %u; current is %u; you may now panic!\n", fileName,
                    contents.version, kLightFileVersion);
-        refusedFile.Refuse(fileName);
         return 0;
     case LightFileContents::Status::Read:
         break;
@@ -84,8 +102,12 @@ int ReadLightFile(const char* fileName) {
     return 1;
 }
 
+void NoteUnopenedLightFile(const char* fileName) {
+    NoteDamage(fileName, LightFileContents{});
+}
+
 int WriteLightFile(const char* fileName) {
-    if (!refusedFile.KeepAside(fileName, fileName, "of an unknown version", "lights")) return 0;
+    if (!refusedFile.KeepAside(fileName, fileName, refusedWhy, "lights")) return 0;
     ReplacingFile file;
     if (!file.Open(fileName)) {
         LogMessage("Failed opening %s\n", fileName);

@@ -31,6 +31,8 @@ int LightsInit() {
         if (FileExists(fileName.c_str())) {
             LogMessage("Loading %s\n", fileName.c_str());
             ReadLightFile(fileName.c_str());
+        } else {
+            NoteUnopenedLightFile(fileName.c_str());
         }
     }
     lightMoveStep = kLightMoveStep;

@@ -1,18 +1,20 @@
 // End-to-end runs of lumaren-bake on small generated levels.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "bake_run.h"
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/bmp.h"
 #include "lightmap/lightmap_build.h"
 #include "lightmap/shadow_ray.h"
+#include "support/full_disk.h"
 #include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
@@ -23,39 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A floor under a blocker, each on its own lightmap; the blocker covers only the left half of
-// its lightmap. A static light and a dynamic light above them.
-void WriteShadowLevel(const char* folder, const char* name) {
-    LevelBuilder builder;
-    builder.AddTexture("floor_lm.bmp");
-    builder.AddTexture("blocker_lm.bmp");
-    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
-    ObjectSpec blocker = LightmapQuad(1, 2, 5, 6, 2, 1);
-    for (LightmapUV& uv : blocker.lightmapUVs) uv.u *= 0.5f;
-    builder.AddObject(blocker);
-    const float staticAt[3] = {4.1f, 3.3f, 6}, dynamicAt[3] = {2.7f, 5.15f, 5};
-    const uint8_t warm[3] = {120, 160, 200}, cool[3] = {200, 120, 60};
-    const uint8_t ambient[3] = {25, 30, 35};
-    WriteLevelFiles(folder, name, builder, {8, 4},
-                    {LightRecord(staticAt, warm, 30, FalloffLinear, 1, 0),
-                     LightRecord(dynamicAt, cool, 30, FalloffQuadratic, 1, 1)},
-                    ambient);
-}
-
-struct BakeRun {
-    int exitCode;
-    std::string out, err, log;
-};
-
-// Runs the bake in `folder` with the arguments.
-BakeRun Bake(const fs::path& folder, const std::string& arguments) {
-    const std::string command = "cd '" + folder.string() + "' && '" LUMAREN_BAKE_PATH "' " +
-                                arguments + " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(folder / "out.txt"),
-            ReadFileBytes(folder / "err.txt"), ReadFileBytes(folder / "log.txt")};
-}
 
 bool Identifies(const fs::path& file) {
     return std::system(("identify '" + file.string() + "' >/dev/null 2>&1").c_str()) == 0;
@@ -215,6 +184,8 @@ TEST_F(BakeTest, FailuresEndWithAOneLineMessage) {
     run = Bake(".", "--data other --level escape --build static");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.substr(run.err.find("lumaren-bake:")),
+              "lumaren-bake: cannot write lightmap ../outside_lm.bmp in other: it lies outside "
+              "that folder\nlightmaps 1/1 (lightmap 0)\n"
               "lumaren-bake: 1 lightmap files could not be written (see log.txt)\n");
     EXPECT_EQ(ReadFileBytes("outside_lm.bmp"), before);
 
@@ -280,6 +251,127 @@ TEST_F(BakeTest, ALevelFileThatCannotBeOpenedEndsWithOneLine) {
     EXPECT_FALSE(fs::exists("log.txt"));
 }
 
+// Every file below `folder` with its bytes.
+std::map<fs::path, std::string> FolderBytes(const fs::path& folder) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files[entry.path()] = entry.is_regular_file() ? ReadFileBytes(entry.path()) : "";
+    }
+    return files;
+}
+
+TEST_F(BakeTest, ALightFileThatDoesNotReadWholeStopsTheBakeBeforeAnyWrite) {
+    const std::string whole = ReadFileBytes("data/demo.lit");
+    ASSERT_EQ(whole.size(), 11u + 2 * 84);
+    std::string otherVersion = whole;
+    otherVersion[0] = 2;
+    struct Case {
+        std::string bytes;
+        const char* why;
+    };
+    const Case cases[] = {
+        {otherVersion, "is of version 2, not 1"},
+        {"", "ends inside its version and light count"},
+        {whole.substr(0, 4), "ends inside its version and light count"},
+        {whole.substr(0, 7), "ends inside its version and light count"},
+        {whole.substr(0, 8), "ends after 0 of 2 lights"},
+        {whole.substr(0, 8 + 84 + 50), "ends after 1 of 2 lights"},
+        {whole.substr(0, 8 + 2 * 84), "ends before its ambient colour"},
+        {whole.substr(0, whole.size() - 2), "ends before its ambient colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why + (" at " + std::to_string(c.bytes.size()) + " bytes"));
+        WriteFileBytes("data/demo.lit", c.bytes);
+        const auto before = FolderBytes("data");
+        const BakeRun run = Bake(".", "--export scene.glb --preview preview.bmp");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "lumaren-bake: data/demo.lit " + std::string(c.why) +
+                               "; no lightmap was baked or written\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(FolderBytes("data"), before);
+        EXPECT_FALSE(fs::exists("scene.glb"));
+        EXPECT_FALSE(fs::exists("preview.bmp"));
+    }
+    // A folder in the light file's place is no light file either.
+    fs::remove("data/demo.lit");
+    fs::create_directory("data/demo.lit");
+    const BakeRun run = Bake(".", "");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lumaren-bake: data/demo.lit is a folder; no lightmap was baked or "
+                       "written\n");
+    // Without a light file the level bakes with no lights, as the editor shows it.
+    fs::remove("data/demo.lit");
+    EXPECT_EQ(Bake(".", "").exitCode, 0);
+}
+
+TEST_F(BakeTest, ALightmapNamedLikeAnotherPictureOfTheLevelIsNotWritten) {
+    // Base textures bricks.bmp, stone.bmp and WALLS.bmp; lightmaps named like the first (in
+    // other letter case), like its first mip level, like the second's alpha companion, and
+    // walls.bmp, a file of its own beside WALLS.bmp.
+    fs::create_directories("clash/Mips");
+    LevelBuilder builder;
+    for (const char* name : {"bricks.bmp", "BRICKS.BMP", "Mips\\01bricks.bmp", "walls.bmp",
+                             "stone.bmp", "stone_a.bmp", "WALLS.bmp"}) {
+        builder.AddTexture(name);
+    }
+    for (const auto& [lightmap, base] : {std::pair{1u, 0u}, {2u, 0u}, {3u, 6u}, {5u, 4u}}) {
+        ObjectSpec object = LightmapQuad(0, 0, 8, 8, static_cast<float>(lightmap), lightmap);
+        object.textureIndex = base;
+        builder.AddObject(object);
+    }
+    const float at[3] = {4, 4, 9};
+    const uint8_t white[3] = {200, 200, 200}, ambient[3] = {20, 20, 20};
+    WriteLevelFiles("clash", "demo", builder, {8, 8, 4, 8, 8, 8, 8},
+                    {LightRecord(at, white, 40, FalloffLinear, 0, 0)}, ambient);
+    fs::remove("clash/BRICKS.BMP");  // found as bricks.bmp, as level loading finds it
+    fs::rename("clash/Mips\\01bricks.bmp", "clash/Mips/01bricks.bmp");
+    const auto before = FolderBytes("clash");
+
+    const BakeRun run = Bake(".", "--data clash --build static");
+    EXPECT_EQ(run.exitCode, 1) << run.log;
+    for (const char* line :
+         {"lumaren-bake: cannot write lightmap BRICKS.BMP in clash: it is also the base texture "
+          "bricks.bmp\n",
+          "lumaren-bake: cannot write lightmap Mips\\01bricks.bmp in clash: it is also mip level 1 "
+          "of bricks.bmp\n",
+          "lumaren-bake: cannot write lightmap stone_a.bmp in clash: it is also the alpha "
+          "companion stone_a.bmp of stone.bmp\n",
+          "lumaren-bake: 3 lightmap files could not be written (see log.txt)\n"}) {
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    }
+    EXPECT_NE(run.log.find("Refusing to write <BRICKS.BMP>: it is also the base texture "
+                           "bricks.bmp\n"),
+              std::string::npos)
+        << run.log;
+    // The rest is baked; every other picture keeps its bytes.
+    auto after = FolderBytes("clash");
+    EXPECT_NE(after[fs::path("clash/walls.bmp")], before.at("clash/walls.bmp"));
+    after[fs::path("clash/walls.bmp")] = before.at("clash/walls.bmp");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(BakeTest, AFullDiskIsReportedOnStderrToo) {
+    // The working folder, and with it log.txt, on the disk that fills up.
+    ScopedFullDisk disk("full");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    disk.Empty();
+    WriteShadowLevel("full/data", "demo");
+    const auto before = FolderBytes("full/data");
+    disk.Fill();
+    // Its messages go elsewhere, or they would not be written either.
+    const int status = std::system("cd full && '" LUMAREN_BAKE_PATH
+                                   "' --build static >../out.txt 2>../err.txt");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    const std::string err = ReadFileBytes("err.txt");
+    for (const char* line :
+         {"lumaren-bake: cannot write lightmap floor_lm.bmp in data: No space left on device\n",
+          "lumaren-bake: cannot write lightmap blocker_lm.bmp in data: No space left on device\n",
+          "lumaren-bake: 2 lightmap files could not be written (see log.txt)\n"}) {
+        EXPECT_NE(err.find(line), std::string::npos) << line << err;
+    }
+    EXPECT_EQ(FolderBytes("full/data"), before);
+}
+
 #ifdef LUMAREN_MKDEMO_PATH
 TEST(BakeDemoTest, GeneratedDemoBakesAsTheEditorWould) {
     ScopedTestDir dir;
@@ -330,7 +422,7 @@ TEST_F(BakeTest, QualityOptionsAreCheckedAndChangeTheStaticLightmapsOnly) {
     // Negative, not a number, beyond the limits.
     for (const char* wrong : {"--bounces -1", "--bounces two", "--bounces 9", "--bounce-scale -0.5",
                               "--bounce-scale 3", "--shadow-samples 0", "--shadow-samples 257",
-                              "--ao 0", "--ao -4", "--ao far", "--ao 1e9", "--texel-samples 0",
+                              "--ao -4", "--ao far", "--ao 1e9", "--texel-samples 0",
                               "--texel-samples 65"}) {
         SCOPED_TRACE(wrong);
         run = Bake(".", wrong);

@@ -61,7 +61,7 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     BakeQuality quality;
     EXPECT_EQ(Open(quality), 1);
     EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
-    const std::pair<int32_t, int32_t> ranges[] = {{0, 8}, {0, 40}, {1, 64}, {0, 500}, {1, 16}};
+    const std::pair<int32_t, int32_t> ranges[] = {{0, 8}, {0, 40}, {1, 256}, {0, 1900}, {1, 64}};
     for (size_t i = 0; i < std::size(kBars); ++i) {
         EXPECT_EQ(dialog_.scrollRanges.at(kBars[i]), ranges[i]) << i;
     }
@@ -78,6 +78,14 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 64, 13, 4}));
     EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "64", "12.6", "4"}));
     EXPECT_FALSE(dialog_.ended());
+
+    // Beyond the old ends; a long distance on the bar's coarser steps.
+    quality.shadowSamples = 256;
+    quality.aoDistance = 12345;
+    quality.texelSamples = 64;
+    Open(quality);
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 256, 1023, 64}));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "256", "12345", "64"}));
 }
 
 TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
@@ -101,8 +109,11 @@ TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
         {kShadowSamplesBar, platform::SB_LINELEFT, 0, 1, "1"},
         {kAoDistanceBar, platform::SB_PAGERIGHT, 0, 10, "10"},
         {kAoDistanceBar, platform::SB_THUMBPOSITION, 320, 320, "320"},
+        {kAoDistanceBar, platform::SB_THUMBPOSITION, 501, 501, "510"},
+        {kAoDistanceBar, platform::SB_THUMBPOSITION, 1900, 1900, "100000"},
+        {kShadowSamplesBar, platform::SB_THUMBPOSITION, 256, 256, "256"},
         {kTexelSamplesBar, platform::SB_PAGERIGHT, 0, 5, "5"},
-        {kTexelSamplesBar, platform::SB_THUMBPOSITION, 99, 16, "16"},
+        {kTexelSamplesBar, platform::SB_THUMBPOSITION, 99, 64, "64"},
         // Tracking and the end codes move nothing.
         {kAoDistanceBar, platform::SB_THUMBTRACK, 77, 0, "0"},
         {kAoDistanceBar, platform::SB_RIGHT, 0, 0, "0"},

@@ -67,14 +67,19 @@ TEST_F(GeneratedSceneTest, TextureIsDecodedAndResampledToPowerOfTwoSides) {
     EXPECT_NEAR(picture.bgr[2], 200, 1);
 }
 
-TEST_F(GeneratedSceneTest, TextureOutsideTheSourceFolderIsReadNeverWritten) {
+// Refused by default (confined_reads_test.cpp); a user whose textures lie in a sibling folder
+// allows it.
+TEST_F(GeneratedSceneTest, TextureOutsideTheSourceFolderIsReadWhenAllowedNeverWritten) {
     fs::create_directories("scene/models");
     fs::create_directory("shared");
     WriteSolidPng("shared/stone.png", 16, 16, 10, 20, 30);
     WriteFileBytes("scene/models/box.obj", BoxObj("box.mtl"));
     WriteFileBytes("scene/models/box.mtl", PaintMtl("1 1 1", "../../shared/stone.png"));
     const auto sharedBefore = FilesBelow("shared");
-    const ImportRun run = RunImport("scene/models/box.obj", "out");
+    const ImportRun run =
+        RunImport("scene/models/box.obj", "out", [](interchange::ImportOptions& options) {
+            options.outsidePaths = interchange::OutsidePaths::Allowed;
+        });
     ASSERT_TRUE(run.ok) << run.error;
     EXPECT_EQ(FilesBelow("shared"), sharedBefore);
     const LevelFacts facts = CheckLevelFolder("out", "box");

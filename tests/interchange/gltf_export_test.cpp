@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "gltf_export_fixture.h"
 #include "interchange/gltf_buffer.h"
 #include "interchange/gltf_export.h"
 #include "interchange/scene_reader.h"
+#include "support/guarded_fifo.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -241,6 +243,37 @@ TEST_F(GltfExportTest, BadInputFailsWithOneLineAndLeavesNoFile) {
         EXPECT_TRUE(FolderNames("out").empty());
     }
     EXPECT_EQ(FolderBytes("."), before);
+}
+
+TEST_F(GltfExportTest, AFifoInPlaceOfALevelFileIsRefusedAtOnce) {
+    fs::create_directories("out");
+    struct Case {
+        const char* fifo;
+        const char* error;  // nullptr: the export goes on without the file
+    };
+    const Case cases[] = {
+        {"level/level.kq", "cannot read the level level/level.kq: not a file"},
+        {"level/pics/base.bmp", "cannot read texture 'Pics\\Base.BMP' ("},
+        {"level/level_lm.bmp", "cannot read texture 'level_lm.bmp' ("},
+        {"level/level.lit", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        const std::string kept = ReadFileBytes(c.fifo);
+        fs::remove(c.fifo);
+        std::optional<GuardedFifo> fifo;
+        fifo.emplace(c.fifo);
+        std::string error;
+        EXPECT_EQ(Export("out/a.glb", error), c.error == nullptr) << error;
+        EXPECT_FALSE(fifo->blocked());
+        fifo.reset();
+        if (c.error) {
+            EXPECT_EQ(error.find(c.error), 0u) << error;
+        } else {
+            fs::remove("out/a.glb");
+        }
+        WriteFileBytes(c.fifo, kept);
+    }
 }
 
 }  // namespace

@@ -88,6 +88,27 @@ TEST_F(ImportCommandTest, AFailureIsOneLineOnStandardErrorAndLeavesNothing) {
     EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"box.obj", "broken.glb"}));
 }
 
+TEST_F(ImportCommandTest, AllowOutsidePathsReadsAMaterialLibraryBesideTheSourcesFolder) {
+    fs::create_directories("scene");
+    WriteFileBytes("scene/box.obj", BoxObj("../paint.mtl"));
+    WriteFileBytes("paint.mtl", PaintMtl("1 0 0"));
+    const CommandRun refused = RunProgram(LUMAREN_IMPORT_PATH, "scene/box.obj refused");
+    ASSERT_EQ(refused.exitCode, 0) << refused.err;
+    EXPECT_NE(refused.err.find("lumaren-import: refused scene/../paint.mtl: " +
+                               (dir.path() / "paint.mtl").string() + " lies outside " +
+                               (dir.path() / "scene").string() +
+                               ", the source's folder (--allow-outside-paths reads it)\n"),
+              std::string::npos)
+        << refused.err;
+    const CommandRun allowed =
+        RunProgram(LUMAREN_IMPORT_PATH, "scene/box.obj allowed --allow-outside-paths");
+    ASSERT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_EQ(allowed.err.find("refused"), std::string::npos) << allowed.err;
+    ImagePixels image{};
+    ASSERT_EQ(ReadBmp("allowed/paint.bmp", image), 1);
+    EXPECT_EQ(PixelAt(image, 0, 0)[2], 255) << "the library's red";
+}
+
 // The headless bake opens the imported level as the editor would and lights it.
 TEST_F(ImportCommandTest, BakeLightsTheImportedLevel) {
     ASSERT_EQ(RunProgram(LUMAREN_IMPORT_PATH, "box.obj out").exitCode, 0);

@@ -9,7 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
+
+#include "support/child_process.h"
 
 namespace {
 
@@ -24,29 +25,6 @@ fs::path FreshFolder(const std::string& name) {
 }
 
 void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
-
-// Runs `body` in a child that tells the parent it is ready and then waits to be signalled;
-// returns the child's wait status after `signal` reached it.
-int StatusAfterSignal(int signal, const std::function<void()>& body) {
-    int ready[2];
-    EXPECT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        body();
-        const char byte = 1;
-        if (write(ready[1], &byte, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char byte = 0;
-    EXPECT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, signal);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
 
 TEST(SignalCleanup, EachSignalRemovesWhatIsRegisteredAndEndsTheProcessByIt) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -59,7 +60,7 @@ TEST(BounceBuildSettings, TheFilesQualityWithAtLeastOneBounceOnTheEditorsOwnSett
             EXPECT_EQ(log, c.logged) << c.what;
         } else {
             EXPECT_EQ(log,
-                      "demo.bake: line 2: shadow_samples must be a whole number from 1 to 64; the "
+                      "demo.bake: line 2: shadow_samples must be a whole number from 1 to 256; the "
                       "default bake settings are used instead\n" +
                           std::string(raised))
                 << c.what;
@@ -127,5 +128,38 @@ TEST_F(BounceBuildRunTest, ABadFileIsLoggedAndTheBuildRunsWithTheDefaultsAndOneB
     EXPECT_EQ(ReadFileBytes("data/demo.bake"), "bounces=two\n");
     EXPECT_FALSE(fs::exists("data/demo.bake.bak")) << "nothing is replaced without a save";
 }
+
+#ifdef LUMAREN_BAKE_PATH
+// The editor's bounce build and lumaren-bake, both reading one bounce (and texel samples,
+// which make a difference on this level) from the file, write the same lightmap files.
+TEST_F(BounceBuildRunTest, TheBakeToolReadingTheSameFileWritesTheSameLightmaps) {
+    const char* lightmaps[] = {"data/wall_lm.bmp", "data/panel_lm.bmp"};
+    const char* kSettings = "bounces=1\ntexel_samples=4\n";
+    WriteFileBytes("data/demo.bake", kSettings);
+    fs::create_directory("tool");
+    fs::current_path("tool");
+    WriteSmallDemo();
+    WriteFileBytes("data/demo.bake", kSettings);
+    fs::current_path("..");
+    const auto bake = [](const std::string& arguments) {
+        const std::string command =
+            "cd tool && '" LUMAREN_BAKE_PATH "' data/demo.kq " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str());
+    };
+
+    const std::string log = RunBothBuilds();
+    ASSERT_NE(log.find("Build with bounce light: bounces=1 "), std::string::npos) << log;
+    ASSERT_EQ(bake(""), 0);
+    for (const char* lightmap : lightmaps) {
+        EXPECT_EQ(ReadFileBytes(lightmap), ReadFileBytes(fs::path("tool") / lightmap)) << lightmap;
+    }
+    const std::string toolLog = ReadFileBytes("tool/log.txt");
+    EXPECT_NE(toolLog.find("bounces=1 from demo.bake\n"), std::string::npos) << toolLog;
+
+    // Without the file the tool bakes direct light only: the bounce reached both.
+    ASSERT_EQ(bake("--no-settings"), 0);
+    EXPECT_NE(ReadFileBytes(lightmaps[0]), ReadFileBytes(fs::path("tool") / lightmaps[0]));
+}
+#endif
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/level_paths.h"
 #include "platform/message_box.h"
 #include "support/editor_run.h"
+#include "support/guarded_fifo.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -21,6 +22,7 @@ TEST(LevelPathsFromFile, FolderAndNameComeFromTheFile) {
     WriteFileBytes("levels/room/hall.kq", "x");
     WriteFileBytes("top.kq", "x");
     fs::create_directories("folder.kq");
+    GuardedFifo fifo("pipe.kq");
     const std::string tooLong = std::string(300, 'a') + ".kq";
     struct Case {
         std::string file;
@@ -36,6 +38,7 @@ TEST(LevelPathsFromFile, FolderAndNameComeFromTheFile) {
          "Cannot open levels/room/hall.obj: a level file's name ends in .kq"},
         {".kq", false, "", "", "Cannot open .kq: a level file's name ends in .kq"},
         {"folder.kq", false, "", "", "Cannot open folder.kq: it is a folder"},
+        {"pipe.kq", false, "", "", "Cannot open pipe.kq: it is not a regular file"},
         {tooLong, false, "", "", "Cannot open " + tooLong + ": the path is longer than 255 bytes"},
     };
     for (const Case& c : cases) {
@@ -47,6 +50,7 @@ TEST(LevelPathsFromFile, FolderAndNameComeFromTheFile) {
         EXPECT_EQ(std::string(dataFolder), c.opens ? c.folder : "data");
         EXPECT_EQ(std::string(levelName), c.opens ? c.name : "demo");
     }
+    EXPECT_FALSE(fifo.blocked());
 }
 
 class LevelFileRunTest : public ::testing::Test {

@@ -40,6 +40,13 @@ TEST(BakeQualityText, WritesOneLineAnOptionAndReadsBackTheSameValues) {
     EXPECT_EQ(BakeQualityText(Quality(2, 0.35f, 16, 32.5f, 4)),
               "bounces=2\nbounce_scale=0.35\nshadow_samples=16\nao_distance=32.5\n"
               "texel_samples=4\n");
+    // Numbers are written without an exponent.
+    EXPECT_EQ(BakeQualityText(Quality(0, 1, 256, 100000, 64)),
+              "bounces=0\nbounce_scale=1\nshadow_samples=256\nao_distance=100000\n"
+              "texel_samples=64\n");
+    EXPECT_EQ(BakeQualityText(Quality(0, 1, 1, 1e-6f, 1)),
+              "bounces=0\nbounce_scale=1\nshadow_samples=1\nao_distance=0.000001\n"
+              "texel_samples=1\n");
     const BakeQuality cases[] = {
         BakeQuality(),
         Quality(8, 2, 64, 500, 16),
@@ -47,6 +54,8 @@ TEST(BakeQualityText, WritesOneLineAnOptionAndReadsBackTheSameValues) {
         // Floats that no short decimal holds come back to the bit.
         Quality(3, 1.0f / 3.0f, 7, 0.1f + 0.2f, 9),
         Quality(1, 0.05f * 7, 2, 1e-6f, 3),
+        // The highest values each option takes.
+        Quality(8, 2, 256, 100000, 64),
     };
     for (const BakeQuality& quality : cases) {
         BakeQuality read = Quality(5, 1.5f, 5, 5, 5);
@@ -97,15 +106,15 @@ TEST(BakeQualityText, RefusesTheFirstBadLineAndKeepsWhatItHad) {
         {"bounces=1.5", "line 1: bounces must be a whole number from 0 to 8"},
         {"bounces=2 3", "line 1: bounces must be a whole number from 0 to 8"},
         {"bounces=99999999999999999999", "line 1: bounces must be a whole number from 0 to 8"},
-        {"shadow_samples=0", "line 1: shadow_samples must be a whole number from 1 to 64"},
-        {"texel_samples=17", "line 1: texel_samples must be a whole number from 1 to 16"},
+        {"shadow_samples=0", "line 1: shadow_samples must be a whole number from 1 to 256"},
+        {"texel_samples=65", "line 1: texel_samples must be a whole number from 1 to 64"},
         {"bounce_scale=-0.5", "line 1: bounce_scale must be a number from 0 to 2"},
         {"bounce_scale=2.01", "line 1: bounce_scale must be a number from 0 to 2"},
         {"bounce_scale=nan", "line 1: bounce_scale must be a number from 0 to 2"},
-        {"ao_distance=inf", "line 1: ao_distance must be a number from 0 to 500"},
-        {"ao_distance=1e39", "line 1: ao_distance must be a number from 0 to 500"},
-        {"ao_distance=12m", "line 1: ao_distance must be a number from 0 to 500"},
-        {"ao_distance=0x10", "line 1: ao_distance must be a number from 0 to 500"},
+        {"ao_distance=inf", "line 1: ao_distance must be a number from 0 to 100000"},
+        {"ao_distance=1e39", "line 1: ao_distance must be a number from 0 to 100000"},
+        {"ao_distance=12m", "line 1: ao_distance must be a number from 0 to 100000"},
+        {"ao_distance=0x10", "line 1: ao_distance must be a number from 0 to 100000"},
         {"bounces=1\n\x01\x02\x03", "line 2: not a key=value line"},
     };
     for (const Case& c : cases) {
@@ -152,7 +161,7 @@ TEST_F(BakeSettingsFileTest, ABadFileIsLoggedGivesTheDefaultsAndIsKeptBeforeItIs
     };
     const Case cases[] = {
         {"a bad value", "bounces=2\nshadow_samples=0\n",
-         "demo.bake: line 2: shadow_samples must be a whole number from 1 to 64; the default "
+         "demo.bake: line 2: shadow_samples must be a whole number from 1 to 256; the default "
          "bake settings are used instead\n"},
         {"not ours", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
          "demo.bake: line 1: not a key=value line; the default bake settings are used instead\n"},

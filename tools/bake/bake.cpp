@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/failure_echo.h"
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "build_progress.h"
@@ -14,8 +15,11 @@
 #include "lightmap/lightmap_build.h"
 #include "lightmap/lightmap_file.h"
 #include "lightmap/shadow_ray.h"
+#include "lights/light_file_damage.h"
+#include "output_paths.h"
 #include "platform/clock.h"
 #include "preview.h"
+#include "quality_choice.h"
 #include "surface_export.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
@@ -68,7 +72,15 @@ int RunBake(const BakeOptions& options) {
                 kPathBytes);
         return 1;
     }
-    const BakeSettings& settings = options.settings;
+    // Nothing is written before the outputs and the level's bake settings prove usable.
+    std::string problem;
+    ChosenQuality quality;
+    if (!CheckOutputPaths(options, problem) || !ChooseBakeQuality(options, quality, problem)) {
+        fprintf(stderr, "lumaren-bake: %s\n", problem.c_str());
+        return 1;
+    }
+    BakeSettings settings = options.settings;
+    settings.quality = quality.quality;
     const uint32_t start = platform::MillisecondClock();
 
     LogInit("log.txt");
@@ -79,8 +91,25 @@ int RunBake(const BakeOptions& options) {
         return 1;
     }
     LightsInit();
+    // Baking without the lights of a file that did not read whole would replace every lightmap
+    // with a picture of the wrong lights; nothing is written before it is mended.
+    const std::string lightFile = std::string(dataFolder) + "/" + levelName + ".lit";
+    const std::string damage = LightFileDamage(lightFile.c_str());
+    if (!damage.empty()) {
+        LogCleanup();
+        fprintf(stderr, "lumaren-bake: %s %s; no lightmap was baked or written\n",
+                lightFile.c_str(), damage.c_str());
+        return 1;
+    }
+    LogChosenQuality(quality);
 
     BuildProgress progress(stderr, isatty(fileno(stderr)));
+    // A lightmap that cannot be written is named on stderr too: log.txt may lie on the disk
+    // that just filled up.
+    const ScopedFailureEcho echo([&progress](const std::string& line) {
+        progress.Finish();
+        fprintf(stderr, "lumaren-bake: %s\n", line.c_str());
+    });
     bool builtStatic = false;
     for (uint32_t flags : options.builds) {
         BuildLightmaps(flags, settings, [&](const BuildStep& step) { progress.Step(step); });

@@ -3,38 +3,36 @@
 #include <CLI/CLI.hpp>
 
 #include "lightmap/lightmap_build.h"
-#include "lightmap/texel_samples.h"
 
 namespace {
 
-// The options beyond direct light. They change the static lightmaps only: the dynamic
+// The options beyond direct light, one for each of BakeQualityOptions(), read as the level's
+// bake settings file reads them. They change the static lightmaps only: the dynamic
 // lightmaps, which the editor rebuilds whenever a light moves, stay direct.
-void AddQualityOptions(CLI::App& app, BakeQuality& quality) {
-    const char* group = "Static lightmaps beyond direct light (the dynamic lightmaps stay direct)";
-    app.add_option("--bounces", quality.bounces,
-                   "Times diffuse light is reflected between surfaces, 0 to 8 (default 0)")
-        ->check(CLI::Range(0u, 8u))
-        ->group(group);
-    app.add_option("--bounce-scale", quality.bounceScale,
-                   "Factor on each surface's base-texture colour, its reflectance for bounced "
-                   "light, 0 to 2 (default 1)")
-        ->check(CLI::Range(0.0f, 2.0f))
-        ->group(group);
-    app.add_option("--shadow-samples", quality.shadowSamples,
-                   "Shadow rays per texel point to a light with a radius, for soft shadows, 1 to "
-                   "256 (default 1: hard shadows from the light's centre)")
-        ->check(CLI::Range(1u, 256u))
-        ->group(group);
-    app.add_option("--ao", quality.aoDistance,
-                   "Ambient occlusion: the ambient light scaled by the share of the hemisphere "
-                   "with no face within this distance (world units, above 0 and at most 100000; "
-                   "default: flat ambient)")
-        ->check(CLI::Range(1e-3f, 1e5f))
-        ->group(group);
-    app.add_option("--texel-samples", quality.texelSamples,
-                   "Points over each texel's footprint that are lit, for smooth shadow edges, 1 "
-                   "to " + std::to_string(kMaxTexelSamples) + " (default 1: the texel's centre)")
-        ->check(CLI::Range(1u, kMaxTexelSamples))
+void AddQualityOptions(CLI::App& app, BakeOptions& options) {
+    const char* group =
+        "Static lightmaps beyond direct light (the dynamic lightmaps stay direct); each option "
+        "not given is read from the level's NAME.bake beside it, when there is one";
+    for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
+        const BakeQualityOption& option = BakeQualityOptions()[i];
+        const auto take = [&options, &option, i](const std::string& text) {
+            float value = 0;
+            ReadOptionValue(text, option, value);
+            SetOptionValue(options.settings.quality, option, value);
+            options.qualityGiven[i] = true;
+        };
+        const auto check = [&option](const std::string& text) {
+            float value = 0;
+            if (ReadOptionValue(text, option, value)) return std::string();
+            return "must be " + OptionLimitsText(option);
+        };
+        app.add_option_function<std::string>(option.flag, take, OptionHelpText(option))
+            ->check(CLI::Validator(check, ""))
+            ->type_name(option.whole ? "UINT" : "FLOAT")
+            ->group(group);
+    }
+    app.add_flag("--no-settings", options.noSettings,
+                 "Do not read the level's NAME.bake: each option above not given takes its default")
         ->group(group);
 }
 
@@ -85,7 +83,7 @@ int ParseBakeOptions(int argc, char** argv, BakeOptions& options) {
                  "Bake with the plain step-by-step searches on one thread: slow, the same "
                  "results; for comparisons and bug reports")
         ->excludes("--threads");
-    AddQualityOptions(app, options.settings.quality);
+    AddQualityOptions(app, options);
     bool noBlur = false, noFill = false;
     app.add_flag("--no-dlm-blur", noBlur, "Do not blur dynamic lightmaps");
     app.add_flag("--no-dlm-fill", noFill, "Do not fill uncovered texels of dynamic lightmaps");

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lightmap/bake_quality_options.h"
 #include "lightmap/bake_settings.h"
 #include "preview.h"
 
@@ -15,6 +17,10 @@ struct BakeOptions {
     std::vector<uint32_t> builds;  // build flags in the order given; static and dynamic if none
     std::string exportFolder;      // empty: no surfaces are exported
     BakeSettings settings;         // threads, the plain bake, shadows, dynamic-lightmap filters
+    // The quality options the command line gives, in the order of BakeQualityOptions(); their
+    // values are in settings.quality. They override the level's bake settings file.
+    std::array<bool, kBakeQualityOptionCount> qualityGiven{};
+    bool noSettings = false;  // the level's bake settings file is not read
     std::string previewFile;  // empty: no preview is drawn
     std::string sceneFile;    // empty: no glTF scene is exported
     PreviewCamera previewCamera;

@@ -27,7 +27,7 @@ bool ExportSurface(platform::Surface& surface, const std::string& path) {
         }
     }
     surface.Unlock();
-    return WriteBmp24(path.c_str(), image);
+    return ReplaceWithBmp24(path.c_str(), image);
 }
 
 bool ExportAllSurfaces(const std::string& folder, std::string& failed) {

@@ -42,6 +42,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                                  "density (default: 1)")
                       ->check(CLI::Range(1, 1024));
     texelSize->excludes(pages);
+    bool allowOutsidePaths = false;
+    app.add_flag("--allow-outside-paths", allowOutsidePaths,
+                 "Read the files the source names (buffers, material libraries, textures) "
+                 "also outside the source's folder; by default such a file is refused");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--name", command.options.name,
@@ -54,6 +58,8 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     }
     command.options.source = source;
     command.options.outDir = outDir;
+    command.options.outsidePaths = allowOutsidePaths ? interchange::OutsidePaths::Allowed
+                                                     : interchange::OutsidePaths::Refused;
     unwrap.mode = texelSize->count() ? unwrap::PackMode::FixedDensity
                                      : unwrap::PackMode::FittedPages;
     return -1;

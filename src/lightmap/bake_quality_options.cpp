@@ -1,0 +1,120 @@
+#include "lightmap/bake_quality_options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "lightmap/texel_samples.h"
+
+namespace {
+
+// The limits are what the bake is good for: up to 256 points over a light's disc give soft
+// shadows without visible banding; an occlusion distance of 100000 world units covers any
+// level, whatever its unit; 64 points a texel is what a texel's footprint takes at most.
+constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
+    {.key = "bounces",
+     .flag = "--bounces",
+     .whole = &BakeQuality::bounces,
+     .minimum = 0,
+     .maximum = 8,
+     .help = "Times diffuse light is reflected between surfaces",
+     .bar = {"Bounces", {{{8, 8}}}, 1}},
+    {.key = "bounce_scale",
+     .flag = "--bounce-scale",
+     .decimal = &BakeQuality::bounceScale,
+     .minimum = 0,
+     .maximum = 2,
+     .help = "Factor on each surface's base-texture colour, its reflectance for bounced light",
+     .bar = {"Bounce scale", {{{2, 40}}}, 4}},
+    {.key = "shadow_samples",
+     .flag = "--shadow-samples",
+     .whole = &BakeQuality::shadowSamples,
+     .minimum = 1,
+     .maximum = 256,
+     .help = "Shadow rays per texel point to a light with a radius, for soft shadows",
+     .atDefault = "hard shadows from the light's centre",
+     .bar = {"Shadow samples", {{{256, 255}}}, 8}},
+    {.key = "ao_distance",
+     .flag = "--ao",
+     .decimal = &BakeQuality::aoDistance,
+     .minimum = 0,
+     .maximum = 100000,
+     .help = "Ambient occlusion: the ambient light scaled by the share of the hemisphere with no "
+             "face within this distance in world units",
+     .atDefault = "flat ambient",
+     // Steps of 1 up to 500, of 10 up to 5000, of 100 beyond.
+     .bar = {"AO distance", {{{500, 500}, {5000, 450}, {100000, 950}}}, 10}},
+    {.key = "texel_samples",
+     .flag = "--texel-samples",
+     .whole = &BakeQuality::texelSamples,
+     .minimum = 1,
+     .maximum = kMaxTexelSamples,
+     .help = "Points over each texel's footprint that are lit, for smooth shadow edges",
+     .atDefault = "the texel's centre",
+     .bar = {"Texel samples", {{{kMaxTexelSamples, kMaxTexelSamples - 1}}}, 4}},
+}};
+
+}  // namespace
+
+const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions() {
+    return kOptions;
+}
+
+float OptionValue(const BakeQuality& quality, const BakeQualityOption& option) {
+    return option.whole ? static_cast<float>(quality.*option.whole) : quality.*option.decimal;
+}
+
+void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value) {
+    if (option.whole) {
+        quality.*option.whole = static_cast<uint32_t>(value);
+    } else {
+        quality.*option.decimal = value;
+    }
+}
+
+std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option) {
+    if (option.whole) return std::to_string(quality.*option.whole);
+    return ShortestNumberText(quality.*option.decimal);
+}
+
+float OptionDefault(const BakeQualityOption& option) {
+    return OptionValue(BakeQuality(), option);
+}
+
+std::string ShortestNumberText(float value) {
+    // Without an exponent: the longest, the smallest float, takes 47 characters.
+    char digits[64];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+    return std::string(digits, result.ptr);
+}
+
+bool ReadOptionValue(std::string_view text, const BakeQualityOption& option, float& value) {
+    const char* end = text.data() + text.size();
+    if (option.whole) {
+        uint64_t whole = 0;
+        const auto result = std::from_chars(text.data(), end, whole);
+        if (result.ec != std::errc() || result.ptr != end) return false;
+        if (whole < option.minimum || whole > option.maximum) return false;
+        value = static_cast<float>(whole);
+        return true;
+    }
+    float read = 0;
+    const auto result = std::from_chars(text.data(), end, read);
+    if (result.ec != std::errc() || result.ptr != end) return false;
+    if (!std::isfinite(read) || read < option.minimum || read > option.maximum) return false;
+    value = read;
+    return true;
+}
+
+std::string OptionLimitsText(const BakeQualityOption& option) {
+    return std::string(option.whole ? "a whole number" : "a number") + " from " +
+           ShortestNumberText(option.minimum) + " to " + ShortestNumberText(option.maximum);
+}
+
+std::string OptionHelpText(const BakeQualityOption& option) {
+    std::string text = std::string(option.help) + ", " + ShortestNumberText(option.minimum) +
+                       " to " + ShortestNumberText(option.maximum) + " (default " +
+                       ShortestNumberText(OptionDefault(option));
+    if (option.atDefault) text += std::string(": ") + option.atDefault;
+    return text + "; " + option.key + " in NAME.bake)";
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lightmap/bake_settings.h"
+
+// Every quality option of the static bake, declared once: its key in the level's bake settings
+// file, its lumaren-bake flag, its limits, its help text and its bar in the bake settings
+// dialog. The file's reader and writer, the command line with its --help and the dialog are
+// all made from this table, so a level takes the same values whichever of them set it. Each
+// option's default is the one BakeQuality starts with.
+
+// A stretch of a dialog bar: `positions` equal steps from where the stretch before it ended
+// (the option's minimum for the first) up to `end`.
+struct BakeOptionBarSpan {
+    float end;
+    int32_t positions;
+};
+
+// The bar that sets an option in the bake settings dialog, with its label beside it. Its
+// spans run from the option's minimum to its maximum; a long range takes fine steps first and
+// coarser ones after, so small values stay easy to set and the bar keeps to the 65536
+// positions a scroll message can carry. Unused spans have no positions.
+struct BakeOptionBar {
+    const char* label;
+    std::array<BakeOptionBarSpan, 3> spans;
+    int32_t pageStep;  // positions a click beside the thumb moves
+};
+
+struct BakeQualityOption {
+    const char* key;   // in the bake settings file: "key=value"
+    const char* flag;  // lumaren-bake's option
+    // Exactly one of the two is set: the option is a whole number or a decimal one.
+    uint32_t BakeQuality::*whole = nullptr;
+    float BakeQuality::*decimal = nullptr;
+    // The values it may take, both ends included; whole limits are exact in a float.
+    float minimum;
+    float maximum;
+    const char* help;                 // what the option does
+    const char* atDefault = nullptr;  // what its default does, when the number does not say it
+    BakeOptionBar bar;
+};
+constexpr size_t kBakeQualityOptionCount = 5;
+const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
+
+// An option's value, and the value as the file and the dialog write it.
+float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
+void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
+std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
+float OptionDefault(const BakeQualityOption& option);
+
+// The shortest decimal text without an exponent that reads back to the same float: "0.35",
+// "32", "100000", "0.000001".
+std::string ShortestNumberText(float value);
+
+// The value `text` gives the option: a decimal whole number, or for a decimal option a finite
+// number, within the limits. Returns false, leaving `value` alone, for any other text.
+bool ReadOptionValue(std::string_view text, const BakeQualityOption& option, float& value);
+
+// What the option takes: "a whole number from 0 to 8".
+std::string OptionLimitsText(const BakeQualityOption& option);
+
+// The help line of the option: what it does, its limits and its default.
+std::string OptionHelpText(const BakeQualityOption& option);

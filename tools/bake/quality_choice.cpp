@@ -1,0 +1,56 @@
+#include "quality_choice.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "base/log.h"
+#include "world/bake_settings_file.h"
+
+namespace fs = std::filesystem;
+
+bool ChooseBakeQuality(const BakeOptions& options, ChosenQuality& chosen, std::string& problem) {
+    chosen = ChosenQuality();
+    const std::optional<std::string> path = BakeSettingsPath();
+    std::error_code error;
+    if (path && fs::exists(*path, error)) chosen.settingsFile = fs::path(*path).filename();
+    std::optional<BakeQuality> fromFile;
+    BakeQualityKeys inFile{};
+    if (!options.noSettings) {
+        if (!ReadBakeSettingsIfAny(fromFile, inFile, problem)) {
+            problem = *path + ": " + problem + " (bake without it with --no-settings)";
+            return false;
+        }
+        chosen.settingsRead = fromFile.has_value();
+    }
+    for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
+        const BakeQualityOption& option = BakeQualityOptions()[i];
+        if (options.qualityGiven[i]) {
+            SetOptionValue(chosen.quality, option, OptionValue(options.settings.quality, option));
+            chosen.sources[i] = QualitySource::Flag;
+        } else if (fromFile && inFile[i]) {
+            SetOptionValue(chosen.quality, option, OptionValue(*fromFile, option));
+            chosen.sources[i] = QualitySource::File;
+        }
+    }
+    return true;
+}
+
+void LogChosenQuality(const ChosenQuality& chosen) {
+    bool flagGiven = false;
+    for (QualitySource source : chosen.sources)
+        flagGiven = flagGiven || source == QualitySource::Flag;
+    if (chosen.settingsFile.empty() && !flagGiven) return;
+    if (!chosen.settingsFile.empty() && !chosen.settingsRead) {
+        LogMessage("Quality options (%s not read: --no-settings):\n", chosen.settingsFile.c_str());
+    } else {
+        LogMessage("Quality options:\n");
+    }
+    for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
+        const BakeQualityOption& option = BakeQualityOptions()[i];
+        const std::string from = chosen.sources[i] == QualitySource::Flag   ? option.flag
+                                 : chosen.sources[i] == QualitySource::File ? chosen.settingsFile
+                                                                            : std::string();
+        LogMessage("%s=%s %s%s\n", option.key, OptionValueText(chosen.quality, option).c_str(),
+                   from.empty() ? "by default" : "from ", from.c_str());
+    }
+}
