@@ -2,13 +2,15 @@
 # Builds the fuzz targets with clang, writes their seed corpora with our own writers and runs
 # the targets side by side for SECONDS (default 60) on at most FUZZ_JOBS cores (default 6).
 # Usage: fuzz/run.sh [SECONDS [TARGET...]]
-# Each target runs on one core, the level fuzzer on two (libFuzzer's fork mode: its runs read
-# a few dozen files each); without TARGETs the raw image and bake settings fuzzers, whose runs
-# take microseconds, share a core for SECONDS / 2 each. A target waits while its cores are not
-# free. Findings land in BUILD/findings/<target>/, the corpora grow in BUILD/corpus/<target>/
-# and each target's output is BUILD/<target>.log. Ends with a line per target (runs, runs a
-# second, peak memory, findings of this run) and fails when any target failed or found
-# something; a unit that merely ran long (libFuzzer's slow-unit-*) is listed, not a failure.
+# Each target runs on one core, the level fuzzer on two (two libFuzzer workers sharing its
+# corpus: its runs read a few dozen files each); without TARGETs the raw image and bake settings
+# fuzzers, whose runs take microseconds, share a core for SECONDS / 2 each. A target waits while
+# its cores are not free. Findings land in BUILD/findings/<target>/, the corpora grow in
+# BUILD/corpus/<target>/ and each target's output is BUILD/<target>.log (a worker's in
+# BUILD/<target>.workers/fuzz-N.log). Ends with a line per target (runs, runs a second, peak
+# memory of its workers together, cores, findings of this run) and fails when any target failed
+# or found something; a unit that merely ran long (libFuzzer's slow-unit-*) is listed, not a
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,6 +62,16 @@ max_len_of() {
     esac
 }
 
+# The largest single allocation that is not a finding. The import may take what the plain
+# build's read budget allows a file of max_len bytes (1 GiB and 64 bytes a byte; its operator new
+# refuses more); elsewhere 256 MiB from an input this small is a finding.
+malloc_limit_of() {
+    case "$1" in
+    import_fuzzer) echo $((1024 + (64 * $(max_len_of "$1") >> 20) + 1)) ;;
+    *) echo 256 ;;
+    esac
+}
+
 workers_of() {
     case "$1" in
     level_fuzzer) echo $((jobs < 2 ? 1 : 2)) ;;
@@ -68,20 +80,23 @@ workers_of() {
 }
 
 # Runs one target for $2 seconds on $3 workers. Leaves in BUILD/<target>.status its exit status
-# and in BUILD/<target>.rss the peak memory (kB) of it and its workers.
+# and in BUILD/<target>.seconds its time.
 run_target() {
     local target=$1 time=$2 workers=$3
     local findings="$build_dir/findings/$target"
-    mkdir -p "$build_dir/corpus/$target" "$findings"
-    local fork=()
-    [ "$workers" -gt 1 ] && fork=(-fork="$workers")
+    local logs="$build_dir/$target.workers"
+    rm -rf "$logs"
+    mkdir -p "$build_dir/corpus/$target" "$findings" "$logs"
+    local parallel=()
+    [ "$workers" -gt 1 ] && parallel=(-jobs="$workers" -workers="$workers")
     local status=0
-    # A 256 MiB allocation from a small input is a finding too.
-    /usr/bin/time -f %M -o "$build_dir/$target.rss" \
-        "$build_dir/fuzz/$target" "$build_dir/corpus/$target" "$seeds/$(corpus_of "$target")" \
-        "${fork[@]}" -max_total_time="$time" -max_len="$(max_len_of "$target")" \
-        -rss_limit_mb=2048 -malloc_limit_mb=256 -artifact_prefix="$findings/" \
-        -print_final_stats=1 >"$build_dir/$target.log" 2>&1 || status=$?
+    # The workers write their fuzz-N.log files into the working folder.
+    (cd "$logs" && "$build_dir/fuzz/$target" "$build_dir/corpus/$target" \
+        "$seeds/$(corpus_of "$target")" "${parallel[@]}" -max_total_time="$time" \
+        -max_len="$(max_len_of "$target")" -rss_limit_mb=2048 \
+        -malloc_limit_mb="$(malloc_limit_of "$target")" -artifact_prefix="$findings/" \
+        -print_final_stats=1) >"$build_dir/$target.log" 2>&1 ||
+        status=$?
     echo "$status" >"$build_dir/$target.status"
     echo "$time" >"$build_dir/$target.seconds"
 }
@@ -116,28 +131,32 @@ for slot in "${slots[@]}"; do
 done
 wait
 
-# The executed runs: libFuzzer's final count, or in fork mode its last status line's.
-runs_of() {
-    local runs
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -1)
-    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\): .*/\1/p' "$1" | tail -1)
-    echo "${runs:-0}"
+# The logs of a target's workers; its own when it ran without (with workers its own log repeats
+# theirs).
+logs_of() {
+    local logs=("$build_dir/$1.workers/"fuzz-*.log)
+    if [ -e "${logs[0]}" ]; then printf '%s\n' "${logs[@]}"; else echo "$build_dir/$1.log"; fi
+}
+# A final figure of libFuzzer's (stat::$2), summed over the workers of target $1.
+total_of() {
+    logs_of "$1" | xargs sed -n "s/^stat::$2: *//p" | awk '{ total += $1 } END { print total + 0 }'
 }
 failed=0
 for target in "${targets[@]}"; do
-    log="$build_dir/$target.log"
     status=$(cat "$build_dir/$target.status")
-    runs=$(runs_of "$log")
+    runs=$(total_of "$target" number_of_executed_units)
     time=$(cat "$build_dir/$target.seconds")
     new_files() { find "$build_dir/findings/$target" -type f -newer "$started" "$@" | wc -l; }
     found=$(new_files ! -name 'slow-unit-*')
-    printf '%-22s %10s runs in %4s s %8s/s  peak %5s MB  %s finding(s), %s slow  exit %s\n' \
+    printf '%-22s %10s runs in %4s s %8s/s  peak %5s MB  %s core(s)  %s finding(s), %s slow' \
         "$target" "$runs" "$time" $((runs / (time > 0 ? time : 1))) \
-        $(($(tail -1 "$build_dir/$target.rss") / 1024)) "$found" \
-        "$(new_files -name 'slow-unit-*')" "$status"
+        "$(total_of "$target" peak_rss_mb)" "$(workers_of "$target")" "$found" \
+        "$(new_files -name 'slow-unit-*')"
+    echo "  exit $status"
     if [ "$status" != 0 ] || [ "$found" != 0 ]; then
         failed=1
-        grep -E '^==[0-9]+==ERROR|^SUMMARY|Test unit written' "$log" | sed 's/^/    /' || true
+        logs_of "$target" | xargs grep -hE '^==[0-9]+==ERROR|^SUMMARY|Test unit written' |
+            sed 's/^/    /' || true
     fi
 done
 exit $failed

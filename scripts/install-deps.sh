@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ccache mold libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev imagemagick qt6-base-dev qt6-multimedia-dev xvfb xauth xdotool x11-utils openbox fonts-dejavu-core clang-14 libclang-rt-14-dev libosmesa6-dev libembree-dev libassimp-dev libstb-dev assimp-testmodels glmark2-data
-    libtinygltf-dev nlohmann-json3-dev chromium time)
+    libtinygltf-dev nlohmann-json3-dev chromium)
 # Node runs the glTF validator. A nodejs package that bundles npm conflicts with Debian's npm,
 # so both are asked for only when the commands are missing.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
