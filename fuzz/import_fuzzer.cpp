@@ -8,15 +8,8 @@
 #include "allocation_budget.h"
 #include "fuzz_scratch.h"
 #include "interchange/import_scene.h"
+#include "interchange/scene_reader.h"
 #include "level/level_file.h"
-
-namespace {
-
-// What the plain build lets the reader map for a file of `size` bytes (its address-space
-// budget): 1 GiB and 64 bytes a byte.
-uint64_t ReadBudget(size_t size) { return (uint64_t{1} << 30) + 64 * uint64_t{size}; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterFuzzScratch();
@@ -31,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     bool imported = false;
     {
-        // Over the whole import: a refusal outside the read escapes as std::bad_alloc, a finding.
-        AllocationBudget budget(ReadBudget(size));
+        // The plain build's read budget, over the whole import: a refusal outside the read
+        // escapes as std::bad_alloc, a finding.
+        AllocationBudget budget(interchange::SceneReadBudget(size));
         imported = interchange::ImportScene(options, summary, error);
     }
     if (imported) {

@@ -22,10 +22,6 @@ namespace fs = std::filesystem;
 // one import may take (the unwrap and the level take about 700 bytes a triangle).
 constexpr uint64_t kMaxTriangles = 5'000'000;
 constexpr uint64_t kMaxVertices = 8'000'000;
-// What assimp may map while reading: enough for any honest file of that size, far less than a
-// header claiming billions of vertices would take.
-constexpr uint64_t kReadBudgetBase = 1ull << 30;
-constexpr uint64_t kReadBudgetPerByte = 64;
 
 void ToLevelSpace(const aiVector3D& p, float out[3]) {
     out[0] = p.x;
@@ -187,6 +183,8 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
 
 }  // namespace
 
+uint64_t SceneReadBudget(uint64_t fileSize) { return (uint64_t{1} << 30) + 64 * fileSize; }
+
 bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
                      OutsidePaths outside) {
     scene = SourceScene{};
@@ -206,7 +204,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     importer.SetIOHandler(files);  // the importer owns it
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
+    const uint64_t budget = SceneReadBudget(size);
     const aiScene* read = nullptr;
     {
         AddressSpaceBudget reading(budget);
