@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "base/level_paths.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
+#include "support/level_files.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
+#include "world/bake_settings_file.h"
+#include "world/level_init.h"
+#include "world/lights_init.h"
 
 namespace {
 
@@ -168,6 +173,43 @@ TEST(TwoSidedShadows, AFaceTurnedAwayFromTheLightShadowsWhatLiesBehindIt) {
                 << c.what << (way.reference ? ", plain" : ", indexed");
             EXPECT_NE(PixelNear(floor, 0, 7.5f, 0.5f), (Colour{20, 20, 20})) << c.what;
         }
+    }
+}
+
+// The editor's own builds (Build All, a light moved) follow the level's NAME.bake as it loads
+// and as the bake settings dialog writes it.
+TEST(TwoSidedShadows, TheEditorsBuildsFollowTheLevelsBakeSettings) {
+    struct Case {
+        const char* settings;  // nullptr: no file
+        bool sealed;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"two_sided_shadows=1\n", true},
+        {"bounces=2\ntwo_sided_shadows=0\n", false},
+        {"two_sided_shadows=1\nfog=1\n", false},  // cannot be read: the defaults
+    };
+    const uint8_t ambient[3] = {20, 20, 20};
+    std::vector<LightFileRecord> lights;
+    for (const LightSpec& light : LightsAbove(7)) lights.push_back(RecordOf(light));
+    for (const Case& c : cases) {
+        const std::string what = c.settings ? c.settings : "no file";
+        ScopedTestDir dir;
+        ASSERT_EQ(SetLevelPaths(), 1);
+        WriteLevelFiles("data", "demo", SealedRoom(), {16, 8, 8, 8, 8, 8}, lights, ambient);
+        if (c.settings) WriteFileBytes("data/demo.bake", c.settings);
+        ASSERT_EQ(LevelInit(), 1) << what;
+        ASSERT_EQ(LightsInit(), 1) << what;
+        EXPECT_EQ(EditorBakeSettings().quality.twoSidedShadows, c.sealed ? 1u : 0u) << what;
+        BuildLightmaps(kBuildStatic | kBuildDynamic);
+        EXPECT_EQ(AllAmbient(ReadLightmapFile("data/floor_lm.bmp")), c.sealed) << what;
+        // The dialog's OK turns them the other way for the next build.
+        BakeQuality written;
+        written.twoSidedShadows = c.sealed ? 0 : 1;
+        ASSERT_TRUE(WriteBakeSettings(written)) << what;
+        EXPECT_EQ(EditorBakeSettings().quality.twoSidedShadows, c.sealed ? 0u : 1u) << what;
+        LightsCleanup();
+        LevelCleanup();
     }
 }
 
