@@ -71,6 +71,7 @@ TEST(TwoSidedShadowsBake, TheLevelsFileSealsTheRoomTheSameEveryWayAndTheLogSaysS
     ASSERT_EQ(ambientOnly.size(), 1u);
     EXPECT_GT(Colours("open/data/floor_lm.bmp").size(), 1u) << "one-sided, the light leaks in";
     EXPECT_EQ(open.log.find("two_sided"), std::string::npos) << open.log;
+    EXPECT_EQ(open.log.find("Two-sided"), std::string::npos) << open.log;
 
     WriteRoom("sealed", "two_sided_shadows=1\n");
     const BakeRun sealed = Bake("sealed", "data/demo.kq");
@@ -79,6 +80,9 @@ TEST(TwoSidedShadowsBake, TheLevelsFileSealsTheRoomTheSameEveryWayAndTheLogSaysS
         EXPECT_EQ(Colours(fs::path("sealed/data") / name), ambientOnly) << name;
     }
     EXPECT_NE(sealed.log.find("texel_samples=1 by default\ntwo_sided_shadows=1 from demo.bake\n"),
+              std::string::npos)
+        << sealed.log;
+    EXPECT_NE(sealed.log.find("Two-sided shadows: faces block shadow rays from behind as well\n"),
               std::string::npos)
         << sealed.log;
     EXPECT_EQ(ReadFileBytes("sealed/data/demo.bake"), "two_sided_shadows=1\n");
@@ -103,6 +107,7 @@ TEST(TwoSidedShadowsBake, TheLevelsFileSealsTheRoomTheSameEveryWayAndTheLogSaysS
     ASSERT_EQ(overridden.exitCode, 0) << overridden.err;
     EXPECT_EQ(Lightmaps("overridden"), Lightmaps("open"));
     EXPECT_EQ(overridden.log.find("two_sided"), std::string::npos) << overridden.log;
+    EXPECT_EQ(overridden.log.find("Two-sided"), std::string::npos) << overridden.log;
 }
 
 }  // namespace
