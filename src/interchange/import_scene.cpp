@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
+#include "interchange/level_bake_settings.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
@@ -110,6 +111,11 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     for (const std::string& note : notes) Tell(options.warning, note);
+    const fs::path bakeFile = folder / (summary.levelName + ".bake");
+    if (!WriteImportedBakeSettings(bakeFile)) {
+        error = "cannot write " + bakeFile.string();
+        return false;
+    }
     summary.objects = objects.size();
     summary.textures = base.names.size();
     summary.lights = lights.size();
