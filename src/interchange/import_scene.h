@@ -58,10 +58,10 @@ struct ImportSummary {
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
 // black lightmaps as BMP files (baked by options.bakeLightmaps when given), NAME.lit, and
 // NAME.view with a start view of the whole level (none, with a warning, for a level too far
-// out for a view file); outDir's missing parent folders are made. All or nothing: on failure, or when SIGINT, SIGTERM or SIGHUP ends the
-// process, nothing is left at outDir, and on failure `error` holds one line saying what is
-// wrong ("the importer stopped on this file: ..." when the reading process crashed, aborted or
-// ran out of time or memory).
+// out for a view file); outDir's missing parent folders are made. All or nothing: on failure,
+// or when SIGINT, SIGTERM or SIGHUP ends the process, nothing is left at outDir, and on
+// failure `error` holds one line saying what is wrong ("the importer stopped on this file:
+// ..." when the reading process crashed, aborted or ran out of time or memory).
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error);
 
 // The level name used for a source when none is given: its stem reduced to plain characters.
