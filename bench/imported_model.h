@@ -4,8 +4,8 @@
 #include <string>
 
 // The packaged glTF engine (121,496 triangles) made into a level folder by the scene import,
-// as `lumaren-import` makes it with its default options, for the benchmarks that load and draw
-// an imported model.
+// as `lumaren-import --no-bake` makes it with its default options, for the benchmarks that
+// load, bake and draw an imported model.
 namespace imported_model {
 
 // The level file of the imported engine in `folder` (which must not exist or be empty).

@@ -202,6 +202,12 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     if (!WriteLevel(scene, combined, unwrapped, options, staging.path(), summary, error)) {
         return false;
     }
+    if (options.bakeLightmaps) {
+        Tell(options.progress,
+             "baking " + std::to_string(summary.lightmapPages) + " lightmap pages");
+        const fs::path levelFile = staging.path() / (summary.levelName + ".kq");
+        if (!options.bakeLightmaps(levelFile, error)) return false;
+    }
     Tell(options.progress, "flushing the level to disk");
     return staging.Commit(error);
 }
