@@ -4,8 +4,8 @@
 #include <string>
 
 // The packaged glTF engine (121,496 triangles) made into a level folder by the scene import,
-// as `lumaren-import --units-per-metre 1` makes it, for the benchmarks that load and draw an
-// imported model.
+// as `lumaren-import --no-bake --units-per-metre 1` makes it, for the benchmarks that load,
+// bake and draw an imported model.
 namespace imported_model {
 
 // The engine's file gives millimetres as metres (it is 743 "metres" long): at a unit a metre it

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
+#include "interchange/level_bake_settings.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
@@ -112,6 +113,11 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     for (const std::string& note : notes) Tell(options.warning, note);
+    const fs::path bakeFile = folder / (summary.levelName + ".bake");
+    if (!WriteImportedBakeSettings(bakeFile)) {
+        error = "cannot write " + bakeFile.string();
+        return false;
+    }
     const fs::path unitsFile = folder / (summary.levelName + ".units");
     if (!WriteLevelUnitsFile(unitsFile.string(), options.unitsPerMetre)) {
         error = "cannot write " + unitsFile.string();
@@ -212,6 +218,12 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     Tell(options.progress, "writing " + options.outDir.string());
     if (!WriteLevel(scene, combined, unwrapped, options, staging.path(), summary, error)) {
         return false;
+    }
+    if (options.bakeLightmaps) {
+        Tell(options.progress,
+             "baking " + std::to_string(summary.lightmapPages) + " lightmap pages");
+        const fs::path levelFile = staging.path() / (summary.levelName + ".kq");
+        if (!options.bakeLightmaps(levelFile, error)) return false;
     }
     Tell(options.progress, "flushing the level to disk");
     return staging.Commit(error);

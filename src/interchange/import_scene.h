@@ -33,7 +33,13 @@ struct ImportOptions {
     // crash itself.
     bool readInChildProcess = true;
     ReaderProcessOptions reader;
-    // Stage lines ("reading", "unwrapping", "writing", "flushing") and warnings, one line each.
+    // Runs on the complete level in the staging folder, given the path of its NAME.kq, before
+    // the level is flushed and moved into place (lumaren-import bakes the lightmaps there);
+    // false, with `error` in one line, fails the import. Empty: the lightmaps stay black.
+    std::function<bool(const std::filesystem::path& levelFile, std::string& error)>
+        bakeLightmaps;
+    // Stage lines ("reading", "unwrapping", "writing", "baking", "flushing") and warnings, one
+    // line each.
     std::function<void(const std::string&)> progress;
     std::function<void(const std::string&)> warning;
 };
@@ -55,14 +61,14 @@ struct ImportSummary {
 
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
-// black lightmaps as BMP files, NAME.lit, NAME.view with a start view of the whole level
-// (none, with a warning, for a level too far out for a view file) and NAME.units with the
-// level's units per metre; outDir's missing parent folders are made. Every length of the
-// source is scaled into level units first, so the lights reach as far across the level as they
-// would unscaled. All or nothing: on failure, or when SIGINT, SIGTERM or SIGHUP ends the
-// process, nothing is left at outDir, and on failure `error` holds one line saying what is
-// wrong ("the importer stopped on this file: ..." when the reading process crashed, aborted or
-// ran out of time or memory).
+// black lightmaps as BMP files (baked by options.bakeLightmaps when given), NAME.lit,
+// NAME.view with a start view of the whole level (none, with a warning, for a level too far
+// out for a view file) and NAME.units with the level's units per metre; outDir's missing
+// parent folders are made. Every length of the source is scaled into level units first, so
+// the lights reach as far across the level as they would unscaled. All or nothing: on
+// failure, or when SIGINT, SIGTERM or SIGHUP ends the process, nothing is left at outDir, and
+// on failure `error` holds one line saying what is wrong ("the importer stopped on this file:
+// ..." when the reading process crashed, aborted or ran out of time or memory).
 bool ImportScene(const ImportOptions& options, ImportSummary& summary, std::string& error);
 
 // The level name used for a source when none is given: its stem reduced to plain characters.

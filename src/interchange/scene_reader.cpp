@@ -204,6 +204,10 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
 
 }  // namespace
 
+uint64_t SceneReadBudget(uint64_t fileSize) {
+    return kReadBudgetBase + kReadBudgetPerByte * fileSize;
+}
+
 bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
                      OutsidePaths outside) {
     scene = SourceScene{};
@@ -223,7 +227,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     importer.SetIOHandler(files);  // the importer owns it
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
+    const uint64_t budget = SceneReadBudget(size);
     const aiScene* read = nullptr;
     {
         AddressSpaceBudget reading(budget);

@@ -275,7 +275,8 @@ TEST_F(GeneratedSceneTest, ALevelReachingTooFarOutGetsNoStartView) {
                         "the origin"),
               run.warnings.end());
     EXPECT_EQ(FilesBelow("out"),
-              (std::vector<std::string>{"huge.kq", "huge.lit", "huge.units", "lightmap00.bmp",
+              (std::vector<std::string>{"huge.bake", "huge.kq", "huge.lit", "huge.units",
+                                        "lightmap00.bmp",
                                         "paint.bmp"}));
 }
 

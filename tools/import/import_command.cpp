@@ -10,11 +10,12 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
         "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level "
-        "folder: NAME.kq, its textures and black lightmaps as BMP files, NAME.lit with the "
-        "scene's lights, NAME.view, the editor's start view of the whole level, and "
-        "NAME.units, its units per metre. OUTDIR "
-        "must not exist or be empty (its missing parent folders are made); nothing is left "
-        "there when the import fails or is interrupted.",
+        "folder: NAME.kq, its textures and lightmaps as BMP files, NAME.lit with the scene's "
+        "lights, NAME.view, the editor's start view of the whole level, and NAME.units, its "
+        "units per metre. The lightmaps are baked as 'lumaren-bake NAME.kq' in the folder "
+        "bakes them (direct light, unless the level's NAME.bake asks for more), so the level "
+        "opens lit. OUTDIR must not exist or be empty (its missing parent folders are made); "
+        "nothing is left there when the import, its bake too, fails or is interrupted.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
@@ -72,6 +73,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                  "Read the files the source names (buffers, material libraries, textures; a "
                  "Quake 3 map's game folder above maps/) also outside the source's folder; by "
                  "default such a file is refused");
+    bool noBake = false;
+    app.add_flag("--no-bake", noBake,
+                 "Leave the lightmaps black: the level opens unlit until it is built, in the "
+                 "editor or with lumaren-bake");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--read-time-limit", command.options.reader.timeLimitSeconds,
@@ -86,6 +91,7 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
+    command.bake = !noBake;
     command.options.source = source;
     command.options.outDir = outDir;
     command.options.outsidePaths = allowOutsidePaths ? interchange::OutsidePaths::Allowed
