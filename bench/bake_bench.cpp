@@ -21,6 +21,7 @@
 
 #include "base/level_paths.h"
 #include "embree_yardstick.h"
+#include "imported_model.h"
 #include "interchange/import_scene.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/shadow_index.h"
@@ -403,6 +404,7 @@ BenchLevel ImportedModel() {
                 options.source = path;
                 options.outDir = folder / "data";
                 options.name = "model";
+                options.unitsPerMetre = imported_model::kEngineUnitsPerMetre;
                 interchange::ImportSummary summary;
                 return interchange::ImportScene(options, summary, error);
             },

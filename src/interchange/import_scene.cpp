@@ -1,6 +1,7 @@
 #include "interchange/import_scene.h"
 
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -17,6 +18,7 @@
 #include "interchange/staging_folder.h"
 #include "interchange/triangle_filter.h"
 #include "authoring/level_writer.h"
+#include "level/level_units_file.h"
 
 namespace interchange {
 
@@ -97,7 +99,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     }
     std::vector<std::string> notes;
     const std::array<float, 6> bounds = SceneBounds(scene);
-    const auto lights = PlaceLevelLights(scene.lights, bounds, notes);
+    const auto lights = PlaceLevelLights(scene.lights, bounds, notes, options.unitsPerMetre);
     for (const std::string& note : notes) Tell(options.warning, note);
     const fs::path lightFile = folder / (summary.levelName + ".lit");
     if (!WriteLevelLightFile(lightFile, lights)) {
@@ -114,6 +116,11 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     const fs::path bakeFile = folder / (summary.levelName + ".bake");
     if (!WriteImportedBakeSettings(bakeFile)) {
         error = "cannot write " + bakeFile.string();
+        return false;
+    }
+    const fs::path unitsFile = folder / (summary.levelName + ".units");
+    if (!WriteLevelUnitsFile(unitsFile.string(), options.unitsPerMetre)) {
+        error = "cannot write " + unitsFile.string();
         return false;
     }
     summary.objects = objects.size();
@@ -149,6 +156,14 @@ bool ReadSource(const ImportOptions& options, SourceScene& scene, std::string& e
 }
 
 bool Import(const ImportOptions& options, ImportSummary& summary, std::string& error) {
+    if (!(options.unitsPerMetre >= kFewestUnitsPerMetre &&
+          options.unitsPerMetre <= kMostUnitsPerMetre)) {
+        char limits[96];
+        snprintf(limits, sizeof limits, "the units per metre must be from %.3f to %.0f",
+                 kFewestUnitsPerMetre, kMostUnitsPerMetre);
+        error = limits;
+        return false;
+    }
     StagingFolder staging;
     if (!staging.Create(options.outDir, error)) return false;
 
@@ -169,6 +184,8 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
         return false;
     }
     for (const std::string& warning : scene.warnings) Tell(options.warning, warning);
+    summary.unitsPerSourceUnit = LevelUnitsPerSourceUnit(scene, options.unitsPerMetre);
+    ScaleSourceScene(scene, summary.unitsPerSourceUnit);
     WarnDropped(DropUnusableTriangles(scene), options);
     if (scene.meshes.empty()) {
         error = "no triangles in " + options.source.string();

@@ -14,6 +14,7 @@
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
+#include "interchange/source_unit.h"
 
 namespace interchange {
 
@@ -258,6 +259,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         if (mesh.material >= scene.materials.size()) mesh.material = 0;
     }
     ReadLights(*read, scene);
+    scene.metresPerUnit = SourceMetresPerUnit(*read, scene.warnings);
     return true;
 }
 

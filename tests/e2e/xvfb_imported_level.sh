@@ -47,7 +47,8 @@ f 12 16 13 9
 f 13 16 15 14
 OBJ
 
-"$import" "$work/room.obj" "$work/level" >"$work/import.out"
+# The OBJ is written in the editor's own units: it is imported a unit to a unit.
+"$import" "$work/room.obj" "$work/level" --units-per-metre 1 >"$work/import.out"
 mkdir "$work/run"
 cp "$(dirname "$0")/xvfb_drive_screenshot.sh" "$work/run/drive.sh"
 run_on_display "$work/run" "$editor" "Lumaren - room" "$work/level/room.kq"

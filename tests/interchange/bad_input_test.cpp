@@ -184,7 +184,7 @@ TEST_F(BadInputTest, MissingParentFoldersAreMadeAndRemovedAgainOnFailure) {
     CheckLevelFolder("levels/new/deeper/box", "box");
     EXPECT_EQ(FilesBelow("levels/new/deeper"),
               (std::vector<std::string>{"box", "box/box.bake", "box/box.kq", "box/box.lit",
-                                        "box/box.view", "box/lightmap00.bmp",
+                                        "box/box.units", "box/box.view", "box/lightmap00.bmp",
                                         "box/paint.bmp"}));
 }
 

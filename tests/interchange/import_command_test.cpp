@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -12,6 +13,7 @@
 #include "imported_level.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
+#include "lights/light.h"
 #include "quake3_map_fixture.h"
 #include "scene_fixtures.h"
 #include "support/full_disk.h"
@@ -68,11 +70,31 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
     EXPECT_EQ(width, 64u);
 }
 
+// The box is 50 m (an OBJ names no unit): 1600 units by default, 5000 at 100 a metre.
+TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
+    for (const char* units : {"", "100"}) {
+        SCOPED_TRACE(units);
+        fs::remove_all("out");
+        const std::string option = *units ? std::string(" --units-per-metre ") + units : "";
+        const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, "box.obj out" + option);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes("out/box.units"),
+                  std::string("units_per_metre=") + (*units ? units : "32") + "\n");
+        const std::string lights = ReadFileBytes("out/box.lit");
+        ASSERT_GE(lights.size(), 8 + sizeof(LightFileRecord));
+        LightFileRecord above;
+        memcpy(&above, lights.data() + 8, sizeof above);
+        EXPECT_FLOAT_EQ(above.position[0], (*units ? 100 : 32) * 25.0f) << "above the middle";
+    }
+}
+
 TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
     const char* wrong[] = {"box.obj", "box.obj out --lightmap-size 100",
                            "box.obj out --lightmap-size 8192", "box.obj out --texel-size 1 --pages 2",
                            "box.obj out --texel-size 0", "box.obj out --pages 0",
-                           "box.obj out --read-time-limit -1"};
+                           "box.obj out --read-time-limit -1", "box.obj out --units-per-metre 0",
+                           "box.obj out --units-per-metre 2000000",
+                           "box.obj out --units-per-metre metre"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ SourceScene EveryField() {
     light.color[0] = 5;
     scene.lights = {light};
     scene.warnings = {"something odd"};
+    scene.metresPerUnit = 0.0254;
     return scene;
 }
 
@@ -88,6 +90,7 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(memcmp(x.color, y.color, sizeof x.color), 0);
     }
     EXPECT_EQ(a.warnings, b.warnings);
+    EXPECT_EQ(a.metresPerUnit, b.metresPerUnit);
 }
 
 TEST(SceneStreamTest, EveryFieldAndEveryReasonComesBack) {
@@ -152,6 +155,10 @@ TEST(SceneStreamTest, ValuesThatDoNotFitAreRefused) {
          }},
         {"light of no kind",
          [](SourceScene& s) { s.lights[0].kind = interchange::SourceLight::Kind(9); }},
+        {"unit of no length", [](SourceScene& s) { s.metresPerUnit = -1; }},
+        {"unit shorter than a micrometre", [](SourceScene& s) { s.metresPerUnit = 1e-9; }},
+        {"unit longer than 1000 km", [](SourceScene& s) { s.metresPerUnit = 1e7; }},
+        {"unit not a number", [](SourceScene& s) { s.metresPerUnit = std::nan(""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
