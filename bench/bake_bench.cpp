@@ -3,7 +3,8 @@
 // way on one and on two threads in the same run, with their ratios. Beside them, the static
 // build's shadow rays traced one by one through our search and through Embree's occlusion query.
 // Then the growth of the indexed bake with the size of the level: time per lit texel-light pair
-// and memory per face at three scales of the generated rooms.
+// and memory per face at three scales of the generated rooms. Each build is timed with
+// two-sided shadows too (faces that block from behind as well), the indexed way.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 
 #include "base/level_paths.h"
 #include "embree_yardstick.h"
+#include "imported_model.h"
 #include "interchange/import_scene.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/shadow_index.h"
@@ -81,8 +83,10 @@ void Layout(benchmark::State& state) {
     }
 }
 
-void StaticBuild(benchmark::State& state) {
-    const BakeSettings settings = SettingsOf(state);
+// With both sides of every face blocking shadow rays, or the front only (the default).
+void StaticBuild(benchmark::State& state, FaceSides sides) {
+    BakeSettings settings = SettingsOf(state);
+    settings.quality.twoSidedShadows = sides == FaceSides::Both;
     for (auto _ : state) {
         // Every build starts like the first one after loading.
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
@@ -93,8 +97,9 @@ void StaticBuild(benchmark::State& state) {
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
 }
 
-void DynamicBuild(benchmark::State& state) {
-    const BakeSettings settings = SettingsOf(state);
+void DynamicBuild(benchmark::State& state, FaceSides sides) {
+    BakeSettings settings = SettingsOf(state);
+    settings.quality.twoSidedShadows = sides == FaceSides::Both;
     for (auto _ : state) {
         for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
             light->dlmDirty = 1;
@@ -242,6 +247,19 @@ public:
             "", plain->cpu * 1e3, one->cpu * 1e3, plain->cpu / one->cpu, two->cpu * 1e3);
     }
 
+    // The two-sided build beside the one-sided one, the indexed way.
+    void PrintSides(const std::string& oneSided, const std::string& twoSided) const {
+        for (const char* threads : {"1", "2"}) {
+            const std::string way = std::string("/reference:0/threads:") + threads;
+            const Times* front = Find(oneSided + way);
+            const Times* both = Find(twoSided + way);
+            if (!front || !both) continue;
+            printf("%-28s %s thread%s: one-sided %8.1f ms, two-sided %8.1f ms, %5.2f times as long\n",
+                   twoSided.c_str(), threads, threads[0] == '1' ? " " : "s", front->real * 1e3,
+                   both->real * 1e3, both->real / front->real);
+        }
+    }
+
     void PrintRays(const std::string& level) const {
         const Times* ours = Find(level + "/ShadowRaysOurs");
         const Times* embree = Find(level + "/ShadowRaysEmbree");
@@ -313,10 +331,18 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
                lights, loadedPairs.pairs);
         const auto ways = bench.plain ? AllWays : IndexedWays;
         benchmark::RegisterBenchmark((bench.name + "/Layout").c_str(), Layout)->Apply(ways);
-        benchmark::RegisterBenchmark((bench.name + "/StaticBuild").c_str(), StaticBuild)
+        benchmark::RegisterBenchmark((bench.name + "/StaticBuild").c_str(), StaticBuild,
+                                     FaceSides::Front)
             ->Apply(ways);
-        benchmark::RegisterBenchmark((bench.name + "/DynamicBuild").c_str(), DynamicBuild)
+        benchmark::RegisterBenchmark((bench.name + "/DynamicBuild").c_str(), DynamicBuild,
+                                     FaceSides::Front)
             ->Apply(ways);
+        benchmark::RegisterBenchmark((bench.name + "/StaticBuildTwoSided").c_str(), StaticBuild,
+                                     FaceSides::Both)
+            ->Apply(IndexedWays);
+        benchmark::RegisterBenchmark((bench.name + "/DynamicBuildTwoSided").c_str(),
+                                     DynamicBuild, FaceSides::Both)
+            ->Apply(IndexedWays);
         benchmark::RegisterBenchmark((bench.name + "/IndexBuild").c_str(), IndexBuild)
             ->ArgNames({"dynamic", "threads"})
             ->ArgsProduct({{0, 1}, {1, 2}})
@@ -334,6 +360,8 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
         reporter.PrintWays(bench.name + "/Layout");
         reporter.PrintWays(bench.name + "/StaticBuild");
         reporter.PrintWays(bench.name + "/DynamicBuild");
+        reporter.PrintSides(bench.name + "/StaticBuild", bench.name + "/StaticBuildTwoSided");
+        reporter.PrintSides(bench.name + "/DynamicBuild", bench.name + "/DynamicBuildTwoSided");
         reporter.PrintRays(bench.name);
         printf("\n");
         const RatioReporter::Times* one = reporter.Find(bench.name + "/StaticBuild/reference:0/threads:1");
@@ -376,6 +404,7 @@ BenchLevel ImportedModel() {
                 options.source = path;
                 options.outDir = folder / "data";
                 options.name = "model";
+                options.unitsPerMetre = imported_model::kEngineUnitsPerMetre;
                 interchange::ImportSummary summary;
                 return interchange::ImportScene(options, summary, error);
             },

@@ -20,6 +20,7 @@ bool ImportEngine(const std::filesystem::path& folder, std::filesystem::path& le
     interchange::ImportOptions options;
     options.source = source;
     options.outDir = folder;
+    options.unitsPerMetre = kEngineUnitsPerMetre;
     interchange::ImportSummary summary;
     if (!interchange::ImportScene(options, summary, error)) return false;
     levelFile = folder / (summary.levelName + ".kq");

@@ -1,4 +1,4 @@
-// Importing Quake 3 maps as lumaren-import does: a generated map of 64 rooms read from a
+// Importing Quake 3 maps as lumaren-import does, without its bake: a generated map of 64 rooms read from a
 // package with its pictures in another package beside it, and, when Debian's openarena-data
 // is installed, the OpenArena map aggressor from its packages. Each run imports into a fresh
 // folder and reports the triangles, textures and lights of the level.

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "allocation_budget.h"
 #include "fuzz_scratch.h"
 #include "interchange/import_scene.h"
+#include "interchange/scene_reader.h"
 #include "level/level_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,7 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.unwrap.pageSize = 64;
     interchange::ImportSummary summary;
     std::string error;
-    if (interchange::ImportScene(options, summary, error)) {
+    bool imported = false;
+    {
+        // The plain build's read budget, over the whole import: a refusal outside the read
+        // escapes as std::bad_alloc, a finding.
+        AllocationBudget budget(interchange::SceneReadBudget(size));
+        imported = interchange::ImportScene(options, summary, error);
+    }
+    if (imported) {
         Level level{};
         if (!ReadLevelFile(level, "imported/scene.kq")) abort();
         ReleaseLevel(level);

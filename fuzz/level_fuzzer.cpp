@@ -4,12 +4,16 @@
 #include <cstdint>
 
 #include "fuzz_scratch.h"
+#include "lightmap/bake_settings.h"
 #include "world/level_init.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnterFuzzScratch();
     WriteInput("data/demo.kq", data, size);
-    LevelInit();
+    // One thread: each fuzzer takes one core, and the layout's result is the same on any count.
+    BakeSettings settings;
+    settings.threads = 1;
+    LevelInit(settings);
     LevelCleanup();
     return 0;
 }

@@ -17,11 +17,13 @@ constexpr uint32_t kBounceScaleBar = kFirstOptionBar + 1;
 constexpr uint32_t kShadowSamplesBar = kFirstOptionBar + 2;
 constexpr uint32_t kAoDistanceBar = kFirstOptionBar + 3;
 constexpr uint32_t kTexelSamplesBar = kFirstOptionBar + 4;
+constexpr uint32_t kTwoSidedShadowsBar = kFirstOptionBar + 5;
 constexpr uint32_t kBouncesValue = kFirstOptionValue;
 constexpr uint32_t kBounceScaleValue = kFirstOptionValue + 1;
 constexpr uint32_t kShadowSamplesValue = kFirstOptionValue + 2;
 constexpr uint32_t kAoDistanceValue = kFirstOptionValue + 3;
 constexpr uint32_t kTexelSamplesValue = kFirstOptionValue + 4;
+constexpr uint32_t kTwoSidedShadowsValue = kFirstOptionValue + 5;
 // Rows beyond this would take the values' identifiers.
 constexpr uint32_t kMostOptionRows = kFirstOptionValue - kFirstOptionBar;
 

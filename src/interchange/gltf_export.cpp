@@ -4,6 +4,7 @@
 
 #include "interchange/gltf_baked_preview.h"
 #include "interchange/gltf_level_source.h"
+#include "interchange/gltf_metres.h"
 #include "interchange/gltf_model.h"
 #include "interchange/gltf_output.h"
 
@@ -63,7 +64,10 @@ bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summar
         return false;
     }
     ExportLevel level;
-    if (!ReadExportLevel(options.levelFile, level, error)) return false;
+    if (!ReadExportLevel(options.levelFile, level, error) ||
+        !LevelInMetres(options.levelFile, level, error)) {
+        return false;
+    }
     summary.warnings = level.warnings;
     if (level.objects.empty()) {
         error = "the level " + options.levelFile.string() + " has no lit objects to export";

@@ -10,7 +10,8 @@ namespace interchange {
 constexpr int kMaxPreviewScale = 16;
 
 struct GltfExportOptions {
-    std::filesystem::path levelFile;  // FOLDER/NAME.kq; its pictures and NAME.lit are in FOLDER
+    // FOLDER/NAME.kq; its pictures, NAME.lit and NAME.units (when it has one) are in FOLDER
+    std::filesystem::path levelFile;
     std::filesystem::path output;     // .glb, or .gltf with its .bin and PNG files beside it
     bool bakedPreview = false;        // unlit materials showing base x light x 2
     int previewScale = 4;             // preview texels per lightmap texel, 1 to kMaxPreviewScale
@@ -28,8 +29,9 @@ struct GltfExportSummary {
 
 // Writes the level as last baked (its files are only read) as a glTF 2.0 scene: every lit
 // object with world positions, normals, base and lightmap coordinates, the base textures and
-// lightmaps as PNG, and the dynamic lights as point lights. All or nothing: on failure no
-// file is left and `error` holds one line saying why.
+// lightmaps as PNG, and the dynamic lights as point lights; in metres when the level keeps
+// its units per metre beside it (gltf_metres.h), in level units otherwise. All or nothing: on
+// failure no file is left and `error` holds one line saying why.
 bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summary,
                      std::string& error);
 

@@ -1,23 +1,26 @@
 #include "interchange/import_scene.h"
 
 #include <chrono>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
 #include "interchange/layout_advice.h"
+#include "interchange/level_bake_settings.h"
 #include "interchange/level_lights.h"
-#include "interchange/light_reach.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
 #include "interchange/level_start_view.h"
 #include "interchange/level_textures.h"
+#include "interchange/light_reach.h"
 #include "interchange/quake3_scene.h"
 #include "interchange/scene_reader.h"
 #include "interchange/staging_folder.h"
 #include "interchange/triangle_filter.h"
 #include "authoring/level_writer.h"
+#include "level/level_units_file.h"
 
 namespace interchange {
 
@@ -98,7 +101,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     }
     std::vector<std::string> notes;
     const std::array<float, 6> bounds = SceneBounds(scene);
-    const auto lights = PlaceLevelLights(scene.lights, bounds, notes);
+    const auto lights = PlaceLevelLights(scene.lights, bounds, notes, options.unitsPerMetre);
     for (const std::string& note : notes) Tell(options.warning, note);
     for (const std::string& note :
          NotesOnLightsReachingNoFace(combined.positions, combined.indices, lights)) {
@@ -116,6 +119,16 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         return false;
     }
     for (const std::string& note : notes) Tell(options.warning, note);
+    const fs::path bakeFile = folder / (summary.levelName + ".bake");
+    if (!WriteImportedBakeSettings(bakeFile)) {
+        error = "cannot write " + bakeFile.string();
+        return false;
+    }
+    const fs::path unitsFile = folder / (summary.levelName + ".units");
+    if (!WriteLevelUnitsFile(unitsFile.string(), options.unitsPerMetre)) {
+        error = "cannot write " + unitsFile.string();
+        return false;
+    }
     summary.objects = objects.size();
     summary.textures = base.names.size();
     summary.lights = lights.size();
@@ -149,6 +162,14 @@ bool ReadSource(const ImportOptions& options, SourceScene& scene, std::string& e
 }
 
 bool Import(const ImportOptions& options, ImportSummary& summary, std::string& error) {
+    if (!(options.unitsPerMetre >= kFewestUnitsPerMetre &&
+          options.unitsPerMetre <= kMostUnitsPerMetre)) {
+        char limits[96];
+        snprintf(limits, sizeof limits, "the units per metre must be from %.3f to %.0f",
+                 kFewestUnitsPerMetre, kMostUnitsPerMetre);
+        error = limits;
+        return false;
+    }
     StagingFolder staging;
     if (!staging.Create(options.outDir, error)) return false;
 
@@ -169,6 +190,8 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
         return false;
     }
     for (const std::string& warning : scene.warnings) Tell(options.warning, warning);
+    summary.unitsPerSourceUnit = LevelUnitsPerSourceUnit(scene, options.unitsPerMetre);
+    ScaleSourceScene(scene, summary.unitsPerSourceUnit);
     WarnDropped(DropUnusableTriangles(scene), options);
     if (scene.meshes.empty()) {
         error = "no triangles in " + options.source.string();
@@ -206,6 +229,12 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     Tell(options.progress, "writing " + options.outDir.string());
     if (!WriteLevel(scene, combined, unwrapped, options, staging.path(), summary, error)) {
         return false;
+    }
+    if (options.bakeLightmaps) {
+        Tell(options.progress,
+             "baking " + std::to_string(summary.lightmapPages) + " lightmap pages");
+        const fs::path levelFile = staging.path() / (summary.levelName + ".kq");
+        if (!options.bakeLightmaps(levelFile, error)) return false;
     }
     Tell(options.progress, "flushing the level to disk");
     return staging.Commit(error);

@@ -14,14 +14,19 @@ static_assert(std::endian::native == std::endian::little, "the light file is lit
 // A dim fill so faces no light reaches are not pure black.
 constexpr uint8_t kAmbient[3] = {32, 32, 32};
 
+// The least a placed light stands above the level and reaches: 3 cm, a unit at the default
+// scale.
+constexpr double kShortestMetres = 1 / kDefaultUnitsPerMetre;
+
 struct Box {
     double min[3], max[3];
+    double shortest;  // level units
     double Centre(int a) const { return (min[a] + max[a]) / 2; }
     double Diagonal() const {
         return std::hypot(max[0] - min[0], max[1] - min[1], max[2] - min[2]);
     }
     // The sky height: a quarter of the level's size above its top, never on it.
-    double Above() const { return max[1] + std::max(Diagonal() / 4, 1.0); }
+    double Above() const { return max[1] + std::max(Diagonal() / 4, shortest); }
     // From the point to the box's farthest corner, with a margin: every face is reached.
     double ReachFrom(const double p[3]) const {
         double squared = 0;
@@ -29,7 +34,7 @@ struct Box {
             const double d = std::max(std::abs(p[a] - min[a]), std::abs(p[a] - max[a]));
             squared += d * d;
         }
-        return std::max(std::sqrt(squared) * 1.05, 1.0);
+        return std::max(std::sqrt(squared) * 1.05, shortest);
     }
 };
 
@@ -76,8 +81,11 @@ std::string Where(const LightFileRecord& record) {
 
 std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
                                               const std::array<float, 6>& bounds,
-                                              std::vector<std::string>& notes) {
-    const Box box{{bounds[0], bounds[1], bounds[2]}, {bounds[3], bounds[4], bounds[5]}};
+                                              std::vector<std::string>& notes,
+                                              double unitsPerMetre) {
+    const Box box{{bounds[0], bounds[1], bounds[2]},
+                  {bounds[3], bounds[4], bounds[5]},
+                  kShortestMetres * unitsPerMetre};
     const double overhead[3] = {box.Centre(0), box.Above(), box.Centre(2)};
     std::vector<LightFileRecord> records;
     for (const SourceLight& light : lights) {

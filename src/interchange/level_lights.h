@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "interchange/source_scale.h"
 #include "interchange/source_scene.h"
 #include "lights/light.h"
 
@@ -12,10 +13,13 @@ namespace interchange {
 
 // The level's light list: every source light as a static point light reaching its range or,
 // without one, the whole level; or, for a source without lights, one above the middle of the
-// level. Spot and directional lights are placed as point lights and say so in `notes`.
+// level. Spot and directional lights are placed as point lights and say so in `notes`. Every
+// length it chooses scales with `unitsPerMetre`, so a level imported at another scale is lit
+// the same.
 std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
                                               const std::array<float, 6>& bounds,
-                                              std::vector<std::string>& notes);
+                                              std::vector<std::string>& notes,
+                                              double unitsPerMetre = kDefaultUnitsPerMetre);
 
 // Writes the light file: version, count, the records, then the ambient blue, green, red.
 bool WriteLevelLightFile(const std::filesystem::path& path,

@@ -10,6 +10,7 @@
 #include "interchange/quake3_shader_scripts.h"
 #include "interchange/quake3_sources.h"
 #include "interchange/quake3_surface_lights.h"
+#include "interchange/source_unit.h"
 #include "platform/regular_file.h"
 
 namespace interchange {
@@ -214,6 +215,7 @@ bool ReadQuake3Scene(const fs::path& source, const std::string& mapName, Outside
     PlaceFaces(map, scene, shaderOfMaterial);
     scene.lightmapPageCount = static_cast<int>(map.lightmapPages);
     scene.lightmapPageSize = kQuake3LightmapSide;
+    scene.metresPerUnit = kQuake3MetresPerUnit;
     const Quake3ShaderScripts scripts = ReadShaderScripts(files, scene);
     FindPictures(map, shaderOfMaterial, files, scripts, scene);
     if (scene.materials.empty()) scene.materials.emplace_back();

@@ -17,6 +17,7 @@
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
+#include "interchange/source_unit.h"
 #include "interchange/texture_transform.h"
 
 namespace interchange {
@@ -291,6 +292,10 @@ void AddMissingFileWarnings(const ConfinedIOSystem& files, const ReadConfinement
 
 }  // namespace
 
+uint64_t SceneReadBudget(uint64_t fileSize) {
+    return kReadBudgetBase + kReadBudgetPerByte * fileSize;
+}
+
 bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
                      OutsidePaths outside) {
     scene = SourceScene{};
@@ -310,7 +315,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     importer.SetIOHandler(files);  // the importer owns it
     importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE,
                                 aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-    const uint64_t budget = kReadBudgetBase + kReadBudgetPerByte * size;
+    const uint64_t budget = SceneReadBudget(size);
     const aiScene* read = nullptr;
     {
         AddressSpaceBudget reading(budget);
@@ -352,6 +357,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     }
     ReadLights(*read, scene);
     ReadFirstCamera(*read, gltf, scene);
+    scene.metresPerUnit = SourceMetresPerUnit(*read, scene.warnings);
     return true;
 }
 

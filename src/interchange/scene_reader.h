@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "interchange/read_confinement.h"
@@ -16,5 +17,9 @@ namespace interchange {
 // one of its warnings.
 bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& error,
                      OutsidePaths outside = OutsidePaths::Refused);
+
+// What ReadSourceScene lets assimp map while reading a file of `fileSize` bytes: enough for any
+// honest file of that size, far less than a header claiming billions of vertices would take.
+uint64_t SceneReadBudget(uint64_t fileSize);
 
 }  // namespace interchange

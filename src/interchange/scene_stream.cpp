@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "interchange/source_unit.h"
+
 namespace interchange {
 
 namespace {
@@ -141,6 +143,7 @@ void WriteScene(Writer& out, const SourceScene& scene) {
     }
     out.Value<uint64_t>(scene.warnings.size());
     for (const std::string& warning : scene.warnings) out.Text(warning);
+    out.Value(scene.metresPerUnit);
 }
 
 bool ReadTexture(Reader& in, TextureSource& texture) {
@@ -255,10 +258,22 @@ bool ReadWarnings(Reader& in, SourceScene& scene, std::string& reason) {
     return true;
 }
 
+bool ReadUnit(Reader& in, SourceScene& scene, std::string& reason) {
+    if (!in.Value(scene.metresPerUnit)) {
+        reason = "a unit past its end";
+        return false;
+    }
+    if (!IsSourceUnit(scene.metresPerUnit)) {
+        reason = "a unit that is no length";
+        return false;
+    }
+    return true;
+}
+
 bool ReadScene(Reader& in, SourceScene& scene, std::string& reason) {
     if (!ReadMaterials(in, scene, reason) || !ReadMeshes(in, scene, reason) ||
         !ReadLights(in, scene, reason) || !ReadStarts(in, scene, reason) ||
-        !ReadWarnings(in, scene, reason)) {
+        !ReadWarnings(in, scene, reason) || !ReadUnit(in, scene, reason)) {
         return false;
     }
     if (scene.materials.empty()) {

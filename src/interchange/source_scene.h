@@ -64,6 +64,9 @@ struct SourceScene {
     std::vector<SourceStart> starts;
     // The pages of the meshes' own lightmap layout: how many, texels a side (0: no layout).
     int lightmapPageCount = 0, lightmapPageSize = 0;
+    // The length of one unit of the positions in metres, as the source gives it
+    // (interchange/source_unit.h); 0 when it names none.
+    double metresPerUnit = 0;
     std::vector<std::string> warnings;
 };
 

@@ -10,6 +10,7 @@ namespace {
 // The limits are what the bake is good for: up to 256 points over a light's disc give soft
 // shadows without visible banding; an occlusion distance of 100000 world units covers any
 // level, whatever its unit; 64 points a texel is what a texel's footprint takes at most.
+// Two-sided shadows is a switch, 0 or 1, a bar of two positions like the others.
 constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
     {.key = "bounces",
      .flag = "--bounces",
@@ -51,12 +52,26 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .help = "Points over each texel's footprint that are lit, for smooth shadow edges",
      .atDefault = "the texel's centre",
      .bar = {"Texel samples", {{{kMaxTexelSamples, kMaxTexelSamples - 1}}}, 4}},
+    {.key = "two_sided_shadows",
+     .flag = "--two-sided-shadows",
+     .whole = &BakeQuality::twoSidedShadows,
+     .minimum = 0,
+     .maximum = 1,
+     .help = "1: faces block shadow rays from behind as well, for levels whose walls face "
+             "inwards (imported interiors); every lightmap, the dynamic ones too",
+     .atDefault = "only a face seen from its front blocks",
+     .namedOnlyWhenSet = true,
+     .bar = {"Two-sided shadows", {{{1, 1}}}, 1}},
 }};
 
 }  // namespace
 
 const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions() {
     return kOptions;
+}
+
+bool OptionNamed(const BakeQuality& quality, const BakeQualityOption& option) {
+    return !option.namedOnlyWhenSet || OptionValue(quality, option) != OptionDefault(option);
 }
 
 float OptionValue(const BakeQuality& quality, const BakeQualityOption& option) {

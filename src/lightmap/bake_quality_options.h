@@ -43,10 +43,16 @@ struct BakeQualityOption {
     float maximum;
     const char* help;                 // what the option does
     const char* atDefault = nullptr;  // what its default does, when the number does not say it
+    // Written to the file and named in the log only when away from its default, so a level that
+    // does not use it keeps the file and the log it always had.
+    bool namedOnlyWhenSet = false;
     BakeOptionBar bar;
 };
-constexpr size_t kBakeQualityOptionCount = 5;
+constexpr size_t kBakeQualityOptionCount = 6;
 const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
+
+// Whether the file and the log name the option at this value (see namedOnlyWhenSet).
+bool OptionNamed(const BakeQuality& quality, const BakeQualityOption& option);
 
 // An option's value, and the value as the file and the dialog write it.
 float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);

@@ -2,18 +2,26 @@
 
 #include <cstdint>
 
-// Light beyond the direct light with hard shadows and a flat ambient term. Every option at its
-// default leaves the bake the direct one, byte for byte.
+#include "lightmap/face_sides.h"
+
+// Light beyond the direct light with hard shadows and a flat ambient term, and which sides of a
+// face block shadows. Every option at its default leaves the bake the direct one with
+// one-sided shadows, byte for byte.
 struct BakeQuality {
     uint32_t bounces = 0;          // times diffuse light is reflected between surfaces
     float bounceScale = 1.0f;      // the reflectance factor on each surface's texture colour
     uint32_t shadowSamples = 1;    // shadow rays per texel to a light with a radius
     float aoDistance = 0.0f;       // ambient occlusion within this distance; 0: flat ambient
     uint32_t texelSamples = 1;     // points over each texel's footprint that are lit
+    // 1: faces block shadow rays from behind as well, in every lightmap, the dynamic ones too.
+    // Not an option beyond direct light: it changes which rays are blocked, not how texels
+    // are lit.
+    uint32_t twoSidedShadows = 0;
 
     bool IsDirectOnly() const {
         return bounces == 0 && shadowSamples <= 1 && aoDistance <= 0.0f && texelSamples <= 1;
     }
+    FaceSides ShadowSides() const { return twoSidedShadows ? FaceSides::Both : FaceSides::Front; }
 };
 
 // How one bake runs. The plain way (every texel against every face, every shadow ray against
@@ -25,7 +33,7 @@ struct BakeSettings {
     bool shadows = true;     // shadow rays are cast
     bool dlmBlur = true;     // dynamic lightmaps get the 3 x 3 blur
     bool dlmFill = true;     // and their uncovered texels the colour of a neighbour
-    BakeQuality quality;     // the static bake's options beyond direct light
+    BakeQuality quality;     // the options of the level's NAME.bake
 
     // The threads a bake step may use: 1 for the plain bake, otherwise at least 1.
     uint32_t ThreadCount() const;

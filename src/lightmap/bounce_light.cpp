@@ -26,7 +26,8 @@
 namespace {
 
 constexpr uint32_t kNoTexel = std::numeric_limits<uint32_t>::max();
-// A ray that met a face from behind: it started inside a solid.
+// A ray that met a face from behind: it started inside a solid, or (where both sides of a face
+// block shadows) met the unlit back of a wall. Either way no light reaches it from there.
 constexpr uint32_t kInside = kNoTexel - 1;
 constexpr uint32_t kRowsPerTask = 8;
 

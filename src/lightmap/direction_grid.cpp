@@ -205,14 +205,15 @@ std::vector<FaceReach> FaceReaches(const Level& level) {
 }
 
 void DirectionGrid::Build(const Level& level, const float origin[3],
-                          const std::vector<FaceReach>& faces) {
+                          const std::vector<FaceReach>& faces, FaceSides sides) {
     const float inf = std::numeric_limits<float>::infinity();
     const float everywhere[6] = {-inf, -inf, -inf, inf, inf, inf};
-    Build(level, origin, faces, everywhere);
+    Build(level, origin, faces, everywhere, sides);
 }
 
 void DirectionGrid::Build(const Level& level, const float origin[3],
-                          const std::vector<FaceReach>& faces, const float reach[6]) {
+                          const std::vector<FaceReach>& faces, const float reach[6],
+                          FaceSides sides) {
     for (int axis = 0; axis < 3; ++axis) origin_[axis] = origin[axis];
     for (int i = 0; i < 6; ++i) reach_[i] = reach[i];
     // A face blocks where the segment's hit point lies, rounded: within the reach grown by the
@@ -233,8 +234,10 @@ void DirectionGrid::Build(const Level& level, const float origin[3],
     for (const FaceReach& face : faces) {
         const uint32_t index = reachIndex++;
         const FacePlane& plane = level.objects[1][face.object].meshes[0].facePlanes[face.face];
-        // A face with the origin on or behind its plane never blocks from there.
-        if (!(HeightOverPlane(origin, plane) > 0)) continue;
+        // A face with the origin on its plane never blocks from there, nor one with the origin
+        // behind it when only its front blocks.
+        const double height = HeightOverPlane(origin, plane);
+        if (!(height > 0 || (sides == FaceSides::Both && height < 0))) continue;
         if (face.shape == FaceShape::Anywhere) {
             anywhere_.push_back({index, 0});
             continue;

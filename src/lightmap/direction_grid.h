@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "lightmap/face_sides.h"
 
 // A face that may block a segment from a grid's origin.
 struct BlockerCandidate {
@@ -33,17 +34,19 @@ std::vector<FaceReach> FaceReaches(const Level& level);
 // light), sorted by the direction they lie in: the six sides of a cube around the origin, each
 // cut into a square of cells. A face lands in every cell whose directions may lead from the
 // origin to a point where it blocks; faces with the origin behind them, which never block
-// from there, land nowhere. Every list runs in object order, then face order, the order of
+// from there with their front side only, land nowhere unless both sides block. Every list runs in object order, then face order, the order of
 // the plain search.
 class DirectionGrid {
 public:
-    // From the level's FaceReaches(); the level must not change while the grid is in use.
-    void Build(const Level& level, const float origin[3], const std::vector<FaceReach>& faces);
+    // From the level's FaceReaches(), for searches in which `sides` of a face block; the level
+    // must not change while the grid is in use.
+    void Build(const Level& level, const float origin[3], const std::vector<FaceReach>& faces,
+               FaceSides sides = FaceSides::Front);
 
     // The same for segments that end inside `reach` (min x, y, z, max x, y, z; it must hold
     // the origin): faces that cannot block any of them are left out.
     void Build(const Level& level, const float origin[3], const std::vector<FaceReach>& faces,
-               const float reach[6]);
+               const float reach[6], FaceSides sides = FaceSides::Front);
 
     const float* origin() const { return origin_; }
 

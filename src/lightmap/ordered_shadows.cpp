@@ -22,7 +22,8 @@ struct ItemStart {
 
 void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const ShadowIndex* index,
                         ShadowState& shadows, const ItemLighter& light) {
-    ShadowState truth = {shadows.cache, shadows.hits, shadows.misses, settings.shadows, index};
+    ShadowState truth = {shadows.cache, shadows.hits,     shadows.misses,
+                         settings.shadows, index, settings.quality.ShadowSides()};
     // Only the cache and the counters go back to the caller.
     auto handBack = [&] {
         shadows.cache = truth.cache;
@@ -44,7 +45,7 @@ void LightInShadowOrder(uint32_t count, const BakeSettings& settings, const Shad
     std::vector<ShadowState> ends(runs);
     RunOnBakeThreads(runs, threads, [&](uint32_t run) {
         ShadowState local = {run == 0 ? truth.cache : ShadowCache{}, 0, 0, truth.castsRays,
-                             truth.index};
+                             truth.index, truth.sides};
         for (uint32_t i = first(run); i < first(run + 1); ++i) {
             starts[i] = {local.cache.plane, local.hits, local.misses};
             light(i, local);

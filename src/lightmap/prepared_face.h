@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "level/level.h"
+#include "lightmap/face_sides.h"
 
 // One face of a kind-1 object with what FaceBlocksSegment works out from the face alone done
 // beforehand, in the same precision and order, so the search reads one record instead of the
@@ -21,19 +22,25 @@ static_assert(sizeof(PreparedFace) == 64);
 
 PreparedFace PrepareFace(const Mesh& mesh, uint32_t face);
 
-// FacesTheLight(unitDirection) and FaceBlocksSegment for the prepared face, with every
-// rounding step of theirs. Before each division a product tells whether its quotient lies
-// clearly outside what could block; only answers that rounding cannot change are taken from
-// it, the rest go through the divisions.
+// FacesTheLight<kSides>(unitDirection) and FaceBlocksSegment<kSides> for the prepared face,
+// with every rounding step of theirs. Before each division a product tells whether its
+// quotient lies clearly outside what could block; only answers that rounding cannot change are
+// taken from it, the rest go through the divisions.
+template <FaceSides kSides = FaceSides::Front>
 inline bool PreparedFaceBlocks(const float o[3], const float D[3], const float N[3],
                                const PreparedFace& f) {
     const float* n = f.normal;
-    const double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
-    if (!(den < 0)) return false;
+    double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
+    if (!SideCanBlock<kSides>(den)) return false;
     const double facing = double{n[0]} * N[0] + double{n[1]} * N[1] + double{n[2]} * N[2];
-    if (!(facing < 0)) return false;
-    const double height =
+    if (!SideCanBlock<kSides>(facing)) return false;
+    double height =
         double{o[1]} * n[1] + double{o[0]} * n[0] + double{o[2]} * n[2] + f.distance;
+    // Seen from behind: the face turned round, whose t below is the same quotient exactly.
+    if (kSides == FaceSides::Both && den > 0) {
+        den = -den;
+        height = -height;
+    }
     // t is height / -den rounded to single precision: far below 0.005 or above 0.995 it stays
     // there. (Either side not a number compares false and takes the division.)
     if (height < 0.0049 * -den || height > 0.9951 * -den) return false;

@@ -42,9 +42,9 @@ double PointLight(const Light& light, const FootprintPoint& point, bool castsRay
 void LogQualityBake(const BakeQuality& quality) {
     LogMessage(
         "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
-        "texel samples %u\n",
+        "texel samples %u%s\n",
         quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
-        quality.texelSamples);
+        quality.texelSamples, quality.twoSidedShadows ? ", two-sided shadows" : "");
 }
 
 QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
@@ -53,7 +53,7 @@ QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
       settings_(settings),
       shadowIndex_(shadowIndex),
       numbering_(scene.layout),
-      rays_(scene.level) {
+      rays_(scene.level, settings.quality.ShadowSides()) {
     const LightmapTables& layout = scene.layout;
     const BakeQuality& quality = settings.quality;
     if (quality.bounces == 0) return;
@@ -82,7 +82,7 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
     const Lightmap& lightmap = scene_.layout.lightmaps[lightmapIndex];
     const BakeQuality& quality = settings_.quality;
     // A fresh cache for every run of texels keeps each run's result its own.
-    ShadowState shadows = {{}, 0, 0, settings_.shadows, shadowIndex_};
+    ShadowState shadows = {{}, 0, 0, settings_.shadows, shadowIndex_, quality.ShadowSides()};
     FootprintPoint points[kMaxTexelSamples];
     for (size_t t = first; t < last; ++t) {
         float* light = out + 3 * (t - first);

@@ -35,7 +35,8 @@ inline float EntryDistance(const float box[6], const float origin[3], const floa
 
 }  // namespace
 
-RayScene::RayScene(const Level& level) : level_(&level) {
+RayScene::RayScene(const Level& level, FaceSides segmentSides)
+    : level_(&level), segmentSides_(segmentSides) {
     float all[6] = {INFINITY, INFINITY, INFINITY, -INFINITY, -INFINITY, -INFINITY};
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         const Mesh& mesh = level.objects[1][o].meshes[0];
@@ -345,9 +346,10 @@ bool RayScene::NearestHit(const float origin[3], const float direction[3], float
     return found;
 }
 
+template <FaceSides kSides>
 bool RayScene::Blocks(const Triangle& triangle, const float from[3], const float D[3]) const {
-    return FaceBlocksSegment(from, D, *triangle.plane, *triangle.vertices[0], *triangle.vertices[1],
-                             *triangle.vertices[2]) != 0;
+    return FaceBlocksSegment<kSides>(from, D, *triangle.plane, *triangle.vertices[0],
+                                     *triangle.vertices[1], *triangle.vertices[2]) != 0;
 }
 
 bool RayScene::SegmentBlocked(const float from[3], const float to[3]) const {
@@ -356,13 +358,19 @@ bool RayScene::SegmentBlocked(const float from[3], const float to[3]) const {
 }
 
 bool RayScene::SegmentBlocked(const float from[3], const float to[3], uint32_t& hint) const {
+    if (segmentSides_ == FaceSides::Both) return SidesBlock<FaceSides::Both>(from, to, hint);
+    return SidesBlock<FaceSides::Front>(from, to, hint);
+}
+
+template <FaceSides kSides>
+bool RayScene::SidesBlock(const float from[3], const float to[3], uint32_t& hint) const {
     const float D[3] = {to[0] - from[0], to[1] - from[1], to[2] - from[2]};
-    if (hint != kNoHint && Blocks(triangles_[hint], from, D)) return true;
+    if (hint != kNoHint && Blocks<kSides>(triangles_[hint], from, D)) return true;
     const float inverse[3] = {1.0f / D[0], 1.0f / D[1], 1.0f / D[2]};
     float maxT = 1.0f;
     bool blocked = false;
     Traverse(from, inverse, maxT, [&](uint32_t index, float&) {
-        blocked = Blocks(triangles_[index], from, D);
+        blocked = Blocks<kSides>(triangles_[index], from, D);
         if (blocked) hint = index;
         return blocked;
     });

@@ -5,6 +5,7 @@
 
 #include "level/face_plane.h"
 #include "level/level.h"
+#include "lightmap/face_sides.h"
 
 // Where a ray first meets a face from its front side.
 struct RayHit {
@@ -17,23 +18,26 @@ struct RayHit {
 
 // A bounding-volume hierarchy over every face of the kind-1 objects of a level, for the
 // bake's options beyond direct light: nearest hits for gathered and occlusion rays, and
-// segment tests for rays from points spread over a light. Faces are one-sided, as in the
-// shadow search: only a face seen from its front is hit. The level must not change while the
-// scene is in use; every query is read-only, so any number of threads may share one.
+// segment tests for rays from points spread over a light. Segments are blocked by the sides
+// of a face the shadow search blocks with; nearest hits stop at a face met from either side. The
+// level must not change while the scene is in use; every query is read-only, so any number of
+// threads may share one.
 class RayScene {
 public:
-    explicit RayScene(const Level& level);
+    explicit RayScene(const Level& level, FaceSides segmentSides = FaceSides::Front);
 
     const Level& level() const { return *level_; }
 
     // The nearest face along origin + t x direction (a unit vector) for 0 < t < maxDistance.
     // A face met from behind stops the ray too (RayHit::front false): such a ray started
-    // inside a solid, under an object standing on the surface, and sees no light.
+    // inside a solid, under an object standing on the surface, or where both sides of faces
+    // block shadows, met the unlit back of a wall; either way it sees no light there.
     bool NearestHit(const float origin[3], const float direction[3], float maxDistance,
                     RayHit& hit) const;
 
     // Whether a face blocks the segment from `from` to `to` by the shadow search's own face
-    // test (FaceBlocksSegment), so a blocked segment here is one the shadow rays would see.
+    // test (FaceBlocksSegment with the scene's sides), so a blocked segment here is one the
+    // shadow rays would see.
     bool SegmentBlocked(const float from[3], const float to[3]) const;
 
     // The same, trying first the face that blocked the last segment of the same `hint` (which
@@ -81,11 +85,15 @@ private:
     uint32_t Split(uint32_t first, uint32_t count, uint32_t depth);
     void GatherChildren();
     void GatherHitFaces();
+    template <FaceSides kSides>
     bool Blocks(const Triangle& triangle, const float from[3], const float D[3]) const;
+    template <FaceSides kSides>
+    bool SidesBlock(const float from[3], const float to[3], uint32_t& hint) const;
     template <typename Visit>
     void Traverse(const float origin[3], const float inverse[3], float& maxT, Visit visit) const;
 
     const Level* level_;
+    FaceSides segmentSides_;
     std::vector<Triangle> triangles_;
     std::vector<HitFace> hitFaces_;
     std::vector<Node> nodes_;

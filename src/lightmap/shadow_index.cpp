@@ -116,7 +116,8 @@ ShadowIndex::ShadowIndex(const BakeScene& scene, uint32_t flags, const BakeSetti
                          for (const Light* light : origins[i].lights) {
                              IncludeReachedTexels(reach, *light, coveredBoxes);
                          }
-                         grids_[i].Build(level, origins[i].position, reaches, reach);
+                         grids_[i].Build(level, origins[i].position, reaches, reach,
+                                         settings.quality.ShadowSides());
                      });
 }
 

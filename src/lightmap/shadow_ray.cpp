@@ -28,13 +28,15 @@ void CacheFace(ShadowCache& cache, const Mesh& mesh, uint32_t face) {
 
 }  // namespace
 
+template <FaceSides kSides>
 int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane,
                       const MeshVertex& vertex0, const MeshVertex& vertex1,
                       const MeshVertex& vertex2) {
     const float* n = plane.normal;
     const double den = double{D[1]} * n[1] + double{D[0]} * n[0] + double{n[2]} * D[2];
-    // One-sided: only a face seen from its front blocks.
-    if (!(den < 0)) return 0;
+    // One-sided: only a face seen from its front blocks. Two-sided, a face seen from behind
+    // gives height and den of the other sign, and t below the same.
+    if (!SideCanBlock<kSides>(den)) return 0;
     const float t = static_cast<float>(-(HeightOverPlane(o, plane) / den));
     if (!(t > kNearEnd && t < kFarEnd)) return 0;
 
@@ -60,6 +62,13 @@ int FaceBlocksSegment(const float o[3], const float D[3], const FacePlane& plane
     return 1;
 }
 
+template int FaceBlocksSegment<FaceSides::Front>(const float[3], const float[3], const FacePlane&,
+                                                 const MeshVertex&, const MeshVertex&,
+                                                 const MeshVertex&);
+template int FaceBlocksSegment<FaceSides::Both>(const float[3], const float[3], const FacePlane&,
+                                                const MeshVertex&, const MeshVertex&,
+                                                const MeshVertex&);
+
 int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
                     const MeshVertex& vertex0, const MeshVertex& vertex1, const MeshVertex& vertex2,
                     ShadowCache& cache) {
@@ -68,19 +77,25 @@ int SegmentHitsFace(const float o[3], const float D[3], const FacePlane& plane,
     return 1;
 }
 
+template <FaceSides kSides>
 int64_t FirstBlockingMeshFace(const float o[3], const float D[3], const float N[3],
                               const Mesh& mesh) {
     for (uint32_t f = 0; f < mesh.faceCount; ++f) {
         const FacePlane& plane = mesh.facePlanes[f];
-        if (!FacesTheLight(plane, N)) continue;
+        if (!FacesTheLight<kSides>(plane, N)) continue;
         const uint16_t* index = mesh.faces[f].indices;
-        if (FaceBlocksSegment(o, D, plane, mesh.vertices[index[0]], mesh.vertices[index[1]],
-                              mesh.vertices[index[2]])) {
+        if (FaceBlocksSegment<kSides>(o, D, plane, mesh.vertices[index[0]],
+                                      mesh.vertices[index[1]], mesh.vertices[index[2]])) {
             return f;
         }
     }
     return -1;
 }
+
+template int64_t FirstBlockingMeshFace<FaceSides::Front>(const float[3], const float[3],
+                                                         const float[3], const Mesh&);
+template int64_t FirstBlockingMeshFace<FaceSides::Both>(const float[3], const float[3],
+                                                        const float[3], const Mesh&);
 
 int SegmentHitsMeshFaces(const float o[3], const float D[3], const float N[3], const Mesh& mesh,
                          ShadowCache& cache) {
@@ -136,6 +151,7 @@ bool ObjectExamined(const Level& level, uint32_t i, const float from[3], const f
 // one), which is not tried again. `reach` is the blocker's place in the search order.
 constexpr uint32_t kNoReach = UINT32_MAX;
 
+template <FaceSides kSides>
 bool FindBlockerInGrid(const Level& level, const DirectionGrid& grid,
                        std::span<const BlockerCandidate> inCell, const ShadowIndex& index,
                        const float from[3], const float to[3], const float D[3], const float N[3],
@@ -158,7 +174,7 @@ bool FindBlockerInGrid(const Level& level, const DirectionGrid& grid,
         if (candidate.nearSquared > lengthSquared) continue;
         // A face sits in at most one of the two lists, once.
         if (candidate.reach == missed) continue;
-        if (!PreparedFaceBlocks(from, D, N, faces[candidate.reach])) continue;
+        if (!PreparedFaceBlocks<kSides>(from, D, N, faces[candidate.reach])) continue;
         const FaceName& name = index.NameOf(candidate.reach);
         if (name.object != lastObject) {
             lastObject = name.object;
@@ -174,13 +190,15 @@ bool FindBlockerInGrid(const Level& level, const DirectionGrid& grid,
 }
 
 // The full search: the first object in array order with a blocking face, and that face.
+template <FaceSides kSides>
 bool FindBlocker(const Level& level, const float from[3], const float to[3], const float D[3],
                  const float N[3], uint32_t& object, uint32_t& face) {
     float segmentMin[3], segmentMax[3];
     SegmentBounds(from, to, segmentMin, segmentMax);
     for (uint32_t i = 0; i < level.objectCounts[1]; ++i) {
         if (!ObjectExamined(level, i, from, D, segmentMin, segmentMax)) continue;
-        const int64_t found = FirstBlockingMeshFace(from, D, N, level.objects[1][i].meshes[0]);
+        const int64_t found =
+            FirstBlockingMeshFace<kSides>(from, D, N, level.objects[1][i].meshes[0]);
         if (found < 0) continue;
         object = i;
         face = static_cast<uint32_t>(found);
@@ -189,14 +207,15 @@ bool FindBlocker(const Level& level, const float from[3], const float to[3], con
     return false;
 }
 
-// The test itself, with the grid around `from` when there is one.
+// The test itself, with the grid around `from` when there is one; the grid was built for the
+// same sides.
+template <FaceSides kSides>
 int SegmentOccluded(const Level& level, const float from[3], const float to[3],
                     const DirectionGrid* grid, ShadowState& state) {
     float D[3];
     for (int i = 0; i < 3; ++i) D[i] = to[i] - from[i];
     // The grid serves segments of plain numbers that end in its reach; a segment of no length
-    // meets no face from the front. Its list for the direction is fetched while the cache is
-    // tried.
+    // meets no face. Its list for the direction is fetched while the cache is tried.
     const bool gridded = grid && grid->Serves(to) && std::isfinite(D[0]) &&
                          std::isfinite(D[1]) && std::isfinite(D[2]);
     const bool empty = D[0] == 0 && D[1] == 0 && D[2] == 0;
@@ -206,8 +225,8 @@ int SegmentOccluded(const Level& level, const float from[3], const float to[3],
         __builtin_prefetch(inCell.data());
     }
     const ShadowCache& cached = state.cache;
-    if (cached.plane && FaceBlocksSegment(from, D, *cached.plane, *cached.vertices[0],
-                                          *cached.vertices[1], *cached.vertices[2])) {
+    if (cached.plane && FaceBlocksSegment<kSides>(from, D, *cached.plane, *cached.vertices[0],
+                                                  *cached.vertices[1], *cached.vertices[2])) {
         ++state.hits;
         return 1;
     }
@@ -223,14 +242,14 @@ int SegmentOccluded(const Level& level, const float from[3], const float to[3],
         const uint32_t missed =
             cached.plane && cached.plane == state.reachOf ? state.reach : kNoReach;
         uint32_t reach;
-        if (empty || !FindBlockerInGrid(level, *grid, inCell, *state.index, from, to, D, N, missed,
-                                        object, face, reach)) {
+        if (empty || !FindBlockerInGrid<kSides>(level, *grid, inCell, *state.index, from, to, D,
+                                                N, missed, object, face, reach)) {
             return 0;
         }
         CacheFace(state.cache, level.objects[1][object].meshes[0], face);
         state.reachOf = state.cache.plane;
         state.reach = reach;
-    } else if (!FindBlocker(level, from, to, D, N, object, face)) {
+    } else if (!FindBlocker<kSides>(level, from, to, D, N, object, face)) {
         return 0;
     } else {
         CacheFace(state.cache, level.objects[1][object].meshes[0], face);
@@ -239,13 +258,22 @@ int SegmentOccluded(const Level& level, const float from[3], const float to[3],
     return 1;
 }
 
+// The sides are chosen once a ray, so the one-sided search runs as it always has.
+int SegmentOccludedFor(const Level& level, const float from[3], const float to[3],
+                       const DirectionGrid* grid, ShadowState& state) {
+    if (state.sides == FaceSides::Both) {
+        return SegmentOccluded<FaceSides::Both>(level, from, to, grid, state);
+    }
+    return SegmentOccluded<FaceSides::Front>(level, from, to, grid, state);
+}
+
 }  // namespace
 
 int IsOccluded(const Level& level, const float from[3], const float to[3], ShadowState& state) {
-    return SegmentOccluded(level, from, to, nullptr, state);
+    return SegmentOccludedFor(level, from, to, nullptr, state);
 }
 
 int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
     const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
-    return SegmentOccluded(level, light.position, to, grid, state);
+    return SegmentOccludedFor(level, light.position, to, grid, state);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "level/level.h"
+#include "lightmap/face_sides.h"
 #include "lights/light.h"
 
 class ShadowIndex;
@@ -25,6 +26,7 @@ struct ShadowState {
     uint32_t misses;
     bool castsRays = true;
     const ShadowIndex* index = nullptr;  // null: every ray takes the plain search
+    FaceSides sides = FaceSides::Front;  // the sides of a face that block
     // Where in the index's search order the cached face stands, while the cache still holds
     // `reachOf`, the face this state's last full search through the index found.
     const FacePlane* reachOf = nullptr;
@@ -32,8 +34,8 @@ struct ShadowState {
 };
 
 // 1 when a face of a kind-1 object of the level blocks the segment from the light at `from`
-// to the texel at `to`; tries the state's cache first and counts the blocked ray in its hits
-// or misses. The plain search, whatever the state's index.
+// to the texel at `to` with one of the state's sides; tries the state's cache first and counts
+// the blocked ray in its hits or misses. The plain search, whatever the state's index.
 int IsOccluded(const Level& level, const float from[3], const float to[3], ShadowState& state);
 
 // The same for the segment from the light to `to`, searched through the state's index where
@@ -49,8 +51,9 @@ int LineCrossesBox(const float origin[3], const float direction[3], const float 
 int SegmentHitsMeshFaces(const float origin[3], const float direction[3],
                          const float unitDirection[3], const Mesh& mesh, ShadowCache& cache);
 
-// The first face of the mesh, in face order, turned toward the light that blocks the segment,
-// or -1; the cache is not touched.
+// The first face of the mesh, in face order, turned toward the light (with either side when
+// both block) that blocks the segment, or -1; the cache is not touched.
+template <FaceSides kSides = FaceSides::Front>
 int64_t FirstBlockingMeshFace(const float origin[3], const float direction[3],
                               const float unitDirection[3], const Mesh& mesh);
 
@@ -60,24 +63,28 @@ int SegmentHitsFace(const float origin[3], const float direction[3], const FaceP
                     const MeshVertex& vertex0, const MeshVertex& vertex1, const MeshVertex& vertex2,
                     ShadowCache& cache);
 
-// SegmentHitsFace without touching the cache.
+// SegmentHitsFace without touching the cache; with both sides, a face seen from behind blocks
+// as the same face turned round would (the same hit point, the same weights).
+template <FaceSides kSides = FaceSides::Front>
 int FaceBlocksSegment(const float origin[3], const float direction[3], const FacePlane& plane,
                       const MeshVertex& vertex0, const MeshVertex& vertex1,
                       const MeshVertex& vertex2);
 
 // The origin's height over the face's plane as the hit test works it out: a face blocks only
-// segments that start in front of it, where this is above 0.
+// segments that start in front of it, where this is above 0, or with both sides also behind
+// it, below 0.
 inline double HeightOverPlane(const float origin[3], const FacePlane& plane) {
     const float* n = plane.normal;
     return double{origin[1]} * n[1] + double{origin[0]} * n[0] + double{origin[2]} * n[2] +
            plane.distance;
 }
 
-// Whether the face is turned toward the light along the ray; faces are one-sided, so only
-// those can block it.
+// Whether the face is turned toward the light along the ray; with its front side only, only
+// those can block it. With both sides, whether either side is: the ray does not run along it.
+template <FaceSides kSides = FaceSides::Front>
 inline bool FacesTheLight(const FacePlane& plane, const float unitDirection[3]) {
     const double facing = double{plane.normal[0]} * unitDirection[0] +
                           double{plane.normal[1]} * unitDirection[1] +
                           double{plane.normal[2]} * unitDirection[2];
-    return facing < 0;
+    return SideCanBlock<kSides>(facing);
 }

@@ -147,11 +147,13 @@ void StartWatching(Registry& registry) {
 
 SignalCleanup::SignalCleanup(const std::string& path, Kind kind) {
     if (path.empty()) return;
+    std::error_code unknown;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, unknown);
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> lock(registry.mutex);
     StartWatching(registry);
     id_ = registry.nextId++;
-    registry.paths.emplace(id_, Registered{path, kind});
+    registry.paths.emplace(id_, Registered{unknown ? path : absolute.string(), kind});
 }
 
 SignalCleanup::~SignalCleanup() {

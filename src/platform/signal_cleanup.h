@@ -19,7 +19,9 @@ public:
     enum class Kind { File, Folder, EmptyFolder };
 
     SignalCleanup() = default;
-    // Registers `path`; an empty path registers nothing.
+    // Registers `path`; an empty path registers nothing. A relative path is taken from the
+    // working folder of this call, so a signal removes the same path after the process has
+    // entered another folder (a bake enters the level's).
     SignalCleanup(const std::string& path, Kind kind);
     ~SignalCleanup();
     SignalCleanup(SignalCleanup&& other) noexcept;

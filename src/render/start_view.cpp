@@ -1,16 +1,20 @@
 #include "render/start_view.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "base/level_paths.h"
 #include "base/log.h"
+#include "level/framing_view.h"
+#include "level/level_bounds.h"
 #include "level/level_view_file.h"
 #include "render/camera.h"
 
 namespace {
 
 constexpr char kExtension[] = ".view";
+constexpr float kFarPlaneStep = 50.0f;
 
 }  // namespace
 
@@ -35,4 +39,12 @@ std::optional<LevelView> ReadStartView() {
             break;
     }
     return std::nullopt;
+}
+
+float FarPlaneReachingLevel(const Level& level, const LevelView& view, float farPlane) {
+    const std::optional<Box> bounds = DrawnLevelBounds(level);
+    if (!bounds) return farPlane;
+    const float depth = FarthestCornerDepth(*bounds, view);
+    if (!(depth >= farPlane)) return farPlane;
+    return (std::floor(depth / kFarPlaneStep) + 1) * kFarPlaneStep;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "level/level.h"
 #include "level/level_view.h"
 #include "platform/software_device.h"
 
@@ -13,3 +14,8 @@ void PlaceCameraAtView(platform::SoftwareDevice& device, const LevelView& view);
 // why, when the file cannot be read or holds anything else: the camera then starts where it
 // always does.
 std::optional<LevelView> ReadStartView();
+
+// The far plane that reaches the level's farthest drawn corner from the view: `farPlane` when
+// it already does (or the level has nothing to draw), else the next step of 50 beyond that
+// corner, the Home key's steps. A level seen from its start view or from V is drawn whole.
+float FarPlaneReachingLevel(const Level& level, const LevelView& view, float farPlane);

@@ -10,6 +10,7 @@
 #include "render/start_view.h"
 #include "shell/busy_signal.h"
 #include "shell/game_loop_stage.h"
+#include "shell/whole_level_view.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
 
@@ -83,8 +84,10 @@ int StartLevel() {
     const int loaded = NavigateInit(kStartMoveSpeed, kStartTurnStepDegrees) && GameLoopInit() &&
                        LevelInit() && LightsInit();
     if (loaded) {
+        // A level kept with a start view is seen whole from it, however large.
         if (const std::optional<LevelView> view = ReadStartView()) {
             PlaceCameraAtView(*dc.device, *view);
+            ReachLevelFrom(*view);
         }
     }
     StopBusySignal();

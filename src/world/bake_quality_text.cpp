@@ -5,6 +5,7 @@
 std::string BakeQualityText(const BakeQuality& quality) {
     std::string text;
     for (const BakeQualityOption& option : BakeQualityOptions()) {
+        if (!OptionNamed(quality, option)) continue;
         text += std::string(option.key) + "=" + OptionValueText(quality, option) + "\n";
     }
     return text;

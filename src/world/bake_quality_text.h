@@ -8,13 +8,15 @@
 #include "lightmap/bake_settings.h"
 
 // The bake's quality options as text: one "key=value" line each, in the order of
-// BakeQualityOptions(), as the level's bake settings file keeps them.
+// BakeQualityOptions(), as the level's bake settings file keeps them; an option named only
+// when set is left out at its default.
 //
 //     bounces=2
 //     bounce_scale=0.75
 //     shadow_samples=16
 //     ao_distance=32
 //     texel_samples=4
+//     two_sided_shadows=1
 //
 // Decimal values are written in the shortest form without an exponent that reads back to the
 // same float.

@@ -7,6 +7,7 @@
 #include "level/file_replacement.h"
 #include "level/key_value_text.h"
 #include "level/refused_file.h"
+#include "world/level_lightmaps.h"
 
 namespace {
 
@@ -60,6 +61,14 @@ BakeQuality ReadBakeSettings() {
     return BakeQuality();
 }
 
+bool ReadTwoSidedShadows() {
+    std::optional<BakeQuality> quality;
+    BakeQualityKeys given;
+    std::string problem;
+    return ReadBakeSettingsIfAny(quality, given, problem) && quality &&
+           quality->twoSidedShadows != 0;
+}
+
 bool WriteBakeSettings(const BakeQuality& quality) {
     const std::optional<std::string> path = BakeSettingsPath();
     if (!path) {
@@ -80,5 +89,7 @@ bool WriteBakeSettings(const BakeQuality& quality) {
     LogMessage("Writing bake settings to <%s>\n", FileName(*path).c_str());
     const std::string text = BakeQualityText(quality);
     file.Write(text.data(), text.size());
-    return file.Commit();
+    if (!file.Commit()) return false;
+    levelLightmaps.twoSidedShadows = quality.twoSidedShadows;
+    return true;
 }

@@ -26,6 +26,11 @@ BakeQuality ReadBakeSettings();
 bool ReadBakeSettingsIfAny(std::optional<BakeQuality>& quality, BakeQualityKeys& given,
                            std::string& problem);
 
-// Writes the options through a temporary file that replaces the old one only when complete.
-// Returns false, with a line in the log, when they were not written.
+// Whether the file turns two-sided shadows on; a missing file, or one that cannot be read (the
+// bake settings dialog names it when it opens), leaves them off. Logs nothing.
+bool ReadTwoSidedShadows();
+
+// Writes the options through a temporary file that replaces the old one only when complete,
+// and has the editor's builds follow its two-sided shadows. Returns false, with a line in the
+// log, when they were not written.
 bool WriteBakeSettings(const BakeQuality& quality);

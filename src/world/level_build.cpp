@@ -158,6 +158,10 @@ void BuildLightmaps(uint32_t flags, const BuildObserver& observer) {
 
 void BuildLightmaps(uint32_t flags, const BakeSettings& settings, const BuildObserver& observer) {
     const uint32_t t0 = platform::MillisecondClock();
+    // A level without them logs as it always has.
+    if (settings.quality.twoSidedShadows) {
+        LogMessage("Two-sided shadows: faces block shadow rays from behind as well\n");
+    }
     std::vector<uint32_t> dirty;
     for (uint32_t i = 0; (flags & kBuildStatic) && i < lightmapCount; ++i) {
         if (lightmapDirty[i] != 0) dirty.push_back(i);

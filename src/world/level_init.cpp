@@ -10,6 +10,7 @@
 #include "level/textures.h"
 #include "platform/native_path.h"
 #include "platform/working_dir.h"
+#include "world/bake_settings_file.h"
 #include "world/level_lightmaps.h"
 
 int LevelInit() {
@@ -18,6 +19,8 @@ int LevelInit() {
 
 int LevelInit(const BakeSettings& settings) {
     LogMessage("LevelInit\n");
+    // Read beside the level file, as its paths name it, before the folder is entered.
+    levelLightmaps.twoSidedShadows = ReadTwoSidedShadows() ? 1 : 0;
     // Everything the level names is relative to its folder.
     platform::ScopedWorkingDir inData(dataFolder);
     const std::string fileName = std::string(levelName) + ".kq";

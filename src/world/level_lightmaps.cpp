@@ -19,6 +19,7 @@ BakeSettings EditorBakeSettings() {
     settings.shadows = shadowsOff == 0;
     settings.dlmBlur = dlmBlur != 0;
     settings.dlmFill = dlmFill != 0;
+    settings.quality.twoSidedShadows = levelLightmaps.twoSidedShadows;
     return settings;
 }
 

@@ -20,6 +20,7 @@ struct LevelLightmaps {
     uint32_t shadowsOff = 0;            // 1: no build casts shadow rays (key S)
     uint32_t dlmBlur = 1;               // dynamic lightmaps get the 3 x 3 blur (key B)
     uint32_t dlmFill = 1;               // and their uncovered texels a neighbour's colour (key F)
+    uint32_t twoSidedShadows = 0;       // 1: the level's NAME.bake turns two-sided shadows on
     uint32_t lightmapFilesWritten = 0;  // the lightmap files of this run, for reports
     uint32_t lightmapFilesFailed = 0;
 };
@@ -45,7 +46,7 @@ inline uint32_t& lightmapFilesFailed = levelLightmaps.lightmapFilesFailed;
 BakeScene LoadedLevelScene(const BaseTextureColours* baseTextures = nullptr);
 
 // The settings of the editor's own builds: the defaults, with the shadow and filter switches
-// as its keys have left them (shadowsOff, dlmBlur, dlmFill).
+// as its keys have left them (shadowsOff, dlmBlur, dlmFill) and the level's two-sided shadows.
 BakeSettings EditorBakeSettings();
 
 // Empties the shadow cache; the level its face pointed into is going away.

@@ -49,6 +49,11 @@ void LightsCleanup() {
         platform::ScopedWorkingDir inDataFolder(dataFolder);
         WriteLightFile(fileName.c_str());
     }
+    ReleaseLights();
+}
+
+void ReleaseLights() {
+    if (!LightList) return;
     while (LightList->next) DeleteLight(LightList->next);
     delete LightList;
     LightList = nullptr;

@@ -8,3 +8,7 @@ int LightsInit();
 
 // Writes the light file and frees every light; does nothing more when LightsInit never ran.
 void LightsCleanup();
+
+// Frees every light without writing the light file (a bake that only read it); does nothing
+// when LightsInit never ran.
+void ReleaseLights();

@@ -156,6 +156,23 @@ TEST(BakePreview, LooksFromTheLevelsStartViewUnlessACameraIsGiven) {
               std::string::npos);
 }
 
+TEST(BakePreview, ALevelWithAStartViewIsDrawnWholeFromItHoweverFar) {
+    ScopedTestDir dir;
+    // 3030 ahead of the camera: beyond the far plane of 2000 the editor starts with.
+    WriteWallLevel(2000);
+    ASSERT_EQ(Bake("--build static --preview plain.bmp --camera 0,0,-3000,0,0"), 0)
+        << ReadFileBytes("err.txt");
+    ImagePixels plain;
+    ASSERT_TRUE(ReadBmp("plain.bmp", plain));
+    EXPECT_TRUE(Black(plain, 400, 300)) << "without a start view the far plane stays at 2000";
+
+    WriteFileBytes("data/demo.view", "position=0 0 -3000\nyaw=0\npitch=0\n");
+    ASSERT_EQ(Bake("--build static --preview far.bmp"), 0) << ReadFileBytes("err.txt");
+    ImagePixels far;
+    ASSERT_TRUE(ReadBmp("far.bmp", far));
+    EXPECT_FALSE(Black(far, 400, 300)) << "the far plane reaches the level from its start view";
+}
+
 TEST(BakePreview, RefusesACameraOfOtherThanFiveNumbers) {
     ScopedTestDir dir;
     WriteWallLevel();

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Imports a small OBJ room with lumaren-import, bakes it with lumaren-bake LEVEL.kq, then runs
-# the real editor on it under Xvfb from an empty working folder (the start pictures come with
-# the program), takes a screenshot from the start view the import wrote and checks that it
-# shows the lit room.
-# Usage: xvfb_imported_level.sh LUMAREN LUMAREN-IMPORT LUMAREN-BAKE
+# Imports a small OBJ room with lumaren-import, which bakes its lightmaps, then runs the real
+# editor on it under Xvfb from an empty working folder (the start pictures come with the
+# program) before anything else builds it, takes a screenshot from the start view the import
+# wrote and checks that it shows the lit room.
+# Usage: xvfb_imported_level.sh LUMAREN LUMAREN-IMPORT
 set -euo pipefail
 
 editor=$(realpath "$1")
 import=$(realpath "$2")
-bake=$(realpath "$3")
 
 source "$(dirname "$0")/xvfb_checks.sh"
 require_tools xdotool openbox identify convert
@@ -48,8 +47,8 @@ f 12 16 13 9
 f 13 16 15 14
 OBJ
 
-"$import" "$work/room.obj" "$work/level" >"$work/import.out"
-(cd "$work" && "$bake" level/room.kq >bake.out 2>&1)
+# The OBJ is written in the editor's own units: it is imported a unit to a unit.
+"$import" "$work/room.obj" "$work/level" --units-per-metre 1 >"$work/import.out"
 mkdir "$work/run"
 cp "$(dirname "$0")/xvfb_drive_screenshot.sh" "$work/run/drive.sh"
 run_on_display "$work/run" "$editor" "Lumaren - room" "$work/level/room.kq"
@@ -60,4 +59,4 @@ if grep -q "Failed opening" "$work/run/log.txt"; then
     exit 1
 fi
 check_screenshot "$work/run/SCR1.bmp"
-echo "OK: screenshot of the imported, baked courtyard (mean $mean, deviation $deviation)"
+echo "OK: screenshot of the courtyard as imported (mean $mean, deviation $deviation)"

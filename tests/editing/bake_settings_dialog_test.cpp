@@ -21,10 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kBars[] = {kBouncesBar, kBounceScaleBar, kShadowSamplesBar, kAoDistanceBar,
-                              kTexelSamplesBar};
-constexpr uint32_t kValues[] = {kBouncesValue, kBounceScaleValue, kShadowSamplesValue,
-                                kAoDistanceValue, kTexelSamplesValue};
+constexpr uint32_t kBars[] = {kBouncesBar,    kBounceScaleBar,  kShadowSamplesBar,
+                              kAoDistanceBar, kTexelSamplesBar, kTwoSidedShadowsBar};
+constexpr uint32_t kValues[] = {kBouncesValue,    kBounceScaleValue, kShadowSamplesValue,
+                                kAoDistanceValue, kTexelSamplesValue, kTwoSidedShadowsValue};
 
 class BakeSettingsDialogTest : public ::testing::Test {
 protected:
@@ -61,12 +61,12 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     BakeQuality quality;
     EXPECT_EQ(Open(quality), 1);
     EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
-    const std::pair<int32_t, int32_t> ranges[] = {{0, 8}, {0, 40}, {1, 256}, {0, 1900}, {1, 64}};
+    const std::pair<int32_t, int32_t> ranges[] = {{0, 8}, {0, 40}, {1, 256}, {0, 1900}, {1, 64}, {0, 1}};
     for (size_t i = 0; i < std::size(kBars); ++i) {
         EXPECT_EQ(dialog_.scrollRanges.at(kBars[i]), ranges[i]) << i;
     }
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 20, 1, 0, 1}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"0", "1", "1", "0", "1"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 20, 1, 0, 1, 0}));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"0", "1", "1", "0", "1", "0"}));
 
     // Values between the bars' steps show as they are, the thumb at the nearest step.
     quality.bounces = 3;
@@ -74,9 +74,10 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     quality.shadowSamples = 64;
     quality.aoDistance = 12.6f;
     quality.texelSamples = 4;
+    quality.twoSidedShadows = 1;
     Open(quality);
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 64, 13, 4}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "64", "12.6", "4"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 64, 13, 4, 1}));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "64", "12.6", "4", "1"}));
     EXPECT_FALSE(dialog_.ended());
 
     // Beyond the old ends; a long distance on the bar's coarser steps.
@@ -84,8 +85,8 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     quality.aoDistance = 12345;
     quality.texelSamples = 64;
     Open(quality);
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 256, 1023, 64}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "256", "12345", "64"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 256, 1023, 64, 1}));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "256", "12345", "64", "1"}));
 }
 
 TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
@@ -114,6 +115,10 @@ TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
         {kShadowSamplesBar, platform::SB_THUMBPOSITION, 256, 256, "256"},
         {kTexelSamplesBar, platform::SB_PAGERIGHT, 0, 5, "5"},
         {kTexelSamplesBar, platform::SB_THUMBPOSITION, 99, 64, "64"},
+        {kTwoSidedShadowsBar, platform::SB_LINERIGHT, 0, 1, "1"},
+        {kTwoSidedShadowsBar, platform::SB_PAGERIGHT, 0, 1, "1"},
+        {kTwoSidedShadowsBar, platform::SB_THUMBPOSITION, 7, 1, "1"},
+        {kTwoSidedShadowsBar, platform::SB_LINELEFT, 0, 0, "0"},
         // Tracking and the end codes move nothing.
         {kAoDistanceBar, platform::SB_THUMBTRACK, 77, 0, "0"},
         {kAoDistanceBar, platform::SB_RIGHT, 0, 0, "0"},
@@ -132,12 +137,14 @@ TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
     Scroll(kShadowSamplesBar, platform::SB_PAGERIGHT);
     Scroll(kAoDistanceBar, platform::SB_THUMBPOSITION, 48);
     Scroll(kTexelSamplesBar, platform::SB_LINERIGHT);
+    Scroll(kTwoSidedShadowsBar, platform::SB_LINERIGHT);
     const BakeQuality& edited = BakeSettingsBeingEdited();
     EXPECT_EQ(edited.bounces, 1u);
     EXPECT_EQ(edited.bounceScale, 0.75f);
     EXPECT_EQ(edited.shadowSamples, 9u);
     EXPECT_EQ(edited.aoDistance, 48.0f);
     EXPECT_EQ(edited.texelSamples, 2u);
+    EXPECT_EQ(edited.twoSidedShadows, 1u);
     EXPECT_EQ(Scroll(1013, platform::SB_LINERIGHT), 0) << "another dialog's bar";
 }
 
@@ -163,6 +170,19 @@ TEST_F(BakeSettingsDialogTest, OkWritesTheLevelsFileAndCancelLeavesIt) {
 
     window.dialogInputs = {FakeWindowState::Scroll(kBouncesBar, platform::SB_LINERIGHT),
                            FakeWindowState::Scroll(kShadowSamplesBar, platform::SB_PAGERIGHT),
+                           FakeWindowState::Button(platform::IDOK)};
+    EXPECT_EQ(RunBakeSettingsDialog(), 1);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=3\nbounce_scale=1\nshadow_samples=9\nao_distance=5\ntexel_samples=1\n");
+
+    // Two-sided shadows is written only when on, and then read back on.
+    window.dialogInputs = {FakeWindowState::Scroll(kTwoSidedShadowsBar, platform::SB_LINERIGHT),
+                           FakeWindowState::Button(platform::IDOK)};
+    EXPECT_EQ(RunBakeSettingsDialog(), 1);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=3\nbounce_scale=1\nshadow_samples=9\nao_distance=5\ntexel_samples=1\n"
+              "two_sided_shadows=1\n");
+    window.dialogInputs = {FakeWindowState::Scroll(kTwoSidedShadowsBar, platform::SB_LINELEFT),
                            FakeWindowState::Button(platform::IDOK)};
     EXPECT_EQ(RunBakeSettingsDialog(), 1);
     EXPECT_EQ(ReadFileBytes("data/demo.bake"),
@@ -213,7 +233,8 @@ TEST(BakeSettingsDialogResource, CaptionCloseBoxAndARowPerOption) {
         }
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Bounces", "Bounce scale", "Shadow samples",
-                                                "AO distance", "Texel samples"}));
+                                                "AO distance", "Texel samples",
+                                                "Two-sided shadows"}));
     EXPECT_EQ(bars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
     EXPECT_EQ(values, std::vector<uint32_t>(std::begin(kValues), std::end(kValues)));
     EXPECT_EQ(buttons, (std::vector<uint32_t>{platform::IDOK, platform::IDCANCEL}));

@@ -183,8 +183,9 @@ TEST_F(BadInputTest, MissingParentFoldersAreMadeAndRemovedAgainOnFailure) {
     ASSERT_TRUE(run.ok) << run.error;
     CheckLevelFolder("levels/new/deeper/box", "box");
     EXPECT_EQ(FilesBelow("levels/new/deeper"),
-              (std::vector<std::string>{"box", "box/box.kq", "box/box.lit", "box/box.view",
-                                        "box/lightmap00.bmp", "box/paint.bmp"}));
+              (std::vector<std::string>{"box", "box/box.bake", "box/box.kq", "box/box.lit",
+                                        "box/box.units", "box/box.view", "box/lightmap00.bmp",
+                                        "box/paint.bmp"}));
 }
 
 }  // namespace

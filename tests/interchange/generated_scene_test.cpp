@@ -221,9 +221,11 @@ TEST_F(GeneratedSceneTest, GltfNodesAndLightsArePlacedInTheLevelsAxes) {
     LightFileRecord bulb, sun;
     memcpy(&bulb, lights.data() + 8, sizeof bulb);
     memcpy(&sun, lights.data() + 8 + sizeof bulb, sizeof sun);
-    EXPECT_FLOAT_EQ(bulb.position[0], 1);
-    EXPECT_FLOAT_EQ(bulb.position[1], 2);
-    EXPECT_FLOAT_EQ(bulb.position[2], -3);
+    // glTF is in metres.
+    constexpr float kMetre = interchange::kDefaultUnitsPerMetre;
+    EXPECT_FLOAT_EQ(bulb.position[0], 1 * kMetre);
+    EXPECT_FLOAT_EQ(bulb.position[1], 2 * kMetre);
+    EXPECT_FLOAT_EQ(bulb.position[2], -3 * kMetre);
     EXPECT_EQ(bulb.color[2], 255);
     EXPECT_NEAR(bulb.color[1], 128, 1);
     EXPECT_NEAR(bulb.color[0], 64, 1);
@@ -273,7 +275,9 @@ TEST_F(GeneratedSceneTest, ALevelReachingTooFarOutGetsNoStartView) {
                         "the origin"),
               run.warnings.end());
     EXPECT_EQ(FilesBelow("out"),
-              (std::vector<std::string>{"huge.kq", "huge.lit", "lightmap00.bmp", "paint.bmp"}));
+              (std::vector<std::string>{"huge.bake", "huge.kq", "huge.lit", "huge.units",
+                                        "lightmap00.bmp",
+                                        "paint.bmp"}));
 }
 
 }  // namespace

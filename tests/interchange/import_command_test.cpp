@@ -4,15 +4,19 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "imported_level.h"
 #include "level/bmp.h"
 #include "level/image_writer.h"
+#include "lights/light.h"
 #include "quake3_map_fixture.h"
 #include "scene_fixtures.h"
+#include "support/full_disk.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -66,18 +70,40 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
     EXPECT_EQ(width, 64u);
 }
 
+// The box is 50 m (an OBJ names no unit): 1600 units by default, 5000 at 100 a metre.
+TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
+    for (const char* units : {"", "100"}) {
+        SCOPED_TRACE(units);
+        fs::remove_all("out");
+        const std::string option = *units ? std::string(" --units-per-metre ") + units : "";
+        const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, "box.obj out" + option);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes("out/box.units"),
+                  std::string("units_per_metre=") + (*units ? units : "32") + "\n");
+        const std::string lights = ReadFileBytes("out/box.lit");
+        ASSERT_GE(lights.size(), 8 + sizeof(LightFileRecord));
+        LightFileRecord above;
+        memcpy(&above, lights.data() + 8, sizeof above);
+        EXPECT_FLOAT_EQ(above.position[0], (*units ? 100 : 32) * 25.0f) << "above the middle";
+    }
+}
+
 TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
     const char* wrong[] = {"box.obj", "box.obj out --lightmap-size 100",
                            "box.obj out --lightmap-size 8192", "box.obj out --texel-size 1 --pages 2",
                            "box.obj out --texel-size 0", "box.obj out --pages 0",
-                           "box.obj out --read-time-limit -1"};
+                           "box.obj out --read-time-limit -1", "box.obj out --units-per-metre 0",
+                           "box.obj out --units-per-metre 2000000",
+                           "box.obj out --units-per-metre metre"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_FALSE(fs::exists("out"));
     }
-    EXPECT_EQ(RunProgram(LUMAREN_IMPORT_PATH, "--help").exitCode, 0);
+    const CommandRun help = RunProgram(LUMAREN_IMPORT_PATH, "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--no-bake"), std::string::npos) << help.out;
 }
 
 TEST_F(ImportCommandTest, AFailureIsOneLineOnStandardErrorAndLeavesNothing) {
@@ -165,18 +191,100 @@ TEST_F(ImportCommandTest, AllowOutsidePathsReadsAMaterialLibraryBesideTheSources
     EXPECT_EQ(PixelAt(image, 0, 0)[2], 255) << "the library's red";
 }
 
-// The headless bake opens the imported level as the editor would and lights it.
-TEST_F(ImportCommandTest, BakeLightsTheImportedLevel) {
-    ASSERT_EQ(RunProgram(LUMAREN_IMPORT_PATH, "box.obj out").exitCode, 0);
-    const CommandRun bake = RunProgram(LUMAREN_BAKE_PATH, "--data out --level box");
-    ASSERT_EQ(bake.exitCode, 0) << bake.err << ReadFileBytes("log.txt");
-    ImagePixels image{};
-    ASSERT_EQ(ReadBmp("out/lightmap00.bmp", image), 1);
-    int lit = 0;
-    for (uint32_t y = 0; y < image.height; ++y) {
-        for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[0] > 100;
+// Every file of the folder and its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : FilesBelow(folder)) files[name] = ReadFileBytes(folder / name);
+    return files;
+}
+
+// Texels of the level's lightmap files that are not black, and those brighter than 100 in
+// one channel at least.
+struct LightmapTexels {
+    int notBlack = 0;
+    int bright = 0;
+};
+
+LightmapTexels CountLightmapTexels(const fs::path& folder) {
+    LightmapTexels texels;
+    for (const std::string& name : FilesBelow(folder)) {
+        if (name.rfind("lightmap", 0) != 0) continue;
+        ImagePixels image{};
+        EXPECT_EQ(ReadBmp((folder / name).c_str(), image), 1) << name;
+        for (uint32_t y = 0; y < image.height; ++y) {
+            for (uint32_t x = 0; x < image.width; ++x) {
+                const uint8_t* pixel = PixelAt(image, x, y);
+                const uint8_t brightest = std::max({pixel[0], pixel[1], pixel[2]});
+                texels.notBlack += brightest > 0;
+                texels.bright += brightest > 100;
+            }
+        }
     }
-    EXPECT_GT(lit, 100) << "texels of the box's top under the light above it";
+    return texels;
+}
+
+// The import bakes its level as lumaren-bake, run on the import that leaves the lightmaps
+// black, bakes it: the same files, byte for byte, so the editor opens the level lit.
+TEST_F(ImportCommandTest, TheLevelIsBakedAsLumarenBakeBakesTheUnbakedImport) {
+    ASSERT_TRUE(quake3_fixture::WritePackage("maps.pk3", {{"maps/room.bsp",
+                                                           quake3_fixture::RoomMap()}}));
+    const struct {
+        const char* source;
+        const char* name;
+        const char* options;
+    } cases[] = {
+        {"box.obj", "box", ""},
+        {"box.obj", "box", "--lightmap-size 64 --texel-size 1"},  // several pages
+        {"maps.pk3", "maps", "--keep-lightmap-uvs"},  // the map's lights, pictures and layout
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + c.options);
+        const std::string import = std::string(c.source) + " baked " + c.options;
+        const CommandRun baked = RunProgram(LUMAREN_IMPORT_PATH, import);
+        ASSERT_EQ(baked.exitCode, 0) << baked.err;
+        const CommandRun unbaked = RunProgram(
+            LUMAREN_IMPORT_PATH, std::string(c.source) + " unbaked --no-bake " + c.options);
+        ASSERT_EQ(unbaked.exitCode, 0) << unbaked.err;
+        EXPECT_EQ(unbaked.err, baked.err) << "the bake adds no line";
+
+        const LightmapTexels lit = CountLightmapTexels("baked");
+        EXPECT_GT(lit.bright, 100) << "texels under the lights";
+        EXPECT_EQ(CountLightmapTexels("unbaked").notBlack, 0);
+        const CommandRun bake =
+            RunProgram(LUMAREN_BAKE_PATH, std::string("unbaked/") + c.name + ".kq");
+        ASSERT_EQ(bake.exitCode, 0) << bake.err << ReadFileBytes("log.txt");
+        EXPECT_EQ(FolderBytes("baked"), FolderBytes("unbaked"));
+        fs::remove_all("baked");
+        fs::remove_all("unbaked");
+        fs::remove("log.txt");
+    }
+}
+
+// The disk has room for the level the import writes, not for a baked lightmap beside its
+// black one: the import fails and leaves nothing, as any other failure of it does.
+TEST_F(ImportCommandTest, ABakeThatCannotWriteALightmapFailsTheImportAndLeavesNothing) {
+    ScopedFullDisk disk("disk");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    disk.Empty();
+    ASSERT_EQ(RunProgram(LUMAREN_IMPORT_PATH, "box.obj disk/probe --no-bake --lightmap-size 64")
+                  .exitCode,
+              0);
+    disk.Fill();
+    fs::remove_all("disk/probe");
+
+    const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, "box.obj disk/out --lightmap-size 64");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.ends_with(
+        "lumaren-import: cannot write lightmap lightmap00.bmp in .: No space left on device\n"
+        "lumaren-import: cannot bake the lightmaps: 1 lightmap files could not be written; "
+        "--no-bake imports the level with black lightmaps\n"))
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(FilesBelow("disk"), std::vector<std::string>{".filler"});
+    EXPECT_EQ(
+        RunProgram(LUMAREN_IMPORT_PATH, "box.obj disk/out --no-bake --lightmap-size 64").exitCode,
+        0)
+        << "room for the level with black lightmaps";
 }
 
 // A package's map chosen by name, with its own lightmap layout, which no layout option joins.

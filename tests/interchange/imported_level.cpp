@@ -13,6 +13,7 @@
 #include "level/level_view_file.h"
 #include "lights/light.h"
 #include "support/test_dir.h"
+#include "world/bake_quality_text.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,15 @@ LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name,
     }
     CheckStartView(level, folder / (name + ".view"), start);
     ReleaseLevel(level);
+
+    // Read as the editor and the bake read it: two-sided shadows on, every other option at its
+    // default.
+    BakeQuality quality, expected;
+    expected.twoSidedShadows = 1;
+    std::string problem;
+    EXPECT_TRUE(ParseBakeQuality(ReadFileBytes(folder / (name + ".bake")), quality, problem))
+        << problem;
+    EXPECT_EQ(BakeQualityText(quality), BakeQualityText(expected));
 
     const std::string lights = ReadFileBytes(folder / (name + ".lit"));
     uint32_t header[2] = {0, 0};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ SourceScene EveryField() {
     start.pitchDegrees = 30;
     scene.starts = {start, interchange::SourceStart{}};
     scene.warnings = {"something odd"};
+    scene.metresPerUnit = 0.0254;
     return scene;
 }
 
@@ -100,6 +102,7 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(x.pitchDegrees, y.pitchDegrees);
     }
     EXPECT_EQ(a.warnings, b.warnings);
+    EXPECT_EQ(a.metresPerUnit, b.metresPerUnit);
 }
 
 TEST(SceneStreamTest, EveryFieldAndEveryReasonComesBack) {
@@ -164,6 +167,10 @@ TEST(SceneStreamTest, ValuesThatDoNotFitAreRefused) {
          }},
         {"light of no kind",
          [](SourceScene& s) { s.lights[0].kind = interchange::SourceLight::Kind(9); }},
+        {"unit of no length", [](SourceScene& s) { s.metresPerUnit = -1; }},
+        {"unit shorter than a micrometre", [](SourceScene& s) { s.metresPerUnit = 1e-9; }},
+        {"unit longer than 1000 km", [](SourceScene& s) { s.metresPerUnit = 1e7; }},
+        {"unit not a number", [](SourceScene& s) { s.metresPerUnit = std::nan(""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -70,14 +70,15 @@ constexpr char kCameraDae[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </COLLADA>
 )";
 
-void ExpectStartView(const std::string& file, const char* name) {
+// The start view, its position in level units: the source's times `scale`.
+void ExpectStartView(const std::string& file, const char* name, double scale) {
     LevelView view;
     std::string problem;
     ASSERT_EQ(ReadLevelViewFile(file, view, problem), LevelViewRead::Read) << problem;
-    // z mirrored into the level's axes, as every mesh is.
-    EXPECT_NEAR(view.position[0], 13, 1e-4);
-    EXPECT_NEAR(view.position[1], 2, 1e-4);
-    EXPECT_NEAR(view.position[2], -5, 1e-4);
+    // z mirrored into the level's axes and scaled into its units, as every mesh is.
+    EXPECT_NEAR(view.position[0], 13 * scale, 1e-3);
+    EXPECT_NEAR(view.position[1], 2 * scale, 1e-3);
+    EXPECT_NEAR(view.position[2], -5 * scale, 1e-3);
     EXPECT_NEAR(view.yawDegrees, -90, 1e-3);
     EXPECT_NEAR(view.pitchDegrees, 30, 1e-3);
     CheckLevelFolder("out", name, view);
@@ -88,7 +89,7 @@ TEST(SourceCameraTest, TheFirstCameraIsTheStartViewInLevelSpace) {
     WriteFileBytes("cams.gltf", kCamerasGltf);
     const ImportRun run = RunImport("cams.gltf", "out");
     ASSERT_TRUE(run.ok) << run.error;
-    ExpectStartView("out/cams.view", "cams");
+    ExpectStartView("out/cams.view", "cams", run.summary.unitsPerSourceUnit);
     int unused = 0;
     for (const std::string& warning : run.warnings) {
         unused += warning == "1 other camera of the source not used; the start view is its "
@@ -102,7 +103,7 @@ TEST(SourceCameraTest, AColladaCameraIsTheStartViewInLevelSpace) {
     WriteFileBytes("cam.dae", kCameraDae);
     const ImportRun run = RunImport("cam.dae", "out");
     ASSERT_TRUE(run.ok) << run.error;
-    ExpectStartView("out/cam.view", "cam");
+    ExpectStartView("out/cam.view", "cam", run.summary.unitsPerSourceUnit);
 }
 
 TEST(SourceCameraTest, DirectionsBecomeYawAndPitch) {

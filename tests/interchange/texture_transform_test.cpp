@@ -83,9 +83,10 @@ TEST(TextureTransformTest, GltfTransformsMoveTheBaseTextureCoordinates) {
         for (uint32_t i = 0; i < mesh.vertexCount; ++i) {
             const MeshVertex& vertex = mesh.vertices[i];
             for (const Corner& corner : c.corners) {
-                // The level mirrors the source's z.
-                if (std::fabs(vertex.x - corner.u) > 1e-6 ||
-                    std::fabs(-vertex.z - corner.v) > 1e-6) {
+                // The level mirrors the source's z and scales it into level units.
+                const double scale = run.summary.unitsPerSourceUnit;
+                if (std::fabs(vertex.x / scale - corner.u) > 1e-6 ||
+                    std::fabs(-vertex.z / scale - corner.v) > 1e-6) {
                     continue;
                 }
                 ++found;

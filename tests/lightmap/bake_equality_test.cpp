@@ -252,6 +252,7 @@ struct BakeSwitches {
     uint32_t shadowsOff = 0;
     uint32_t dlmBlur = 1;
     uint32_t dlmFill = 1;
+    uint32_t twoSidedShadows = 0;
 };
 
 // Bakes static and dynamic lightmaps twice, the second time after marking everything dirty
@@ -266,6 +267,7 @@ std::vector<BakeRecord> Bake(const LevelBuilder& builder, const std::vector<Text
     settings.shadows = switches.shadowsOff == 0;
     settings.dlmBlur = switches.dlmBlur != 0;
     settings.dlmFill = switches.dlmFill != 0;
+    settings.quality.twoSidedShadows = switches.twoSidedShadows;
     std::vector<BakeRecord> records;
     for (int build = 0; build < 2; ++build) {
         for (uint32_t l = 0; l < lightmapCount; ++l) lightmapDirty[l] = 1;
@@ -336,6 +338,28 @@ TEST(BakeEquality, IndexedShadowsBakeTheSameBytesAndCountersOnRandomLevels) {
         const std::vector<BakeRecord> unshadowed = ExpectSameBake(
             std::string(shape.name) + ", shadows off", builder, sizes, lights, {1, 1, 1});
         EXPECT_EQ(unshadowed.back().cacheHits + unshadowed.back().cacheMisses, 0u);
+    }
+}
+
+// With faces blocking from behind as well: every grid holds the faces the plain search tries
+// from either side, and the bake still gives the same bytes and counters every way.
+TEST(BakeEquality, TwoSidedShadowsBakeTheSameBytesAndCountersOnRandomLevels) {
+    const RandomLevelShape shapes[] = {
+        {"one lightmap, overlapping charts", 5, 10, 16, 1, 1.0f},
+        {"shared lightmaps, small charts", 6, 24, 12, 3, 0.3f},
+    };
+    const std::vector<TextureSize> sizes = {{32, 32}, {16, 16}, {32, 32}};
+    for (const RandomLevelShape& shape : shapes) {
+        const LevelBuilder builder = RandomLevel(shape);
+        const std::vector<LightSpec> lights = RandomLights(shape.seed, 6);
+        const std::string what = std::string(shape.name) + ", two-sided";
+        const std::vector<BakeRecord> oneSided = Bake(builder, sizes, lights, kPlain, {});
+        const std::vector<BakeRecord> twoSided =
+            ExpectSameBake(what, builder, sizes, lights, {0, 1, 1, 1});
+        EXPECT_GT(twoSided.back().cacheHits + twoSided.back().cacheMisses,
+                  oneSided.back().cacheHits + oneSided.back().cacheMisses)
+            << what << ": more rays are blocked";
+        EXPECT_NE(twoSided.back().files, oneSided.back().files) << what;
     }
 }
 
@@ -456,27 +480,33 @@ TEST(BakeEquality, IndexedRaysToPointsBeyondTheLitTexelsMatchThePlainSearch) {
         light.range = 60;  // reaches only part of the level
         scene.AddLight(light);
     }
-    BakeSettings settings;
-    const ShadowIndex index(LoadedLevelScene(), kBuildStatic | kBuildDynamic, settings);
-    ShadowState plain = {}, fast = {};
-    fast.index = &index;
-    std::mt19937 random(shape.seed);
-    std::uniform_real_distribution<float> anywhere(-400, 400);
-    uint32_t blocked = 0, rays = 0;
-    for (const Light* light = LightList->next; light; light = light->next) {
-        for (int ray = 0; ray < 3000; ++ray) {
-            const Lightmap& lightmap = lightmaps[ray % lightmapCount];
-            const LightmapTexel& texel = lightmap.texels[random() % (lightmap.size * lightmap.size)];
-            const float point[3] = {anywhere(random), anywhere(random), anywhere(random)};
-            const float* to = ray % 2 == 0 && texel.object ? texel.position : point;
-            const int expected = IsOccluded(*light, to, plain);
-            ASSERT_EQ(IsOccluded(*light, to, fast), expected) << "ray " << rays;
-            ASSERT_EQ(fast.cache.plane, plain.cache.plane) << "ray " << rays;
-            blocked += expected;
-            ++rays;
+    for (const FaceSides sides : {FaceSides::Front, FaceSides::Both}) {
+        SCOPED_TRACE(sides == FaceSides::Both ? "both sides block" : "the front blocks");
+        BakeSettings settings;
+        settings.quality.twoSidedShadows = sides == FaceSides::Both;
+        const ShadowIndex index(LoadedLevelScene(), kBuildStatic | kBuildDynamic, settings);
+        ShadowState plain = {}, fast = {};
+        plain.sides = fast.sides = sides;
+        fast.index = &index;
+        std::mt19937 random(shape.seed);
+        std::uniform_real_distribution<float> anywhere(-400, 400);
+        uint32_t blocked = 0, rays = 0;
+        for (const Light* light = LightList->next; light; light = light->next) {
+            for (int ray = 0; ray < 3000; ++ray) {
+                const Lightmap& lightmap = lightmaps[ray % lightmapCount];
+                const LightmapTexel& texel =
+                    lightmap.texels[random() % (lightmap.size * lightmap.size)];
+                const float point[3] = {anywhere(random), anywhere(random), anywhere(random)};
+                const float* to = ray % 2 == 0 && texel.object ? texel.position : point;
+                const int expected = IsOccluded(*light, to, plain);
+                ASSERT_EQ(IsOccluded(*light, to, fast), expected) << "ray " << rays;
+                ASSERT_EQ(fast.cache.plane, plain.cache.plane) << "ray " << rays;
+                blocked += expected;
+                ++rays;
+            }
         }
+        EXPECT_EQ(fast.hits, plain.hits);
+        EXPECT_EQ(fast.misses, plain.misses);
+        EXPECT_GT(blocked, rays / 20);
     }
-    EXPECT_EQ(fast.hits, plain.hits);
-    EXPECT_EQ(fast.misses, plain.misses);
-    EXPECT_GT(blocked, rays / 20);
 }

@@ -31,7 +31,7 @@ TEST(PreparedFace, DecidesEveryFaceAsTheFaceTestAndFacingTestDo) {
     UseLevel(RandomTriangles(random, 60));
     const Level& level = TheLevel();
     std::uniform_real_distribution<float> place(-80, 80), weight(-0.02f, 1.02f), near(-1, 1);
-    uint32_t blocked = 0, tried = 0;
+    uint32_t blocked = 0, tried = 0, blockedFromBehind = 0;
     for (uint32_t o = 0; o < level.objectCounts[1]; ++o) {
         const Mesh& mesh = level.objects[1][o].meshes[0];
         for (uint32_t f = 0; f < mesh.faceCount; ++f) {
@@ -69,6 +69,14 @@ TEST(PreparedFace, DecidesEveryFaceAsTheFaceTestAndFacingTestDo) {
                     << "object " << o << " face " << f << " ray " << ray;
                 blocked += expected;
                 ++tried;
+                // With both sides blocking, the same for the face seen from either side.
+                const bool eitherSide =
+                    FacesTheLight<FaceSides::Both>(plane, N) &&
+                    FaceBlocksSegment<FaceSides::Both>(from, D, plane, *v[0], *v[1], *v[2]);
+                ASSERT_EQ(PreparedFaceBlocks<FaceSides::Both>(from, D, N, face), eitherSide)
+                    << "both sides, object " << o << " face " << f << " ray " << ray;
+                EXPECT_TRUE(eitherSide || !expected) << "the front blocks as before";
+                blockedFromBehind += eitherSide && !expected;
             }
         }
     }
@@ -76,6 +84,7 @@ TEST(PreparedFace, DecidesEveryFaceAsTheFaceTestAndFacingTestDo) {
     // The rays do test both answers.
     EXPECT_GT(blocked, tried / 10);
     EXPECT_LT(blocked, tried - tried / 10);
+    EXPECT_GT(blockedFromBehind, tried / 10);
 }
 
 }  // namespace

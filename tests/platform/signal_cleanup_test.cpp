@@ -80,4 +80,25 @@ TEST(SignalCleanup, AForkedChildLeavesItsParentsPathsAlone) {
     fs::remove_all(folder);
 }
 
+// An import registers its staging folder by a relative name, then bakes the level inside it.
+TEST(SignalCleanup, RelativePathsAreRemovedFromAnotherWorkingFolder) {
+    const fs::path folder = FreshFolder("signal-cleanup-relative");
+    const fs::path staging = folder / ".level.import-Rt90Yu";
+    const fs::path temporary = folder / "level.kq.Ui12Op";
+    const int status = StatusAfterSignal(SIGINT, [&] {
+        fs::current_path(folder);
+        fs::create_directory(staging.filename());
+        Touch(staging.filename() / "lightmap00.bmp");
+        Touch(temporary.filename());
+        static SignalCleanup stage, file;
+        stage = SignalCleanup(staging.filename().string(), SignalCleanup::Kind::Folder);
+        file = SignalCleanup(temporary.filename().string(), SignalCleanup::Kind::File);
+        fs::current_path(staging.filename());
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(fs::exists(staging));
+    EXPECT_FALSE(fs::exists(temporary));
+    fs::remove_all(folder);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/lit_level.h"
 
+#include <string>
+
 #include "level/face_plane.h"
 #include "level/level_file.h"
 #include "level/textures.h"
@@ -19,6 +21,45 @@ ObjectSpec LightmapQuad(float x0, float y0, float x1, float y1, float z, uint32_
     }
     objectShape.lightmapIndex = lightmapIndex;
     return objectShape;
+}
+
+namespace {
+
+// A wall from (x, y) along the floor by (alongX, alongY) and up to height 4; its front faces
+// the way along x up points, or the other way when turned.
+ObjectSpec Wall(float x, float y, float alongX, float alongY, bool turned,
+                uint32_t lightmapIndex) {
+    ObjectSpec wall;
+    wall.name = "wall" + std::to_string(lightmapIndex);
+    wall.vertices = {{x, y, 0, 0, 0},
+                     {x + alongX, y + alongY, 0, 1, 0},
+                     {x + alongX, y + alongY, 4, 1, 1},
+                     {x, y, 4, 0, 1}};
+    wall.lightmapUVs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (turned) {
+        wall.faces = {{{0, 2, 1}}, {{0, 3, 2}}};
+    } else {
+        wall.faces = {{{0, 1, 2}}, {{0, 2, 3}}};
+    }
+    wall.lightmapIndex = lightmapIndex;
+    return wall;
+}
+
+}  // namespace
+
+LevelBuilder SealedRoom() {
+    LevelBuilder builder;
+    builder.AddTexture("floor_lm.bmp");
+    builder.AddTexture("roof_lm.bmp");
+    for (int i = 2; i < 6; ++i) builder.AddTexture("wall" + std::to_string(i) + "_lm.bmp");
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 0, 0));
+    builder.AddObject(LightmapQuad(0, 0, 8, 8, 4, 1, true));
+    // +x along, up faces -y: the wall at y = 0 is turned to face in; +y along faces +x.
+    builder.AddObject(Wall(0, 0, 8, 0, true, 2));
+    builder.AddObject(Wall(0, 8, 8, 0, false, 3));
+    builder.AddObject(Wall(0, 0, 0, 8, false, 4));
+    builder.AddObject(Wall(8, 0, 0, 8, true, 5));
+    return builder;
 }
 
 LoadedLevel::LoadedLevel(const LevelBuilder& builder, const std::vector<TextureSize>& sizes) {

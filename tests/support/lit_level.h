@@ -14,6 +14,12 @@
 ObjectSpec LightmapQuad(float x0, float y0, float x1, float y1, float z, uint32_t lightmapIndex,
                         bool facingDown = false);
 
+// A closed room of one-sided faces all facing inwards, as imported interiors are made: a floor
+// from (0, 0, 0) to (8, 8, 0) on lightmap 0, a roof at height 4 facing down on lightmap 1 and
+// four walls on lightmaps 2 to 5. Each takes the texture of its lightmap index, which the
+// builder names "floor_lm.bmp", "roof_lm.bmp" and "wall<N>_lm.bmp".
+LevelBuilder SealedRoom();
+
 // The size of one texture surface; RGB 565 unless given otherwise.
 struct TextureSize {
     uint32_t width;

@@ -89,6 +89,41 @@ TEST(BakeQualityText, ReadsCommentsSpacesLineEndsAndLeavesOutOptionsAtTheirDefau
     }
 }
 
+// A level that does not use two-sided shadows keeps the text it always had; one that does
+// names it on a line of its own.
+TEST(BakeQualityText, TwoSidedShadowsIsWrittenOnlyWhenOnAndReadsBackAsWritten) {
+    BakeQuality on = Quality(2, 0.75f, 16, 32, 4);
+    on.twoSidedShadows = 1;
+    EXPECT_EQ(BakeQualityText(on),
+              "bounces=2\nbounce_scale=0.75\nshadow_samples=16\nao_distance=32\ntexel_samples=4\n"
+              "two_sided_shadows=1\n");
+    struct Case {
+        const char* text;
+        uint32_t twoSided;
+    };
+    const Case cases[] = {
+        {"two_sided_shadows=1\n", 1},
+        {"two_sided_shadows = 0\nbounces=1\n", 0},
+        {"bounces=1\n", 0},
+    };
+    for (const Case& c : cases) {
+        BakeQuality read;
+        read.twoSidedShadows = 7;
+        BakeQualityKeys given{};
+        std::string problem;
+        ASSERT_TRUE(ParseBakeQuality(c.text, read, problem, &given)) << c.text << problem;
+        EXPECT_EQ(read.twoSidedShadows, c.twoSided) << c.text;
+        EXPECT_EQ(given.back(), std::string(c.text).find("two_sided") != std::string::npos);
+    }
+    for (const char* text : {"two_sided_shadows=2", "two_sided_shadows=yes",
+                             "two_sided_shadows=-1", "two_sided_shadows=0.5"}) {
+        BakeQuality read;
+        std::string problem;
+        EXPECT_FALSE(ParseBakeQuality(text, read, problem)) << text;
+        EXPECT_EQ(problem, "line 1: two_sided_shadows must be a whole number from 0 to 1") << text;
+    }
+}
+
 TEST(BakeQualityText, RefusesTheFirstBadLineAndKeepsWhatItHad) {
     struct Case {
         const char* text;
@@ -151,6 +186,20 @@ TEST_F(BakeSettingsFileTest, MissingFileGivesTheDefaultsAndAWrittenOneReadsBack)
     EXPECT_TRUE(ReadBakeSettings() == Quality(2, 0.75f, 16, 32, 4));
     // Nothing but the file itself is left in the folder, and the level file is not touched.
     EXPECT_EQ(std::distance(fs::directory_iterator("data"), {}), 1);
+}
+
+TEST_F(BakeSettingsFileTest, TwoSidedShadowsMakesTheRoundTripThroughTheFile) {
+    BakeQuality quality;
+    quality.twoSidedShadows = 1;
+    ASSERT_TRUE(WriteBakeSettings(quality));
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=0\nbounce_scale=1\nshadow_samples=1\nao_distance=0\ntexel_samples=1\n"
+              "two_sided_shadows=1\n");
+    EXPECT_EQ(ReadBakeSettings().twoSidedShadows, 1u);
+    quality.twoSidedShadows = 0;
+    ASSERT_TRUE(WriteBakeSettings(quality));
+    EXPECT_EQ(ReadBakeSettings().twoSidedShadows, 0u);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"), BakeQualityText(BakeQuality()));
 }
 
 TEST_F(BakeSettingsFileTest, ABadFileIsLoggedGivesTheDefaultsAndIsKeptBeforeItIsReplaced) {

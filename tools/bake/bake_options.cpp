@@ -8,10 +8,12 @@ namespace {
 
 // The options beyond direct light, one for each of BakeQualityOptions(), read as the level's
 // bake settings file reads them. They change the static lightmaps only: the dynamic
-// lightmaps, which the editor rebuilds whenever a light moves, stay direct.
+// lightmaps, which the editor rebuilds whenever a light moves, stay direct. Two-sided shadows
+// alone changes every lightmap.
 void AddQualityOptions(CLI::App& app, BakeOptions& options) {
     const char* group =
-        "Static lightmaps beyond direct light (the dynamic lightmaps stay direct); each option "
+        "Static lightmaps beyond direct light (the dynamic lightmaps stay direct) and two-sided "
+        "shadows (every lightmap); each option "
         "not given is read from the level's NAME.bake beside it, when there is one";
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];

@@ -9,6 +9,7 @@
 #include "graphics/device_context.h"
 #include "interchange/gltf_image.h"
 #include "level/file_replacement.h"
+#include "level/level.h"
 #include "level/screenshot.h"
 #include "platform/software_device.h"
 #include "render/device_states.h"
@@ -55,8 +56,12 @@ int WritePreview(const std::string& path, const std::optional<PreviewCamera>& vi
         backBuffer, platform::Surface::Create(kDefaultWidth, kDefaultHeight,
                                               platform::SoftwareDevice::DepthFormat(16)));
     if (!device) return 0;
-    ApplyStartupDeviceStates(*device, kFieldOfView, kNearPlane, kFarPlane);
-    PlaceCameraAtView(*device, view ? *view : ReadStartView().value_or(LevelView{}));
+    // The far plane the editor starts with: pushed out to the whole level by its start view.
+    const std::optional<LevelView> startView = ReadStartView();
+    const float farPlane =
+        startView ? FarPlaneReachingLevel(TheLevel(), *startView, kFarPlane) : kFarPlane;
+    ApplyStartupDeviceStates(*device, kFieldOfView, kNearPlane, farPlane);
+    PlaceCameraAtView(*device, view ? *view : startView.value_or(LevelView{}));
 
     device->BeginScene();
     device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0, 1.0f);

@@ -47,6 +47,7 @@ void LogChosenQuality(const ChosenQuality& chosen) {
     }
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];
+        if (!OptionNamed(chosen.quality, option)) continue;
         const std::string from = chosen.sources[i] == QualitySource::Flag   ? option.flag
                                  : chosen.sources[i] == QualitySource::File ? chosen.settingsFile
                                                                             : std::string();

@@ -24,6 +24,7 @@ struct ChosenQuality {
 // there but cannot be read: a bake without it would write other lightmaps than it asks for.
 bool ChooseBakeQuality(const BakeOptions& options, ChosenQuality& chosen, std::string& problem);
 
-// Logs each value and where it came from, when there is a bake settings file or the command
-// line gives a quality option; otherwise logs nothing.
+// Logs each value and where it came from (an option named only when set, only then), when
+// there is a bake settings file or the command line gives a quality option; otherwise logs
+// nothing.
 void LogChosenQuality(const ChosenQuality& chosen);

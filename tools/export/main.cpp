@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Writes a baked level as a glTF 2.0 scene: every lit object with its base texture on "
         "the first texture coordinates and its lightmap on the second (as occlusion and "
-        "MOZ_lightmap), and the dynamic lights as point lights. OUT.glb holds everything; "
+        "MOZ_lightmap), and the dynamic lights as point lights. A level imported by "
+        "lumaren-import is written in metres, from its units per metre in NAME.units beside "
+        "it; any other level in its own units. OUT.glb holds everything; "
         "OUT.gltf gets its .bin and PNG files beside it. The level's files are only read.",
         "lumaren-export"};
     interchange::GltfExportOptions options;

@@ -4,14 +4,18 @@
 
 #include <bit>
 
+#include "level/level_units_file.h"
+
 int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     CLI::App app{
         "Reads a 3D scene (glTF, OBJ with MTL, FBX, Collada and the other formats assimp "
         "reads, or a Quake 3 map: MAP.bsp or a package PACKAGE.pk3) and writes a level "
-        "folder: NAME.kq, its textures and black lightmaps as BMP files, NAME.lit with the "
-        "scene's lights and NAME.view, the editor's start view of the whole level. OUTDIR "
-        "must not exist or be empty (its missing parent folders are made); nothing is left "
-        "there when the import fails or is interrupted.",
+        "folder: NAME.kq, its textures and lightmaps as BMP files, NAME.lit with the scene's "
+        "lights, NAME.view, the editor's start view of the whole level, and NAME.units, its "
+        "units per metre. The lightmaps are baked as 'lumaren-bake NAME.kq' in the folder "
+        "bakes them (direct light, unless the level's NAME.bake asks for more), so the level "
+        "opens lit. OUTDIR must not exist or be empty (its missing parent folders are made); "
+        "nothing is left there when the import, its bake too, fails or is interrupted.",
         "lumaren-import"};
     std::string source, outDir;
     app.add_option("SOURCE", source, "The scene file")->required();
@@ -44,6 +48,15 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                                  "density (default: 1)")
                       ->check(CLI::Range(1, 1024));
     texelSize->excludes(pages);
+    app.add_option("--units-per-metre", command.options.unitsPerMetre,
+                   "Level units a metre of the source becomes. glTF is in metres, FBX and "
+                   "Collada files name their unit, the other formats (OBJ, STL, PLY, ...) are "
+                   "taken as metres, and a Quake 3 map's unit as 1/32 m, so a map stays as it "
+                   "is by default. The default suits the editor's camera: a 1.75 m person "
+                   "stands 56 units tall. Kept beside the level as NAME.units, from which the "
+                   "glTF export gives the level back in metres")
+        ->capture_default_str()
+        ->check(CLI::Range(kFewestUnitsPerMetre, kMostUnitsPerMetre));
     app.add_option("--map", command.options.map,
                    "The map of a Quake 3 package (.pk3) to import, maps/MAP.bsp (default: its "
                    "only map)");
@@ -60,6 +73,10 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                  "Read the files the source names (buffers, material libraries, textures; a "
                  "Quake 3 map's game folder above maps/) also outside the source's folder; by "
                  "default such a file is refused");
+    bool noBake = false;
+    app.add_flag("--no-bake", noBake,
+                 "Leave the lightmaps black: the level opens unlit until it is built, in the "
+                 "editor or with lumaren-bake");
     app.add_flag("--report", command.printReport,
                  "Print the lightmap layout's report: coverage, density, stretch per page");
     app.add_option("--read-time-limit", command.options.reader.timeLimitSeconds,
@@ -74,6 +91,7 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     }
+    command.bake = !noBake;
     command.options.source = source;
     command.options.outDir = outDir;
     command.options.outsidePaths = allowOutsidePaths ? interchange::OutsidePaths::Allowed

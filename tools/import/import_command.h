@@ -6,6 +6,7 @@
 struct ImportCommand {
     interchange::ImportOptions options;
     bool printReport = false;
+    bool bake = true;  // the lightmaps are baked before the level is moved into place
 };
 
 // Reads the command line. Returns -1 when the import is to run, otherwise the exit code for a

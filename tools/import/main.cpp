@@ -1,7 +1,9 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "import_command.h"
+#include "imported_level_bake.h"
 #include "slow_stage_lines.h"
 
 namespace {
@@ -21,6 +23,11 @@ int main(int argc, char** argv) {
     SlowStageLines stages(std::chrono::seconds(1), PrintLine);
     options.progress = [&stages](const std::string& stage) { stages.Begin(stage); };
     options.warning = PrintLine;
+    if (command.bake) {
+        options.bakeLightmaps = [](const std::filesystem::path& levelFile, std::string& error) {
+            return BakeImportedLevel(levelFile, PrintLine, error);
+        };
+    }
     interchange::ImportSummary summary;
     std::string error;
     const bool imported = interchange::ImportScene(options, summary, error);
