@@ -20,7 +20,7 @@ public:
 bool ConfinedIOSystem::Exists(const char* path) const {
     const ReadConfinement::Check check = reads_.Ask(path);
     if (check.verdict == ReadConfinement::Check::Verdict::Refused) {
-        Note(check.resolved, check.reason);
+        Note(check.resolved, check.reason, refused_, refusals_);
     }
     return check.verdict == ReadConfinement::Check::Verdict::Readable;
 }
@@ -28,21 +28,27 @@ bool ConfinedIOSystem::Exists(const char* path) const {
 Assimp::IOStream* ConfinedIOSystem::Open(const char* path, const char* mode) {
     // Reading a scene writes nothing.
     if (!mode || strpbrk(mode, "wa+")) return nullptr;
-    std::string reason;
-    std::filesystem::path refused;
-    FILE* file = reads_.Open(path, reason, &refused);
-    if (!file) {
-        if (!refused.empty()) Note(refused, reason);
+    const ReadConfinement::Check check = reads_.Ask(path);
+    if (check.verdict == ReadConfinement::Check::Verdict::Refused) {
+        Note(check.resolved, check.reason, refused_, refusals_);
         return nullptr;
     }
+    if (check.verdict == ReadConfinement::Check::Verdict::Missing) {
+        Note(check.resolved, check.reason, absent_, missing_);
+        return nullptr;
+    }
+    std::string reason;
+    FILE* file = reads_.Open(path, reason);
+    if (!file) return nullptr;
     return new RegularFileStream(file, path);
 }
 
-void ConfinedIOSystem::Note(const std::filesystem::path& resolved,
-                            const std::string& refusal) const {
-    if (std::find(refused_.begin(), refused_.end(), resolved) != refused_.end()) return;
-    refused_.push_back(resolved);
-    refusals_.push_back(refusal);
+void ConfinedIOSystem::Note(const std::filesystem::path& resolved, const std::string& line,
+                            std::vector<std::filesystem::path>& paths,
+                            std::vector<std::string>& lines) {
+    if (std::find(paths.begin(), paths.end(), resolved) != paths.end()) return;
+    paths.push_back(resolved);
+    lines.push_back(line);
 }
 
 }  // namespace interchange

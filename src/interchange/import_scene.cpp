@@ -7,12 +7,14 @@
 #include <system_error>
 
 #include "interchange/given_lightmap_layout.h"
+#include "interchange/layout_advice.h"
 #include "interchange/level_bake_settings.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
 #include "interchange/level_start_view.h"
 #include "interchange/level_textures.h"
+#include "interchange/light_reach.h"
 #include "interchange/quake3_scene.h"
 #include "interchange/scene_reader.h"
 #include "interchange/staging_folder.h"
@@ -101,6 +103,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     const std::array<float, 6> bounds = SceneBounds(scene);
     const auto lights = PlaceLevelLights(scene.lights, bounds, notes, options.unitsPerMetre);
     for (const std::string& note : notes) Tell(options.warning, note);
+    for (const std::string& note :
+         NotesOnLightsReachingNoFace(combined.positions, combined.indices, lights)) {
+        Tell(options.warning, note);
+    }
     const fs::path lightFile = folder / (summary.levelName + ".lit");
     if (!WriteLevelLightFile(lightFile, lights)) {
         error = "cannot write " + lightFile.string();
@@ -208,6 +214,11 @@ bool Import(const ImportOptions& options, ImportSummary& summary, std::string& e
     summary.texelSize =
         unwrapped.report.texelsPerUnit > 0 ? 1 / unwrapped.report.texelsPerUnit : 0;
     summary.layout = unwrapped.report;
+    if (!options.keepLightmapUVs) {
+        if (const auto note = CoarseLayoutNote(combined.positions, combined.indices, unwrapped)) {
+            Tell(options.warning, *note);
+        }
+    }
     if (!options.keepLightmapUVs && options.unwrap.mode == unwrap::PackMode::FittedPages &&
         !unwrapped.report.fitsRequestedPages) {
         Tell(options.warning, "the level does not fit " + std::to_string(options.unwrap.pages) +

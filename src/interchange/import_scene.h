@@ -62,9 +62,9 @@ struct ImportSummary {
 // Reads the source scene and writes a complete level folder at options.outDir: NAME.kq with
 // one kind-1 object per mesh, lightmap page and 65,536-vertex chunk, the base textures and
 // black lightmaps as BMP files (baked by options.bakeLightmaps when given), NAME.lit,
-// NAME.view with a start view of the whole level (none, with a warning, for a level too far
-// out for a view file) and NAME.units with the level's units per metre; outDir's missing
-// parent folders are made. Every length of the source is scaled into level units first, so
+// NAME.view with the source's first start or camera, or else a start view of the whole
+// level (none, with a warning, for a level too far out for a view file), and NAME.units with
+// the level's units per metre; outDir's missing parent folders are made. Every length of the source is scaled into level units first, so
 // the lights reach as far across the level as they would unscaled. All or nothing: on
 // failure, or when SIGINT, SIGTERM or SIGHUP ends the process, nothing is left at outDir, and
 // on failure `error` holds one line saying what is wrong ("the importer stopped on this file:

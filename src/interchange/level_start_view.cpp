@@ -19,8 +19,12 @@ std::optional<LevelView> FirstStartView(const std::vector<SourceStart>& starts) 
         if (!(std::fabs(start.position[i]) <= kFarthestViewCoordinate)) return std::nullopt;
         view.position[i] = start.position[i];
     }
-    if (!(std::fabs(start.yawDegrees) <= kWidestViewAngle)) return std::nullopt;
+    if (!(std::fabs(start.yawDegrees) <= kWidestViewAngle) ||
+        !(std::fabs(start.pitchDegrees) <= kWidestViewAngle)) {
+        return std::nullopt;
+    }
     view.yawDegrees = start.yawDegrees;
+    view.pitchDegrees = start.pitchDegrees;
     return view;
 }
 

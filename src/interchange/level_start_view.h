@@ -9,8 +9,8 @@
 
 namespace interchange {
 
-// Writes the level's start view file: where the source puts a player first (its first start,
-// looking level), or else the view that frames the whole box (min x, y, z, max x, y, z) for
+// Writes the level's start view file: where the source puts a player first (its first start:
+// a spawn point or camera), or else the view that frames the whole box (min x, y, z, max x, y, z) for
 // the editor's projection as it starts, so a new level opens with all of it in sight. A view
 // too far out for a view file is not written, said in `notes`; the editor then starts at the
 // origin. Returns false when the file cannot be written.

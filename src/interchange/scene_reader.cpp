@@ -5,16 +5,20 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "interchange/camera_start.h"
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
 #include "interchange/source_unit.h"
+#include "interchange/texture_transform.h"
 
 namespace interchange {
 
@@ -91,9 +95,48 @@ SourceMaterial MaterialOf(const aiScene& scene, const aiMaterial& material,
     return result;
 }
 
+// How each material's base texture coordinates are transformed; none for most.
+using TextureTransforms = std::vector<std::optional<TextureTransform>>;
+
+// The transform of the material's base texture coordinates, applied for a glTF source (its
+// KHR_texture_transform). assimp's transform of other formats has no one meaning it could be
+// applied by, and is named in a warning instead, as is one that is not finite.
+std::optional<TextureTransform> BaseTextureTransform(const aiMaterial& material, bool gltf,
+                                                     const SourceMaterial& read,
+                                                     std::vector<std::string>& warnings) {
+    if (read.texture.empty()) return std::nullopt;
+    const aiTextureType type = material.GetTextureCount(aiTextureType_DIFFUSE)
+                                   ? aiTextureType_DIFFUSE
+                                   : aiTextureType_BASE_COLOR;
+    aiUVTransform given;
+    if (material.Get(AI_MATKEY_UVTRANSFORM(type, 0), given) != AI_SUCCESS) return std::nullopt;
+    const std::string texture =
+        "the texture " + read.texture.description + " of material '" + read.name + "'";
+    const float translation[2] = {given.mTranslation.x, given.mTranslation.y};
+    const float scaling[2] = {given.mScaling.x, given.mScaling.y};
+    const TextureTransform transform =
+        gltf ? FromGltfUvTransform(translation, scaling, given.mRotation) : TextureTransform{};
+    if (!gltf) {
+        if (translation[0] != 0 || translation[1] != 0 || scaling[0] != 1 || scaling[1] != 1 ||
+            given.mRotation != 0) {
+            warnings.push_back(texture + " has an offset, scale or rotation the import does "
+                                         "not apply; its coordinates are kept as they are");
+        }
+        return std::nullopt;
+    }
+    if (!transform.Finite()) {
+        warnings.push_back(texture + " has a texture transform that is not finite; it is not "
+                                     "applied");
+        return std::nullopt;
+    }
+    if (transform.Identity()) return std::nullopt;
+    return transform;
+}
+
 // Appends the triangles of one mesh instance; faces with an index past the mesh's vertices
 // are skipped rather than trusted.
-SourceMesh PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& transform, std::string name) {
+SourceMesh PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& transform, std::string name,
+                     const std::optional<TextureTransform>& uvTransform) {
     SourceMesh placed;
     placed.name = std::move(name);
     placed.material = mesh.mMaterialIndex;
@@ -103,8 +146,11 @@ SourceMesh PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& transform, std::stri
     for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
         ToLevelSpace(transform * mesh.mVertices[v], &placed.positions[3ull * v]);
         if (uvs) {
-            placed.textureUVs[2ull * v] = uvs[v].x;
-            placed.textureUVs[2ull * v + 1] = 1 - uvs[v].y;
+            float& u = placed.textureUVs[2ull * v];
+            float& down = placed.textureUVs[2ull * v + 1];
+            u = uvs[v].x;
+            down = 1 - uvs[v].y;
+            if (uvTransform) uvTransform->Apply(u, down);
         }
     }
     // A mirroring transform turns the faces inside out; the z mirror above does too.
@@ -127,7 +173,8 @@ SourceMesh PlaceMesh(const aiMesh& mesh, const aiMatrix4x4& transform, std::stri
     return placed;
 }
 
-bool PlaceNodes(const aiScene& scene, SourceScene& out, std::string& error) {
+bool PlaceNodes(const aiScene& scene, const TextureTransforms& uvTransforms, SourceScene& out,
+                std::string& error) {
     uint64_t triangles = 0, vertices = 0;
     std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending{{scene.mRootNode, aiMatrix4x4()}};
     while (!pending.empty()) {
@@ -149,7 +196,10 @@ bool PlaceNodes(const aiScene& scene, SourceScene& out, std::string& error) {
                 return false;
             }
             std::string name = mesh.mName.length ? mesh.mName.C_Str() : node->mName.C_Str();
-            out.meshes.push_back(PlaceMesh(mesh, transform, std::move(name)));
+            const auto& uvTransform = mesh.mMaterialIndex < uvTransforms.size()
+                                          ? uvTransforms[mesh.mMaterialIndex]
+                                          : std::nullopt;
+            out.meshes.push_back(PlaceMesh(mesh, transform, std::move(name), uvTransform));
         }
         for (unsigned c = 0; c < node->mNumChildren; ++c) {
             pending.emplace_back(node->mChildren[c], transform);
@@ -202,6 +252,44 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
     }
 }
 
+// The source's first camera is where the level starts, placed as its node places it; the
+// others are named in one line. A glTF camera stands at its node's origin; assimp 5.2.5 gives
+// it its node's translation as a position as well, which would move it twice.
+void ReadFirstCamera(const aiScene& scene, bool atNodeOrigin, SourceScene& out) {
+    if (scene.mNumCameras == 0 || !scene.mCameras[0]) return;
+    const aiCamera& camera = *scene.mCameras[0];
+    const auto nodes = NodesByName(scene.mRootNode);
+    const auto named = nodes.find(camera.mName.C_Str());
+    const aiMatrix4x4 transform = GlobalTransform(named == nodes.end() ? nullptr : named->second);
+    float position[3], direction[3];
+    ToLevelSpace(transform * (atNodeOrigin ? aiVector3D() : camera.mPosition), position);
+    ToLevelSpace(aiMatrix3x3(transform) * camera.mLookAt, direction);
+    const std::string name = "camera '" + std::string(camera.mName.C_Str()) + "'";
+    SourceStart start;
+    if (CameraStart(position, direction, start)) {
+        out.starts.push_back(start);
+    } else {
+        out.warnings.push_back(name + " has no usable position or direction; it is not the start view");
+    }
+    if (const unsigned others = scene.mNumCameras - 1) {
+        out.warnings.push_back(std::to_string(others) +
+                               (others == 1 ? " other camera" : " other cameras") +
+                               " of the source not used; the start view is its first, " + name);
+    }
+}
+
+// One line per file the source names that is not there. The OBJ reader, missing a material
+// library, looks for the one named after the source instead; that look is its own, not the
+// source's, and is only named when it is the first.
+void AddMissingFileWarnings(const ConfinedIOSystem& files, const ReadConfinement& reads,
+                            const std::string& source, std::vector<std::string>& warnings) {
+    const fs::path fallback = reads.Ask(fs::path(source).replace_extension(".mtl")).resolved;
+    for (size_t m = 0; m < files.missing().size(); ++m) {
+        if (m > 0 && files.missingPaths()[m] == fallback) continue;
+        warnings.push_back(files.missing()[m] + "; the source is read without it");
+    }
+}
+
 }  // namespace
 
 uint64_t SceneReadBudget(uint64_t fileSize) {
@@ -247,18 +335,28 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
         return false;
     }
     scene.warnings = files->refusals();
+    AddMissingFileWarnings(*files, reads, path, scene.warnings);
     const fs::path folder = fs::path(path).parent_path();
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool gltf = extension == ".gltf" || extension == ".glb";
+    TextureTransforms uvTransforms;
     for (unsigned m = 0; m < read->mNumMaterials; ++m) {
         const aiMaterial* material = read->mMaterials[m];
         scene.materials.push_back(material ? MaterialOf(*read, *material, folder)
                                            : SourceMaterial{});
+        uvTransforms.push_back(material ? BaseTextureTransform(*material, gltf,
+                                                               scene.materials.back(),
+                                                               scene.warnings)
+                                        : std::nullopt);
     }
     if (scene.materials.empty()) scene.materials.emplace_back();
-    if (!PlaceNodes(*read, scene, error)) return false;
+    if (!PlaceNodes(*read, uvTransforms, scene, error)) return false;
     for (SourceMesh& mesh : scene.meshes) {
         if (mesh.material >= scene.materials.size()) mesh.material = 0;
     }
     ReadLights(*read, scene);
+    ReadFirstCamera(*read, gltf, scene);
     scene.metresPerUnit = SourceMetresPerUnit(*read, scene.warnings);
     return true;
 }

@@ -135,6 +135,12 @@ void WriteScene(Writer& out, const SourceScene& scene) {
         out.Bytes(light.direction, sizeof light.direction);
         out.Bytes(light.color, sizeof light.color);
     }
+    out.Value<uint64_t>(scene.starts.size());
+    for (const SourceStart& start : scene.starts) {
+        out.Bytes(start.position, sizeof start.position);
+        out.Value(start.yawDegrees);
+        out.Value(start.pitchDegrees);
+    }
     out.Value<uint64_t>(scene.warnings.size());
     for (const std::string& warning : scene.warnings) out.Text(warning);
     out.Value(scene.metresPerUnit);
@@ -219,6 +225,23 @@ bool ReadLights(Reader& in, SourceScene& scene, std::string& reason) {
     return true;
 }
 
+bool ReadStarts(Reader& in, SourceScene& scene, std::string& reason) {
+    uint64_t count = 0;
+    if (!in.Count(count, sizeof(float[5]))) {
+        reason = "a start count past its end";
+        return false;
+    }
+    scene.starts.resize(count);
+    for (SourceStart& start : scene.starts) {
+        if (!in.Bytes(start.position, sizeof start.position) || !in.Value(start.yawDegrees) ||
+            !in.Value(start.pitchDegrees)) {
+            reason = "a damaged start";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadWarnings(Reader& in, SourceScene& scene, std::string& reason) {
     uint64_t count = 0;
     if (!in.Count(count, sizeof(uint64_t))) {
@@ -249,8 +272,8 @@ bool ReadUnit(Reader& in, SourceScene& scene, std::string& reason) {
 
 bool ReadScene(Reader& in, SourceScene& scene, std::string& reason) {
     if (!ReadMaterials(in, scene, reason) || !ReadMeshes(in, scene, reason) ||
-        !ReadLights(in, scene, reason) || !ReadWarnings(in, scene, reason) ||
-        !ReadUnit(in, scene, reason)) {
+        !ReadLights(in, scene, reason) || !ReadStarts(in, scene, reason) ||
+        !ReadWarnings(in, scene, reason) || !ReadUnit(in, scene, reason)) {
         return false;
     }
     if (scene.materials.empty()) {

@@ -48,11 +48,13 @@ struct SourceLight {
     float range = 0;                 // level units it reaches; 0: the whole level
 };
 
-// Where the source puts a player at the start (a spawn point), level space, looking along
-// `yawDegrees` about the y axis from +z towards +x. Kept for a start view.
+// Where the source puts a player at the start (a spawn point) or its first camera, level
+// space, looking along `yawDegrees` about the y axis from +z towards +x, tilted `pitchDegrees`
+// down. Kept for a start view.
 struct SourceStart {
     float position[3] = {0, 0, 0};
     float yawDegrees = 0;
+    float pitchDegrees = 0;
 };
 
 struct SourceScene {

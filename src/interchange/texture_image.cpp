@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "interchange/picture_format.h"
 #include "level/image_writer.h"
 
 namespace interchange {
@@ -90,7 +91,9 @@ bool Decode(const std::vector<uint8_t>& encoded, Rgba& decoded, std::string& err
         statedWidth = static_cast<uint64_t>(std::max(width, 0));
         statedHeight = static_cast<uint64_t>(std::max(height, 0));
     } else if (!PngHeaderSize(encoded, statedWidth, statedHeight)) {
-        error = stbi_failure_reason();
+        const std::string format = UndecodablePictureFormat(encoded);
+        error = format.empty() ? stbi_failure_reason()
+                               : format + " is a picture format the import cannot decode";
         return false;
     }
     if (statedWidth * statedHeight > kMaxDecodedPixels) {

@@ -13,7 +13,8 @@ constexpr uint32_t kMaxTextureSide = 1024;
 
 // Decodes the picture (PNG, JPEG and the other formats stb_image reads) and resamples it to
 // the nearest power-of-two width and height, at most kMaxTextureSide, as 24-bit rows ready
-// for WriteBmp24. Returns false with the reason when the picture cannot be used; pictures too
+// for WriteBmp24. Returns false with the reason when the picture cannot be used (naming its
+// format when it is one the import knows but cannot decode, such as DDS); pictures too
 // large to decode within bounded memory are refused, never tried, and a picture file only
 // read when `reads` allows it.
 bool LoadTextureImage(const TextureSource& source, const ReadConfinement& reads,

@@ -1,9 +1,14 @@
 // The sample scenes Debian packages, imported into levels the editor's reader accepts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "imported_level.h"
+#include "level/level_bounds.h"
+#include "level/level_file.h"
+#include "level/level_view_file.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -13,7 +18,39 @@ namespace fs = std::filesystem;
 struct Sample {
     const char* path;
     size_t minimumTriangles;
+    bool hasCamera = false;  // the level starts at the source's camera
 };
+
+// The start view written for a source with a camera, checked to look towards the level's
+// middle rather than away from it.
+std::optional<LevelView> CameraStartView(const fs::path& folder, const std::string& name) {
+    LevelView view;
+    std::string problem;
+    if (ReadLevelViewFile((folder / (name + ".view")).string(), view, problem) !=
+        LevelViewRead::Read) {
+        ADD_FAILURE() << problem;
+        return std::nullopt;
+    }
+    Level level{};
+    if (ReadLevelFile(level, (folder / (name + ".kq")).c_str()) != 1) {
+        ADD_FAILURE() << "the level cannot be read";
+        return std::nullopt;
+    }
+    const std::optional<Box> box = DrawnLevelBounds(level);
+    ReleaseLevel(level);
+    if (!box) return std::nullopt;
+    const double yaw = view.yawDegrees * M_PI / 180, pitch = view.pitchDegrees * M_PI / 180;
+    const double forward[3] = {std::sin(yaw) * std::cos(pitch), -std::sin(pitch),
+                               std::cos(yaw) * std::cos(pitch)};
+    double ahead = 0, distance = 0;
+    for (int a = 0; a < 3; ++a) {
+        const double toMiddle = (box->low[a] + box->high[a]) / 2 - view.position[a];
+        ahead += forward[a] * toMiddle;
+        distance += toMiddle * toMiddle;
+    }
+    EXPECT_GT(ahead, 0.9 * std::sqrt(distance)) << "the middle lies within 25 degrees ahead";
+    return view;
+}
 
 class PackagedSampleTest : public ::testing::TestWithParam<Sample> {};
 
@@ -23,7 +60,9 @@ TEST_P(PackagedSampleTest, ImportsIntoAValidLevel) {
     ScopedTestDir dir;
     const ImportRun run = RunImport(sample.path, "level");
     ASSERT_TRUE(run.ok) << run.error;
-    const LevelFacts facts = CheckLevelFolder("level", run.summary.levelName);
+    const std::optional<LevelView> start =
+        sample.hasCamera ? CameraStartView("level", run.summary.levelName) : std::nullopt;
+    const LevelFacts facts = CheckLevelFolder("level", run.summary.levelName, start);
     EXPECT_EQ(facts.objects, run.summary.objects);
     EXPECT_EQ(facts.faces, run.summary.triangles);
     EXPECT_GE(facts.faces, sample.minimumTriangles);
@@ -42,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Sample{"/usr/share/assimp/models/OBJ/WusonOBJ.obj", 1000},
                       Sample{"/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/"
                              "2CylinderEngine.glb",
-                             10000},
+                             10000, true},
                       Sample{"/usr/share/glmark2/models/bunny.obj", 10000}),
     [](const ::testing::TestParamInfo<Sample>& info) {
         return fs::path(info.param.path).stem().string().substr(0, 12);

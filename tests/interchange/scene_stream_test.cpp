@@ -44,6 +44,11 @@ SourceScene EveryField() {
     light.direction[2] = -1;
     light.color[0] = 5;
     scene.lights = {light};
+    interchange::SourceStart start;
+    start.position[0] = -2;
+    start.yawDegrees = 90;
+    start.pitchDegrees = 30;
+    scene.starts = {start, interchange::SourceStart{}};
     scene.warnings = {"something odd"};
     scene.metresPerUnit = 0.0254;
     return scene;
@@ -88,6 +93,13 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(memcmp(x.position, y.position, sizeof x.position), 0);
         EXPECT_EQ(memcmp(x.direction, y.direction, sizeof x.direction), 0);
         EXPECT_EQ(memcmp(x.color, y.color, sizeof x.color), 0);
+    }
+    ASSERT_EQ(a.starts.size(), b.starts.size());
+    for (size_t s = 0; s < a.starts.size(); ++s) {
+        const auto &x = a.starts[s], &y = b.starts[s];
+        EXPECT_EQ(memcmp(x.position, y.position, sizeof x.position), 0);
+        EXPECT_EQ(x.yawDegrees, y.yawDegrees);
+        EXPECT_EQ(x.pitchDegrees, y.pitchDegrees);
     }
     EXPECT_EQ(a.warnings, b.warnings);
     EXPECT_EQ(a.metresPerUnit, b.metresPerUnit);
