@@ -1,5 +1,6 @@
 #include "render/start_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -7,7 +8,6 @@
 #include "base/level_paths.h"
 #include "base/log.h"
 #include "level/framing_view.h"
-#include "level/level_bounds.h"
 #include "level/level_view_file.h"
 #include "render/camera.h"
 
@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kExtension[] = ".view";
 constexpr float kFarPlaneStep = 50.0f;
+constexpr float kPlaneRatio = 2000.0f;
 
 }  // namespace
 
@@ -43,8 +44,15 @@ std::optional<LevelView> ReadStartView() {
 
 float FarPlaneReachingLevel(const Level& level, const LevelView& view, float farPlane) {
     const std::optional<Box> bounds = DrawnLevelBounds(level);
-    if (!bounds) return farPlane;
-    const float depth = FarthestCornerDepth(*bounds, view);
+    return bounds ? FarPlaneReachingBox(*bounds, view, farPlane) : farPlane;
+}
+
+float FarPlaneReachingBox(const Box& bounds, const LevelView& view, float farPlane) {
+    const float depth = FarthestCornerDepth(bounds, view);
     if (!(depth >= farPlane)) return farPlane;
     return (std::floor(depth / kFarPlaneStep) + 1) * kFarPlaneStep;
+}
+
+float NearPlaneForFarPlane(float farPlane, float nearPlane) {
+    return std::max(nearPlane, farPlane / kPlaneRatio);
 }

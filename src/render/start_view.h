@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "level/level.h"
+#include "level/level_bounds.h"
 #include "level/level_view.h"
 #include "platform/software_device.h"
 
@@ -19,3 +20,9 @@ std::optional<LevelView> ReadStartView();
 // it already does (or the level has nothing to draw), else the next step of 50 beyond that
 // corner, the Home key's steps. A level seen from its start view or from V is drawn whole.
 float FarPlaneReachingLevel(const Level& level, const LevelView& view, float farPlane);
+float FarPlaneReachingBox(const Box& bounds, const LevelView& view, float farPlane);
+
+// The near plane that goes with a far plane moved out that way: no nearer than the far plane
+// over 2000, the ratio of the planes the editor starts with, so the 16-bit depth buffer keeps
+// telling surfaces apart across a large level; `nearPlane` when that is farther already.
+float NearPlaneForFarPlane(float farPlane, float nearPlane);

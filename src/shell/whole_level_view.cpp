@@ -17,6 +17,7 @@ void ReachLevelFrom(const LevelView& view) {
     const float farPlane = FarPlaneReachingLevel(TheLevel(), view, dc.farPlane);
     if (farPlane == dc.farPlane) return;
     dc.farPlane = farPlane;
+    dc.nearPlane = NearPlaneForFarPlane(farPlane, dc.nearPlane);
     dc.device->SetTransform(
         platform::TransformType::Projection,
         ProjectionMatrix(ScaleOfFieldOfView(dc.fieldOfView), dc.nearPlane, dc.farPlane));

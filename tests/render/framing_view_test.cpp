@@ -86,6 +86,30 @@ TEST(FramingView, PutsEveryCornerOfTheBoxInThePictureAndFillsIt) {
     }
 }
 
+TEST(FramingView, ThePlanesMovedOutForItHoldTheWholeBox) {
+    auto device = platform::SoftwareDevice::Create(
+        platform::Surface::Create(8, 8, platform::PixelFormat::Rgb565()),
+        platform::Surface::Create(8, 8, platform::SoftwareDevice::DepthFormat(16)));
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<LevelView> view = FramingView(c.box, kFieldOfView, kNearPlane);
+        ASSERT_TRUE(view);
+        const float farPlane = FarPlaneReachingBox(c.box, *view, 2000.0f);
+        const float nearPlane = NearPlaneForFarPlane(farPlane, kNearPlane);
+        EXPECT_GE(farPlane, 2000.0f);
+        EXPECT_EQ(std::fmod(farPlane, 50.0f), 0.0f) << "in the Home key's steps";
+        EXPECT_LE(farPlane / nearPlane, 2000.0f + 1e-3f) << "the depth buffer's ratio kept";
+        ApplyStartupDeviceStates(*device, kFieldOfView, nearPlane, farPlane);
+        PlaceCameraAtView(*device, *view);
+        for (int corner = 0; corner < 8; ++corner) {
+            float clip[4];
+            Clip(*device, c.box, corner, clip);
+            EXPECT_GE(clip[2], 0.0f) << "corner " << corner << " before the near plane";
+            EXPECT_LE(clip[2], clip[3]) << "corner " << corner << " beyond the far plane";
+        }
+    }
+}
+
 TEST(FramingView, GivesNoViewFartherOutThanAViewFileHolds) {
     const Box huge = {{-9e5f, 0, -9e5f}, {9e5f, 10, 9e5f}};
     EXPECT_FALSE(FramingView(huge, kFieldOfView, kNearPlane));

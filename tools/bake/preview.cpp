@@ -60,7 +60,8 @@ int WritePreview(const std::string& path, const std::optional<PreviewCamera>& vi
     const std::optional<LevelView> startView = ReadStartView();
     const float farPlane =
         startView ? FarPlaneReachingLevel(TheLevel(), *startView, kFarPlane) : kFarPlane;
-    ApplyStartupDeviceStates(*device, kFieldOfView, kNearPlane, farPlane);
+    ApplyStartupDeviceStates(*device, kFieldOfView, NearPlaneForFarPlane(farPlane, kNearPlane),
+                             farPlane);
     PlaceCameraAtView(*device, view ? *view : startView.value_or(LevelView{}));
 
     device->BeginScene();
