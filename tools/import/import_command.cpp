@@ -74,7 +74,7 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--stages-after", command.stagesAfterSeconds,
                    "Seconds a stage runs before it shows on standard error, and then again with "
-                   "how far it has got; 0: every stage")
+                   "how far it has got; 0: without waiting")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
     app.add_option("--name", command.options.name,
