@@ -72,7 +72,8 @@ TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
     const char* wrong[] = {"box.obj", "box.obj out --lightmap-size 100",
                            "box.obj out --lightmap-size 8192", "box.obj out --texel-size 1 --pages 2",
                            "box.obj out --texel-size 0", "box.obj out --pages 0",
-                           "box.obj out --read-time-limit -1"};
+                           "box.obj out --read-time-limit -1", "box.obj out --stages-after -1",
+                           "box.obj out --stages-after 1e30"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);

@@ -76,7 +76,7 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                    "Seconds a stage runs before it shows on standard error, and then again with "
                    "how far it has got; 0: without waiting")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--name", command.options.name,
                    "Level name for NAME.kq and NAME.lit, reduced to letters, digits, '_' and "
                    "'-' (default: the source file's name)");
