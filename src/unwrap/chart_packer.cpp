@@ -49,6 +49,13 @@ double SurfaceArea(const std::vector<FlatChart>& charts) {
     return area;
 }
 
+// Scales the search below tries between `low` and `high`: each halves the ratio's logarithm.
+int SearchSteps(double low, double high) {
+    int steps = 0;
+    for (double ratio = high / low; ratio > kScalePrecision; ratio = std::sqrt(ratio)) ++steps;
+    return steps;
+}
+
 }  // namespace
 
 double ChartSpan(const FlatChart& chart, double scale) {
@@ -57,11 +64,13 @@ double ChartSpan(const FlatChart& chart, double scale) {
 }
 
 std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double scale,
-                                   int pageSize, int padding, int maxPages) {
+                                   int pageSize, int padding, int maxPages,
+                                   PackingReporter& reporter) {
     Packing packing;
     packing.scale = scale;
     packing.placements.resize(charts.size());
     std::vector<PageOccupancy> pages;
+    int placedCharts = 0;
     for (size_t index : PackingOrder(charts)) {
         // Both quarter turns of the aligned chart; the one reaching less far up wins.
         ChartRaster turns[2] = {RasterizeChart(charts[index], scale, 0, padding),
@@ -93,41 +102,56 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
                                          raster.offset + Vec2{double(best->x), double(best->y)}};
             placed = true;
         }
+        reporter.Placed(++placedCharts);
     }
     packing.pageCount = static_cast<int>(pages.size());
     return packing;
 }
 
-Packing PackFitted(const std::vector<FlatChart>& charts, int pageSize, int padding, int pages) {
-    if (charts.empty()) return Packing{{}, 1, 1, true};
+Packing PackFitted(const std::vector<FlatChart>& charts, int pageSize, int padding, int pages,
+                   PackingReporter& reporter) {
+    if (charts.empty()) {
+        reporter.Finish(0, 1);
+        return Packing{{}, 1, 1, true};
+    }
     double largest = 0;
     for (const FlatChart& chart : charts) largest = std::max(largest, ChartSpan(chart, 1) - 2);
     // Every texel covered is the most any scale can reach; the largest chart must fit a page.
     double high = std::sqrt(double(pages) * pageSize * pageSize / SurfaceArea(charts));
     if (largest > 0) high = std::min(high, (pageSize - 2) / largest);
     double low = high * 0.7;
+    int tried = 0;
     std::optional<Packing> best;
     for (int attempt = 0; attempt < kLowerScaleAttempts && !best; ++attempt) {
-        best = PackAtScale(charts, low, pageSize, padding, pages);
+        // Should this scale fit, the search between it and `high` follows.
+        ++tried;
+        reporter.BeginDensity(tried, tried + SearchSteps(low, high), low);
+        best = PackAtScale(charts, low, pageSize, padding, pages, reporter);
         if (!best) {
             high = low;
             low *= 0.5;
         }
     }
     if (!best) {
-        Packing overflow = *PackAtScale(charts, low, pageSize, padding, INT32_MAX);
+        ++tried;
+        reporter.BeginDensity(tried, tried, low);
+        Packing overflow = *PackAtScale(charts, low, pageSize, padding, INT32_MAX, reporter);
         overflow.fits = false;
+        reporter.Finish(tried, overflow.scale);
         return overflow;
     }
     while (high > low * kScalePrecision) {
         double middle = std::sqrt(low * high);
-        if (auto packing = PackAtScale(charts, middle, pageSize, padding, pages)) {
+        ++tried;
+        reporter.BeginDensity(tried, tried + SearchSteps(low, middle), middle);
+        if (auto packing = PackAtScale(charts, middle, pageSize, padding, pages, reporter)) {
             best = std::move(packing);
             low = middle;
         } else {
             high = middle;
         }
     }
+    reporter.Finish(tried, best->scale);
     return *best;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "unwrap/chart_flattening.h"
+#include "unwrap/packing_progress.h"
 #include "unwrap/vec.h"
 
 namespace unwrap {
@@ -24,12 +25,16 @@ struct Packing {
 
 // Packs charts (aligned, in world units) at `scale` texels per unit onto as many pages as
 // needed, up to `maxPages`; none when they need more. Every chart must fit on an empty page.
+// Tells `reporter` each chart placed.
 std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double scale,
-                                   int pageSize, int padding, int maxPages);
+                                   int pageSize, int padding, int maxPages,
+                                   PackingReporter& reporter);
 
 // Searches for the highest scale at which the charts fit on `pages` pages. If they do not fit
-// even at the lowest scale tried, packs at that scale on more pages and clears `fits`.
-Packing PackFitted(const std::vector<FlatChart>& charts, int pageSize, int padding, int pages);
+// even at the lowest scale tried, packs at that scale on more pages and clears `fits`. Tells
+// `reporter` each scale tried, the charts placed and the end.
+Packing PackFitted(const std::vector<FlatChart>& charts, int pageSize, int padding, int pages,
+                   PackingReporter& reporter);
 
 // Texels the chart's aligned bounding box spans at `scale`, with room for its sub-texel shift.
 double ChartSpan(const FlatChart& chart, double scale);

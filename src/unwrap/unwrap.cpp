@@ -143,9 +143,16 @@ UnwrapResult Unwrap(const UnwrapMesh& mesh, const UnwrapOptions& options) {
     if (options.mode == PackMode::FixedDensity) {
         double scale = 1.0 / options.texelSize;
         FitChartsToPage(topology, options, scale, charts, report);
-        packing = *PackAtScale(charts, scale, options.pageSize, options.padding, INT32_MAX);
+        PackingReporter reporter(options.packingProgress, options.packingProgressEvery,
+                                 static_cast<int>(charts.size()));
+        reporter.BeginDensity(1, 1, scale);
+        packing = *PackAtScale(charts, scale, options.pageSize, options.padding, INT32_MAX,
+                               reporter);
+        reporter.Finish(1, scale);
     } else {
-        packing = PackFitted(charts, options.pageSize, options.padding, options.pages);
+        PackingReporter reporter(options.packingProgress, options.packingProgressEvery,
+                                 static_cast<int>(charts.size()));
+        packing = PackFitted(charts, options.pageSize, options.padding, options.pages, reporter);
         report.fitsRequestedPages = packing.fits;
     }
     packing.pageCount = std::max(packing.pageCount, 1);

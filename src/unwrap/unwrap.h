@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "unwrap/packing_progress.h"
 #include "unwrap/unwrap_report.h"
 
 namespace unwrap {
@@ -29,6 +31,10 @@ struct UnwrapOptions {
     PackMode mode = PackMode::FittedPages;
     double texelSize = 0.1;  // FixedDensity: world units per texel
     int pages = 1;           // FittedPages: number of pages
+    // Told on the unwrapping thread how far the packing has got: the first report and the
+    // last always, the others at most once per `packingProgressEvery`.
+    PackingProgressCallback packingProgress;
+    std::chrono::nanoseconds packingProgressEvery = std::chrono::milliseconds(250);
 };
 
 // One output vertex: a source vertex as seen from one chart.

@@ -94,7 +94,8 @@ TEST_F(ImportCommandTest, WrongCommandLinesAreRefusedBeforeAnyWork) {
                            "box.obj out --texel-size 0", "box.obj out --pages 0",
                            "box.obj out --read-time-limit -1", "box.obj out --units-per-metre 0",
                            "box.obj out --units-per-metre 2000000",
-                           "box.obj out --units-per-metre metre"};
+                           "box.obj out --units-per-metre metre", "box.obj out --stages-after -1",
+                           "box.obj out --stages-after 1e30"};
     for (const char* arguments : wrong) {
         SCOPED_TRACE(arguments);
         const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, arguments);
@@ -167,6 +168,34 @@ TEST_F(ImportCommandTest, AStageThatRunsPastASecondIsShown) {
         EXPECT_TRUE(run.err.ends_with(stopped)) << run.err;
     } else {
         EXPECT_EQ(run.err, stage + stopped);
+    }
+}
+
+// A packing that runs past --stages-after shows how far it has got: with 0 every report of
+// it is due, the last among them. A Quake 3 map is read in this process, so no reading
+// process is forked while the stage lines print.
+TEST_F(ImportCommandTest, ASlowPackingShowsHowFarItHasGot) {
+    ASSERT_TRUE(quake3_fixture::WritePackage("maps.pk3", {{"maps/room.bsp",
+                                                           quake3_fixture::RoomMap()}}));
+    const std::regex packed(
+        "lumaren-import: unwrapping 22 triangles: packing ([0-9]+) charts, density ([0-9]+) of "
+        "\\2, \\1 placed\n");
+    const std::regex packing(
+        "lumaren-import: unwrapping 22 triangles: packing [0-9]+ charts, density 1 of ~[0-9]+, 0 "
+        "placed\n");
+    const struct {
+        const char* options;
+        bool shown;
+    } cases[] = {{"", false}, {" --stages-after 0", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const CommandRun run =
+            RunProgram(LUMAREN_IMPORT_PATH, std::string("maps.pk3 out --no-bake") + c.options);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(std::regex_search(run.err, packing), c.shown) << run.err;
+        EXPECT_EQ(std::regex_search(run.err, packed), c.shown) << run.err;
+        EXPECT_EQ(run.err.find("lumaren-import: unwrapping") == std::string::npos, !c.shown);
+        fs::remove_all("out");
     }
 }
 

@@ -83,6 +83,11 @@ int ParseImportCommand(int argc, char** argv, ImportCommand& command) {
                    "Seconds the source's reader may take before the import stops; 0: no limit")
         ->capture_default_str()
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--stages-after", command.stagesAfterSeconds,
+                   "Seconds a stage runs before it shows on standard error, and then again with "
+                   "how far it has got; 0: without waiting")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 86400.0));
     app.add_option("--name", command.options.name,
                    "Level name for NAME.kq and NAME.lit, reduced to letters, digits, '_' and "
                    "'-' (default: the source file's name)");

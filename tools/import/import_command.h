@@ -7,6 +7,7 @@ struct ImportCommand {
     interchange::ImportOptions options;
     bool printReport = false;
     bool bake = true;  // the lightmaps are baked before the level is moved into place
+    double stagesAfterSeconds = 1;  // a stage shows on standard error once it has run this long
 };
 
 // Reads the command line. Returns -1 when the import is to run, otherwise the exit code for a

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,9 +20,12 @@ int main(int argc, char** argv) {
     const int parsed = ParseImportCommand(argc, argv, command);
     if (parsed >= 0) return parsed;
     interchange::ImportOptions& options = command.options;
-    // A stage shows once it has run for a second.
-    SlowStageLines stages(std::chrono::seconds(1), PrintLine);
+    SlowStageLines stages(std::chrono::milliseconds(std::llround(command.stagesAfterSeconds * 1000)),
+                          PrintLine);
     options.progress = [&stages](const std::string& stage) { stages.Begin(stage); };
+    options.unwrap.packingProgress = [&stages](const unwrap::PackingProgress& progress) {
+        stages.Tell(unwrap::FormatPackingProgress(progress));
+    };
     options.warning = PrintLine;
     if (command.bake) {
         options.bakeLightmaps = [](const std::filesystem::path& levelFile, std::string& error) {

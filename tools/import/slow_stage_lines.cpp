@@ -24,9 +24,28 @@ void SlowStageLines::Begin(const std::string& stage) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stage_ = stage;
+        detail_.clear();
+        shownOrBegun_ = Clock::now();
+        shown_ = false;
         ++serial_;
     }
     changed_.notify_all();
+}
+
+void SlowStageLines::Tell(const std::string& detail) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stage_.empty()) return;
+    detail_ = detail;
+    // Shown here rather than by the watcher, so a stage that tells often shows its detail as
+    // soon as it is due.
+    const Clock::time_point now = Clock::now();
+    if (now - shownOrBegun_ >= after_) Show(now);
+}
+
+void SlowStageLines::Show(Clock::time_point now) {
+    print_(detail_.empty() ? stage_ : stage_ + ": " + detail_);
+    shownOrBegun_ = now;
+    shown_ = true;
 }
 
 void SlowStageLines::Watch() {
@@ -42,6 +61,6 @@ void SlowStageLines::Watch() {
         if (changed_.wait_for(lock, after_, [&] { return stopping_ || serial_ != seen; })) {
             continue;
         }
-        print_(stage_);
+        if (!shown_) Show(Clock::now());
     }
 }
