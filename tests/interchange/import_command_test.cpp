@@ -1,6 +1,5 @@
 // The lumaren-import command as a user runs it, and lumaren-bake on what it wrote.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "level/bmp.h"
 #include "level/image_writer.h"
 #include "lights/light.h"
+#include "program_run.h"
 #include "quake3_map_fixture.h"
 #include "scene_fixtures.h"
 #include "support/full_disk.h"
@@ -22,22 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CommandRun {
-    int exitCode;
-    std::string out, err;
-};
-
-CommandRun RunProgram(const std::string& program, const std::string& arguments) {
-    const std::string command =
-        "'" + program + "' " + arguments + " >cmd-out.txt 2>cmd-err.txt";
-    const int status = std::system(command.c_str());
-    CommandRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes("cmd-out.txt"),
-                   ReadFileBytes("cmd-err.txt")};
-    fs::remove("cmd-out.txt");
-    fs::remove("cmd-err.txt");
-    return run;
-}
 
 class ImportCommandTest : public ::testing::Test {
 protected:

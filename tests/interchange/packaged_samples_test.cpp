@@ -9,6 +9,7 @@
 #include "level/level_bounds.h"
 #include "level/level_file.h"
 #include "level/level_view_file.h"
+#include "packaged_samples.h"
 #include "support/test_dir.h"
 
 namespace {
@@ -77,12 +78,10 @@ TEST_P(PackagedSampleTest, ImportsIntoAValidLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, PackagedSampleTest,
-    ::testing::Values(Sample{"/usr/share/assimp/models/OBJ/spider.obj", 1000},
-                      Sample{"/usr/share/assimp/models/OBJ/WusonOBJ.obj", 1000},
-                      Sample{"/usr/share/assimp/models/glTF2/2CylinderEngine-glTF-Binary/"
-                             "2CylinderEngine.glb",
-                             10000, true},
-                      Sample{"/usr/share/glmark2/models/bunny.obj", 10000}),
+    ::testing::Values(Sample{packaged_samples::kSpider, 1000},
+                      Sample{packaged_samples::kWuson, 1000},
+                      Sample{packaged_samples::kCylinderEngine, 10000, true},
+                      Sample{packaged_samples::kBunny, 10000}),
     [](const ::testing::TestParamInfo<Sample>& info) {
         return fs::path(info.param.path).stem().string().substr(0, 12);
     });
