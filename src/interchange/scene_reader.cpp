@@ -254,7 +254,9 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
 
 // The source's first camera is where the level starts, placed as its node places it; the
 // others are named in one line. A glTF camera stands at its node's origin; assimp 5.2.5 gives
-// it its node's translation as a position as well, which would move it twice.
+// it its node's translation as a position as well, which would move it twice. Its lens is
+// known for glTF only, where assimp 5.2.5 gives yfov times the aspect ratio as the horizontal
+// angle; other readers give angles whose meaning (half or whole, across or up) differs.
 void ReadFirstCamera(const aiScene& scene, bool atNodeOrigin, SourceScene& out) {
     if (scene.mNumCameras == 0 || !scene.mCameras[0]) return;
     const aiCamera& camera = *scene.mCameras[0];
@@ -267,6 +269,11 @@ void ReadFirstCamera(const aiScene& scene, bool atNodeOrigin, SourceScene& out) 
     const std::string name = "camera '" + std::string(camera.mName.C_Str()) + "'";
     SourceStart start;
     if (CameraStart(position, direction, start)) {
+        const float aspect = camera.mAspect > 0 ? camera.mAspect : 1.0f;
+        const float yfov = camera.mHorizontalFOV / aspect;
+        if (atNodeOrigin && yfov > 0 && yfov < 3.1f) {
+            start.fieldOfViewDegrees = yfov * 57.29577951f;
+        }
         out.starts.push_back(start);
     } else {
         out.warnings.push_back(name + " has no usable position or direction; it is not the start view");

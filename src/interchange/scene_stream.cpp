@@ -140,6 +140,7 @@ void WriteScene(Writer& out, const SourceScene& scene) {
         out.Bytes(start.position, sizeof start.position);
         out.Value(start.yawDegrees);
         out.Value(start.pitchDegrees);
+        out.Value(start.fieldOfViewDegrees);
     }
     out.Value<uint64_t>(scene.warnings.size());
     for (const std::string& warning : scene.warnings) out.Text(warning);
@@ -227,15 +228,19 @@ bool ReadLights(Reader& in, SourceScene& scene, std::string& reason) {
 
 bool ReadStarts(Reader& in, SourceScene& scene, std::string& reason) {
     uint64_t count = 0;
-    if (!in.Count(count, sizeof(float[5]))) {
+    if (!in.Count(count, sizeof(float[6]))) {
         reason = "a start count past its end";
         return false;
     }
     scene.starts.resize(count);
     for (SourceStart& start : scene.starts) {
         if (!in.Bytes(start.position, sizeof start.position) || !in.Value(start.yawDegrees) ||
-            !in.Value(start.pitchDegrees)) {
+            !in.Value(start.pitchDegrees) || !in.Value(start.fieldOfViewDegrees)) {
             reason = "a damaged start";
+            return false;
+        }
+        if (!(start.fieldOfViewDegrees >= 0 && start.fieldOfViewDegrees < 180)) {
+            reason = "a start whose field of view is no angle of a lens";
             return false;
         }
     }

@@ -50,11 +50,13 @@ struct SourceLight {
 
 // Where the source puts a player at the start (a spawn point) or its first camera, level
 // space, looking along `yawDegrees` about the y axis from +z towards +x, tilted `pitchDegrees`
-// down. Kept for a start view.
+// down. Kept for a start view. A camera's lens is `fieldOfViewDegrees` from the bottom of its
+// picture to the top (0: not known, as for a spawn point).
 struct SourceStart {
     float position[3] = {0, 0, 0};
     float yawDegrees = 0;
     float pitchDegrees = 0;
+    float fieldOfViewDegrees = 0;
 };
 
 struct SourceScene {

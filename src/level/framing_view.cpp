@@ -39,7 +39,13 @@ void CornerFrom(const Box& box, int corner, const double origin[3], double out[3
 }  // namespace
 
 std::optional<LevelView> FramingView(const Box& bounds, float fieldOfView, float nearPlane) {
-    const Axes axes = AxesOf(kYawDegrees, kPitchDegrees);
+    return FramingViewAlong(bounds, kYawDegrees, kPitchDegrees, fieldOfView, nearPlane);
+}
+
+std::optional<LevelView> FramingViewAlong(const Box& bounds, float yawDegrees,
+                                          float pitchDegrees, float fieldOfView,
+                                          float nearPlane) {
+    const Axes axes = AxesOf(yawDegrees, pitchDegrees);
     double centre[3];
     for (int axis = 0; axis < 3; ++axis) {
         centre[axis] = (double{bounds.low[axis]} + bounds.high[axis]) / 2;
@@ -59,8 +65,8 @@ std::optional<LevelView> FramingView(const Box& bounds, float fieldOfView, float
             std::max({distance, across / slope - ahead, kNearPlanesAhead * nearPlane - ahead});
     }
     LevelView view;
-    view.yawDegrees = kYawDegrees;
-    view.pitchDegrees = kPitchDegrees;
+    view.yawDegrees = yawDegrees;
+    view.pitchDegrees = pitchDegrees;
     for (int axis = 0; axis < 3; ++axis) {
         const double at = centre[axis] - distance * axes.forward[axis];
         if (!(std::fabs(at) <= kFarthestViewCoordinate)) return std::nullopt;

@@ -22,6 +22,11 @@
 // farther out than a view file may hold (kFarthestViewCoordinate).
 std::optional<LevelView> FramingView(const Box& bounds, float fieldOfView, float nearPlane);
 
+// The same framing looking along the given angles (degrees) instead of the corner's.
+std::optional<LevelView> FramingViewAlong(const Box& bounds, float yawDegrees,
+                                          float pitchDegrees, float fieldOfView,
+                                          float nearPlane);
+
 // The editor's projection as it starts, which a start view written with a new level frames
 // the level for.
 constexpr float kStartFieldOfView = 1.3962634f;  // 80 degrees

@@ -48,6 +48,7 @@ SourceScene EveryField() {
     start.position[0] = -2;
     start.yawDegrees = 90;
     start.pitchDegrees = 30;
+    start.fieldOfViewDegrees = 18;
     scene.starts = {start, interchange::SourceStart{}};
     scene.warnings = {"something odd"};
     scene.metresPerUnit = 0.0254;
@@ -100,6 +101,7 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(memcmp(x.position, y.position, sizeof x.position), 0);
         EXPECT_EQ(x.yawDegrees, y.yawDegrees);
         EXPECT_EQ(x.pitchDegrees, y.pitchDegrees);
+        EXPECT_EQ(x.fieldOfViewDegrees, y.fieldOfViewDegrees);
     }
     EXPECT_EQ(a.warnings, b.warnings);
     EXPECT_EQ(a.metresPerUnit, b.metresPerUnit);

@@ -1,10 +1,12 @@
 // The source's first camera becomes the level's start view, placed by its nodes as meshes are.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "imported_level.h"
 #include "interchange/camera_start.h"
+#include "level/framing_view.h"
 #include "level/level_view_file.h"
 #include "support/test_dir.h"
 
@@ -14,7 +16,8 @@ using interchange::SourceStart;
 
 // A triangle, and a camera on a child node of a turned and moved rig: the rig turns +90
 // degrees about y, the eye 30 degrees down about x, so the camera (looking along its -z) looks
-// along -x and down; a second camera that is not used.
+// along -x and down; a second camera that is not used. The first camera's lens (86 degrees
+// up) is wider than the editor's 80, so the view stands where the camera does.
 constexpr char kCamerasGltf[] = R"({
   "asset": {"version": "2.0"},
   "scene": 0,
@@ -27,7 +30,7 @@ constexpr char kCamerasGltf[] = R"({
      "rotation": [-0.25881905, 0, 0, 0.96592583]},
     {"name": "spare", "camera": 1, "translation": [0, 50, 0]}],
   "cameras": [
-    {"type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}},
+    {"type": "perspective", "perspective": {"yfov": 1.5, "znear": 0.1}},
     {"type": "perspective", "perspective": {"yfov": 0.8, "znear": 0.1}}],
   "meshes": [{"primitives": [{"attributes": {"POSITION": 0}, "indices": 1}]}],
   "buffers": [{"byteLength": 44, "uri": "data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAAAAAAIC/AAABAAIAAAA="}],
@@ -96,6 +99,32 @@ TEST(SourceCameraTest, TheFirstCameraIsTheStartViewInLevelSpace) {
                              "first, camera 'eye'";
     }
     EXPECT_EQ(unused, 1);
+}
+
+TEST(SourceCameraTest, ACameraWithANarrowerLensMovesTowardsTheLevelAlongItsView) {
+    ScopedTestDir dir;
+    std::string narrow = kCamerasGltf;
+    narrow.replace(narrow.find("\"yfov\": 1.5"), 11, "\"yfov\": 0.4");
+    WriteFileBytes("cams.gltf", narrow);
+    const ImportRun run = RunImport("cams.gltf", "out");
+    ASSERT_TRUE(run.ok) << run.error;
+    const double scale = run.summary.unitsPerSourceUnit;
+    LevelView view;
+    std::string problem;
+    ASSERT_EQ(ReadLevelViewFile("out/cams.view", view, problem), LevelViewRead::Read) << problem;
+    EXPECT_NEAR(view.yawDegrees, -90, 1e-3) << "turned as the camera is";
+    EXPECT_NEAR(view.pitchDegrees, 30, 1e-3);
+    // Through 0.4 radians the camera shows little more than the triangle; the editor's 80
+    // degrees show it whole from where the triangle's box just fits, along the same direction.
+    const Box box = {{0, 0, 0}, {static_cast<float>(scale), 0, static_cast<float>(scale)}};
+    const std::optional<LevelView> framed =
+        FramingViewAlong(box, -90, 30, kStartFieldOfView, kStartNearPlane);
+    ASSERT_TRUE(framed);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(view.position[i], framed->position[i], 1e-3 * scale) << "axis " << i;
+    }
+    EXPECT_LT(std::hypot(view.position[0] - 0.5 * scale, view.position[1]), 13 * scale)
+        << "nearer the triangle than the camera";
 }
 
 TEST(SourceCameraTest, AColladaCameraIsTheStartViewInLevelSpace) {
