@@ -5,6 +5,7 @@
 #include "lightmap/light_targets.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
+#include "lights/light_spot_tag.h"
 #include "world/level_lightmaps.h"
 
 namespace {
@@ -58,6 +59,7 @@ int AddLightFromRecord(const LightFileRecord& record) {
     light.range = record.range;
     light.rangeSquared = record.rangeSquared;  // as stored, even when it is not range squared
     light.radius = ReadRecordRadius(record).radius;
+    light.spot = ReadRecordSpot(record).cone;
     return FinishNewLight(light);
 }
 
