@@ -14,10 +14,9 @@ double CosineOfDegrees(float degrees) {
 double SpotConeFactor(const SpotCone& cone, const double toPoint[3]) {
     const float* axis = cone.direction;
     const double along = axis[0] * toPoint[0] + axis[1] * toPoint[1] + axis[2] * toPoint[2];
-    const double lengths =
-        std::sqrt((double{axis[0]} * axis[0] + double{axis[1]} * axis[1] +
-                   double{axis[2]} * axis[2]) *
-                  (toPoint[0] * toPoint[0] + toPoint[1] * toPoint[1] + toPoint[2] * toPoint[2]));
+    const double lengths = std::sqrt(
+        (double{axis[0]} * axis[0] + double{axis[1]} * axis[1] + double{axis[2]} * axis[2]) *
+        (toPoint[0] * toPoint[0] + toPoint[1] * toPoint[1] + toPoint[2] * toPoint[2]));
     const double cosine = along / lengths;
     const double inner = CosineOfDegrees(cone.innerDegrees);
     const double outer = CosineOfDegrees(cone.outerDegrees);

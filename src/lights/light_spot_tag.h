@@ -15,9 +15,9 @@ constexpr size_t kSpotTagOffset = 8;
 constexpr float kMaximumSpotDegrees = 90.0f;
 
 struct RecordSpot {
-    SpotCone cone;          // off without the tag or for a refused cone
-    bool refused = false;   // the tag holds no usable cone (see IsSpotCone)
-    SpotCone stored;        // the values the tag held, for the log
+    SpotCone cone;         // off without the tag or for a refused cone
+    bool refused = false;  // the tag holds no usable cone (see IsSpotCone)
+    SpotCone stored;       // the values the tag held, for the log
 };
 
 // Whether the values make a cone: finite, a direction that is not zero, and

@@ -12,6 +12,8 @@ namespace {
 
 constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
+constexpr float kNewSpotInnerDegrees = 20.0f;
+constexpr float kNewSpotOuterDegrees = 30.0f;
 
 // The light is in the list whatever its targets gave, so it is counted either way; only a
 // light with usable targets is selected.
@@ -37,7 +39,9 @@ Light* AllocateLight(uint32_t isDynamic) {
     return light;
 }
 
-int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
+namespace {
+
+Light& NewLightAt(const float position[3], uint32_t isDynamic) {
     Light& light = *AllocateLight(isDynamic);
     light.isDynamic = isDynamic;
     light.castShadows = 1;
@@ -46,6 +50,21 @@ int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
     light.range = kNewLightRange;
     light.rangeSquared = kNewLightRange * kNewLightRange;
     memset(light.color, kNewLightColor, sizeof light.color);
+    return light;
+}
+
+}  // namespace
+
+int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
+    return FinishNewLight(NewLightAt(position, isDynamic));
+}
+
+int CreateSpotLightAtCamera(const float position[3], const float direction[3]) {
+    Light& light = NewLightAt(position, 0);
+    light.spot.on = true;
+    memcpy(light.spot.direction, direction, sizeof light.spot.direction);
+    light.spot.innerDegrees = kNewSpotInnerDegrees;
+    light.spot.outerDegrees = kNewSpotOuterDegrees;
     return FinishNewLight(light);
 }
 

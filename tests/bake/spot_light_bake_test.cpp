@@ -32,8 +32,9 @@ void WriteSpotFloor(const fs::path& folder, bool spots) {
     const float staticAt[3] = {12, 16, 10}, dynamicAt[3] = {20, 16, 10};
     const uint8_t warm[3] = {60, 120, 200}, cool[3] = {200, 90, 40};
     const uint8_t ambient[3] = {25, 30, 35};
-    std::vector<LightFileRecord> lights = {LightRecord(staticAt, warm, 40, FalloffLinear, 1, 0),
-                                           LightRecord(dynamicAt, cool, 40, FalloffQuadratic, 1, 1)};
+    std::vector<LightFileRecord> lights = {
+        LightRecord(staticAt, warm, 40, FalloffLinear, 1, 0),
+        LightRecord(dynamicAt, cool, 40, FalloffQuadratic, 1, 1)};
     if (spots) {
         for (LightFileRecord& record : lights) {
             WriteRecordSpot(record, SpotCone{true, {0, 0, -1}, 20, 30});

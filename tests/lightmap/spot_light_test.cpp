@@ -72,9 +72,13 @@ Baked BakeFloor(bool spot, const BakeSettings& settings) {
     return baked;
 }
 
-double Radius(const Point& p) { return std::hypot(double{p[0]}, double{p[1]}); }
+double Radius(const Point& p) {
+    return std::hypot(double{p[0]}, double{p[1]});
+}
 
-double EdgeAt(float degrees) { return kHeight * std::tan(degrees * std::numbers::pi / 180); }
+double EdgeAt(float degrees) {
+    return kHeight * std::tan(degrees * std::numbers::pi / 180);
+}
 
 TEST(SpotLight, TheConeFactorIsOneInsideZeroOutsideAndSmoothBetween) {
     const SpotCone cone{true, {0, 0, -3}, 20, 40};
@@ -138,8 +142,8 @@ TEST(SpotLight, ASpotAboveAFloorLightsTheDiscItsConeCutsOutWithThePointLightsFal
             EXPECT_EQ(spot.dynamic[t], 0) << "the dynamic light too, at radius " << r;
         }
     }
-    printf("spot: lit to %.2f (outer edge %.2f), full to %.2f (inner edge %.2f)\n", lastLit,
-           outer, lastFull, inner);
+    printf("spot: lit to %.2f (outer edge %.2f), full to %.2f (inner edge %.2f)\n", lastLit, outer,
+           lastFull, inner);
     EXPECT_NEAR(lastLit, outer, 1.5);
     EXPECT_NEAR(firstDark, outer, 1.5);
     EXPECT_NEAR(lastFull, inner, 1.5);

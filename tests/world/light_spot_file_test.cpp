@@ -56,12 +56,11 @@ TEST_F(LightSpotFile, ConesSurviveARoundTripBesideRadiiAndAPointLightWritesToday
     EXPECT_EQ(bytes.substr(8, 84), Bytes(&point, sizeof point)) << "no cone, no tag";
     LightFileRecord dynamic = point;
     dynamic.isDynamic = 1;
-    EXPECT_EQ(bytes.substr(8 + 84, 84),
-              Bytes(&dynamic, 36) + RadiusTagOf(2.5f) + SpotTagOf(0, -0.6f, 0.8f, 0, 90) +
-                  std::string(16, '\0'));
+    EXPECT_EQ(bytes.substr(8 + 84, 84), Bytes(&dynamic, 36) + RadiusTagOf(2.5f) +
+                                            SpotTagOf(0, -0.6f, 0.8f, 0, 90) +
+                                            std::string(16, '\0'));
     EXPECT_EQ(bytes.substr(8 + 168, 84), Bytes(&point, 36) + std::string(8, '\0') +
-                                             SpotTagOf(1, 0, 0, 15.5f, 30) +
-                                             std::string(16, '\0'));
+                                             SpotTagOf(1, 0, 0, 15.5f, 30) + std::string(16, '\0'));
 
     // A reader that knows nothing of cones reads the same lights, as point lights.
     const LightFileContents contents = ReadLightFileContents("data/demo.lit");
