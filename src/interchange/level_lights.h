@@ -12,7 +12,8 @@ namespace interchange {
 
 // The level's light list: every source light as a static point light reaching its range or,
 // without one, the whole level; or, for a source without lights, one above the middle of the
-// level. Spot and directional lights are placed as point lights and say so in `notes`.
+// level. A spot light keeps its cone (interchange/level_spot_lights.h); one whose cone is of no
+// use, and a directional light, are placed as point lights and say so in `notes`.
 std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
                                               const std::array<float, 6>& bounds,
                                               std::vector<std::string>& notes);

@@ -14,6 +14,7 @@
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
+#include "interchange/source_spot_cone.h"
 
 namespace interchange {
 
@@ -181,7 +182,7 @@ std::unordered_map<std::string, const aiNode*> NodesByName(const aiNode* root) {
     return nodes;
 }
 
-void ReadLights(const aiScene& scene, SourceScene& out) {
+void ReadLights(const aiScene& scene, SpotAngles format, SourceScene& out) {
     const auto nodes = NodesByName(scene.mNumLights ? scene.mRootNode : nullptr);
     for (unsigned l = 0; l < scene.mNumLights; ++l) {
         const aiLight* light = scene.mLights[l];
@@ -197,6 +198,7 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
         placed.color[0] = light->mColorDiffuse.r;
         placed.color[1] = light->mColorDiffuse.g;
         placed.color[2] = light->mColorDiffuse.b;
+        if (placed.kind == SourceLight::Kind::Spot) ReadSpotCone(*light, format, placed);
         out.lights.push_back(placed);
     }
 }
@@ -257,7 +259,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     for (SourceMesh& mesh : scene.meshes) {
         if (mesh.material >= scene.materials.size()) mesh.material = 0;
     }
-    ReadLights(*read, scene);
+    ReadLights(*read, SpotAnglesOfSource(path), scene);
     return true;
 }
 

@@ -42,6 +42,8 @@ SourceScene EveryField() {
     light.position[1] = 3;
     light.direction[2] = -1;
     light.color[0] = 5;
+    light.innerConeDegrees = 12.5f;
+    light.outerConeDegrees = 40.25f;
     scene.lights = {light};
     scene.warnings = {"something odd"};
     return scene;
@@ -86,6 +88,8 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(memcmp(x.position, y.position, sizeof x.position), 0);
         EXPECT_EQ(memcmp(x.direction, y.direction, sizeof x.direction), 0);
         EXPECT_EQ(memcmp(x.color, y.color, sizeof x.color), 0);
+        EXPECT_EQ(x.innerConeDegrees, y.innerConeDegrees);
+        EXPECT_EQ(x.outerConeDegrees, y.outerConeDegrees);
     }
     EXPECT_EQ(a.warnings, b.warnings);
 }
