@@ -63,7 +63,8 @@ constexpr char kSpotDae[] = R"(<?xml version="1.0" encoding="utf-8"?>
     </light>
   </library_lights>
   <library_visual_scenes><visual_scene id="Scene" name="Scene">
-    <node id="lamp" name="lamp"><translate>1 2 3</translate><instance_light url="#lamp-light"/></node>
+    <node id="lamp" name="lamp"><translate>1 2 3</translate>
+      <instance_light url="#lamp-light"/></node>
   </visual_scene></library_visual_scenes>
   <scene><instance_visual_scene url="#Scene"/></scene>
 </COLLADA>
