@@ -10,6 +10,7 @@
 #include "authoring/level_writer.h"
 #include "lights/light_file.h"
 #include "lights/light_radius_tag.h"
+#include "lights/light_spot_tag.h"
 #include "mkdemo/demo_generator.h"
 #include "level/level_view_file.h"
 #include "quake3_map_fixture.h"
@@ -97,12 +98,21 @@ bool Copy(const fs::path& from, const fs::path& to) {
     return !error;
 }
 
-// The light file `from` again with every light given a radius, so the tagged records are seeded.
+// The light file `from` again with every light given a radius and the first a spot cone too,
+// so the tagged records are seeded.
 bool WriteLightsWithRadii(const fs::path& from, const fs::path& to) {
     LightFileContents contents = ReadLightFileContents(from.c_str());
     if (contents.status != LightFileContents::Status::Read || !contents.hasAmbient) return false;
     float radius = 4.0f;
     for (LightFileRecord& record : contents.records) WriteRecordRadius(record, radius++);
+    if (!contents.records.empty()) {
+        SpotCone cone;
+        cone.on = true;
+        cone.direction[0] = 0.6f, cone.direction[1] = -0.8f, cone.direction[2] = 0.0f;
+        cone.innerDegrees = 20.0f;
+        cone.outerDegrees = 35.0f;
+        WriteRecordSpot(contents.records.front(), cone);
+    }
     const uint32_t count = static_cast<uint32_t>(contents.records.size());
     FILE* file = fopen(to.c_str(), "wb");
     if (!file) return false;

@@ -26,6 +26,10 @@ const platform::DialogTemplate& LightDialogTemplate() {
              "Qadratic falloff"},
             {ControlKind::AutoCheckBoxTextLeft, kCastShadowsCheckBox, 83, 147, 60, 10,
              "Cast shadows"},
+            {ControlKind::StaticText, IDC_STATIC, 152, 95, 60, 8, "Spot inner angle"},
+            {ControlKind::HorizontalScrollBar, kSpotInnerScrollBar, 152, 105, 60, 11, ""},
+            {ControlKind::StaticText, IDC_STATIC, 152, 121, 60, 8, "Spot outer angle"},
+            {ControlKind::HorizontalScrollBar, kSpotOuterScrollBar, 152, 131, 60, 11, ""},
             {ControlKind::DefaultPushButton, platform::IDOK, 87, 188, 50, 14, "OK"},
         }};
     return dialog;

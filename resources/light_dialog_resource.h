@@ -4,8 +4,8 @@
 
 #include "platform/dialog_template.h"
 
-// Dialog 116: the selected light's colour, range, radius, falloff and shadows, with an OK
-// button.
+// Dialog 116: the selected light's colour, range, radius, falloff and shadows, a spot light's
+// cone angles beside the falloff, and an OK button.
 constexpr uint32_t kLightDialogId = 116;
 
 constexpr uint32_t kPickColorButton = 1011;
@@ -15,5 +15,7 @@ constexpr uint32_t kNoFalloffRadio = 1018;
 constexpr uint32_t kLinearFalloffRadio = 1019;
 constexpr uint32_t kQuadraticFalloffRadio = 1020;
 constexpr uint32_t kCastShadowsCheckBox = 1021;
+constexpr uint32_t kSpotInnerScrollBar = 1022;
+constexpr uint32_t kSpotOuterScrollBar = 1023;
 
 const platform::DialogTemplate& LightDialogTemplate();

@@ -2,7 +2,11 @@
 
 const platform::MenuResource& MainMenu() {
     static const platform::MenuResource menu = {{
-        {"Create", 0, {{"Static Light", IDM_STATIC_LIGHT}, {"Dynamic Light", IDM_DYNAMIC_LIGHT}}},
+        {"Create",
+         0,
+         {{"Static Light", IDM_STATIC_LIGHT},
+          {"Dynamic Light", IDM_DYNAMIC_LIGHT},
+          {"Spot Light", IDM_SPOT_LIGHT}}},
         {"Edit",
          0,
          {{"Light Properties", IDM_LIGHT_PROPERTIES},

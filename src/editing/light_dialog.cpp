@@ -1,5 +1,6 @@
 #include "editing/light_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/log.h"
@@ -18,12 +19,18 @@ constexpr int32_t kMaximumRange = 1000;
 // The radius bar runs in whole units too, from a point light to a large lamp.
 constexpr int32_t kMinimumRadius = 0;
 constexpr int32_t kMaximumRadius = 100;
+// The cone bars run in whole degrees; the outer angle never closes the cone.
+constexpr int32_t kMinimumInnerDegrees = 0;
+constexpr int32_t kMinimumOuterDegrees = 1;
+constexpr int32_t kMaximumSpotDegrees = 90;
 constexpr int32_t kLineStep = 1;
 constexpr int32_t kPageStep = 10;
 
 // The dialog's state while it is open.
 int32_t rangePosition;
 int32_t radiusPosition;
+int32_t innerPosition;
+int32_t outerPosition;
 uint32_t rangeChanged;
 
 // The bar position of a range: the range truncated. A range from the light file that no
@@ -40,6 +47,13 @@ int32_t PositionOfRadius(float radius) {
     if (std::isnan(radius) || radius < static_cast<float>(kMinimumRadius)) return kMinimumRadius;
     if (radius > static_cast<float>(kMaximumRadius)) return kMaximumRadius;
     return static_cast<int32_t>(radius);
+}
+
+// The bar position of a cone angle: the angle truncated, kept on the bar.
+int32_t PositionOfDegrees(float degrees, int32_t minimum) {
+    if (!(degrees > static_cast<float>(minimum))) return minimum;
+    if (degrees > static_cast<float>(kMaximumSpotDegrees)) return kMaximumSpotDegrees;
+    return static_cast<int32_t>(degrees);
 }
 
 // A dynamic light rebuilds its own lightmaps; a static one dirties the lightmaps it reaches.
@@ -61,6 +75,26 @@ void ShowFalloff(platform::Dialog& dialog, uint32_t falloff) {
     }
 }
 
+// A point light has no cone to edit: its bars stay still.
+void ShowSpotCone(platform::Dialog& dialog, const Light& light) {
+    const uint32_t bars[2] = {kSpotInnerScrollBar, kSpotOuterScrollBar};
+    for (uint32_t bar : bars) {
+        if (light.spot.on) {
+            dialog.EnableScrollBar(bar);
+        } else {
+            dialog.DisableScrollBar(bar);
+        }
+    }
+    dialog.SetScrollRange(kSpotInnerScrollBar, kMinimumInnerDegrees, kMaximumSpotDegrees);
+    dialog.SetScrollRange(kSpotOuterScrollBar, kMinimumOuterDegrees, kMaximumSpotDegrees);
+    innerPosition = light.spot.on ? PositionOfDegrees(light.spot.innerDegrees, kMinimumInnerDegrees)
+                                  : kMinimumInnerDegrees;
+    outerPosition = light.spot.on ? PositionOfDegrees(light.spot.outerDegrees, kMinimumOuterDegrees)
+                                  : kMinimumOuterDegrees;
+    dialog.SetScrollPos(kSpotInnerScrollBar, innerPosition);
+    dialog.SetScrollPos(kSpotOuterScrollBar, outerPosition);
+}
+
 void InitDialog(platform::Dialog& dialog, const Light& light) {
     rangeChanged = 0;
     dialog.EnableScrollBar(kRangeScrollBar);
@@ -72,6 +106,7 @@ void InitDialog(platform::Dialog& dialog, const Light& light) {
     radiusPosition = PositionOfRadius(light.radius);
     dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
     ShowFalloff(dialog, light.falloff);
+    ShowSpotCone(dialog, light);
     dialog.SetCheck(kCastShadowsCheckBox,
                     light.castShadows ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
@@ -113,6 +148,31 @@ void ScrollRadius(platform::Dialog& dialog, Light& light, uint32_t code, uint32_
         LogMessage("Light radius = %f\n", light.radius);
         MarkForRecalculation(light);
     }
+}
+
+// A new cone angle relights the light; the other angle follows it so the inner one never
+// passes the outer one.
+void ScrollSpotCone(platform::Dialog& dialog, Light& light, uint32_t bar, uint32_t code,
+                    uint32_t thumb) {
+    if (!light.spot.on) return;
+    if (bar == kSpotInnerScrollBar) {
+        innerPosition = ScrolledPosition(innerPosition, code, thumb, kMinimumInnerDegrees,
+                                         kMaximumSpotDegrees, kLineStep, kPageStep);
+        outerPosition = std::max(outerPosition, std::max(innerPosition, kMinimumOuterDegrees));
+    } else {
+        outerPosition = ScrolledPosition(outerPosition, code, thumb, kMinimumOuterDegrees,
+                                         kMaximumSpotDegrees, kLineStep, kPageStep);
+        innerPosition = std::min(innerPosition, outerPosition);
+    }
+    dialog.SetScrollPos(kSpotInnerScrollBar, innerPosition);
+    dialog.SetScrollPos(kSpotOuterScrollBar, outerPosition);
+    const float inner = static_cast<float>(innerPosition);
+    const float outer = static_cast<float>(outerPosition);
+    if (inner == light.spot.innerDegrees && outer == light.spot.outerDegrees) return;
+    light.spot.innerDegrees = inner;
+    light.spot.outerDegrees = outer;
+    LogMessage("Spot cone = %f to %f degrees\n", inner, outer);
+    MarkForRecalculation(light);
 }
 
 // Returns 1 for the commands of the dialog's own controls.
@@ -160,6 +220,12 @@ int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64
             }
             if (static_cast<uint32_t>(lParam) == kRadiusScrollBar) {
                 ScrollRadius(dialog, light, platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            if (static_cast<uint32_t>(lParam) == kSpotInnerScrollBar ||
+                static_cast<uint32_t>(lParam) == kSpotOuterScrollBar) {
+                ScrollSpotCone(dialog, light, static_cast<uint32_t>(lParam),
+                               platform::LowWord(wParam), platform::HighWord(wParam));
                 return 1;
             }
             return 0;

@@ -5,8 +5,8 @@
 #include "platform/dialog_template.h"
 
 // The procedure of the light properties dialog. Every edit goes into the selected light at
-// once; colour, radius, falloff and shadow edits mark it for recalculation. OK ends the dialog with 1
-// when the range changed while it was open, else 0; nothing else closes it.
+// once; colour, radius, falloff, shadow and spot cone edits mark it for recalculation. OK ends
+// the dialog with 1 when the range changed while it was open, else 0; nothing else closes it.
 int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64_t wParam,
                               int64_t lParam);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interchange/level_spot_lights.h"
+
 namespace interchange {
 
 namespace {
@@ -107,9 +109,11 @@ std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& li
             record.rangeSquared = light.range * light.range;
         }
         SetColor(record, light.color);
+        const bool cone = light.kind == SourceLight::Kind::Spot && PlaceSpotCone(light, record);
         records.push_back(record);
-        if (light.kind == SourceLight::Kind::Spot) {
-            notes.push_back("spot " + name + " becomes a point light at its position " +
+        if (light.kind == SourceLight::Kind::Spot && !cone) {
+            notes.push_back("spot " + name +
+                            " has no usable cone and becomes a point light at its position " +
                             Where(record));
         } else if (light.kind == SourceLight::Kind::Directional) {
             notes.push_back("directional " + name + " becomes a point light at " +

@@ -17,6 +17,7 @@
 #include "interchange/confined_io_system.h"
 #include "interchange/import_limits.h"
 #include "interchange/memory_budget.h"
+#include "interchange/source_spot_cone.h"
 #include "interchange/source_unit.h"
 #include "interchange/texture_transform.h"
 
@@ -232,7 +233,7 @@ std::unordered_map<std::string, const aiNode*> NodesByName(const aiNode* root) {
     return nodes;
 }
 
-void ReadLights(const aiScene& scene, SourceScene& out) {
+void ReadLights(const aiScene& scene, SpotAngles format, SourceScene& out) {
     const auto nodes = NodesByName(scene.mNumLights ? scene.mRootNode : nullptr);
     for (unsigned l = 0; l < scene.mNumLights; ++l) {
         const aiLight* light = scene.mLights[l];
@@ -248,6 +249,7 @@ void ReadLights(const aiScene& scene, SourceScene& out) {
         placed.color[0] = light->mColorDiffuse.r;
         placed.color[1] = light->mColorDiffuse.g;
         placed.color[2] = light->mColorDiffuse.b;
+        if (placed.kind == SourceLight::Kind::Spot) ReadSpotCone(*light, format, placed);
         out.lights.push_back(placed);
     }
 }
@@ -362,7 +364,7 @@ bool ReadSourceScene(const std::string& path, SourceScene& scene, std::string& e
     for (SourceMesh& mesh : scene.meshes) {
         if (mesh.material >= scene.materials.size()) mesh.material = 0;
     }
-    ReadLights(*read, scene);
+    ReadLights(*read, SpotAnglesOfSource(path), scene);
     ReadFirstCamera(*read, gltf, scene);
     scene.metresPerUnit = SourceMetresPerUnit(*read, scene.warnings);
     return true;

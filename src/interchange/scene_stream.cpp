@@ -134,6 +134,8 @@ void WriteScene(Writer& out, const SourceScene& scene) {
         out.Bytes(light.position, sizeof light.position);
         out.Bytes(light.direction, sizeof light.direction);
         out.Bytes(light.color, sizeof light.color);
+        out.Value(light.innerConeDegrees);
+        out.Value(light.outerConeDegrees);
     }
     out.Value<uint64_t>(scene.starts.size());
     for (const SourceStart& start : scene.starts) {
@@ -207,7 +209,7 @@ bool ReadMeshes(Reader& in, SourceScene& scene, std::string& reason) {
 
 bool ReadLights(Reader& in, SourceScene& scene, std::string& reason) {
     uint64_t count = 0;
-    if (!in.Count(count, 1 + sizeof(uint64_t) + sizeof(float[9]))) {
+    if (!in.Count(count, 1 + sizeof(uint64_t) + sizeof(float[11]))) {
         reason = "a light count past its end";
         return false;
     }
@@ -217,7 +219,8 @@ bool ReadLights(Reader& in, SourceScene& scene, std::string& reason) {
         if (!in.Value(kind) || kind > static_cast<uint8_t>(SourceLight::Kind::Other) ||
             !in.Text(light.name) || !in.Bytes(light.position, sizeof light.position) ||
             !in.Bytes(light.direction, sizeof light.direction) ||
-            !in.Bytes(light.color, sizeof light.color)) {
+            !in.Bytes(light.color, sizeof light.color) || !in.Value(light.innerConeDegrees) ||
+            !in.Value(light.outerConeDegrees)) {
             reason = "a damaged light";
             return false;
         }

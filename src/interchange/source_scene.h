@@ -46,6 +46,9 @@ struct SourceLight {
     float direction[3] = {0, 0, 1};  // level space, where the light shines to
     float color[3] = {1, 1, 1};      // red, green, blue, any positive scale
     float range = 0;                 // level units it reaches; 0: the whole level
+    // A spot light's cone: the half-angles from its direction, in degrees, within which its
+    // light is full and beyond which there is none.
+    float innerConeDegrees = 0, outerConeDegrees = 0;
 };
 
 // Where the source puts a player at the start (a spawn point) or its first camera, level

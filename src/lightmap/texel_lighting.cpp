@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "lightmap/shadow_ray.h"
+#include "lightmap/spot_cone_factor.h"
 
 // Sums run in double; only the values stored in float variables are rounded to single
 // precision, at exactly these points, so every build gives the same bytes.
@@ -22,6 +23,10 @@ double LightIntensity(const float d[3], const float n[3], const Light& light) {
         I = I * (double{light.range} - dist) / light.range;
     } else if (light.falloff == FalloffQuadratic) {
         I = I * (double{light.rangeSquared} - q) / light.rangeSquared;
+    }
+    if (light.spot.on) {
+        const double toPoint[3] = {d[0], d[1], d[2]};
+        I *= SpotConeFactor(light.spot, toPoint);
     }
     // A zero range gives 0 / 0 here; such a light adds nothing.
     if (!(I >= 0)) I = 0;

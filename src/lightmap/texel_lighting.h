@@ -9,8 +9,8 @@
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.
 constexpr uint32_t kChannelCap = 180;
 
-// Diffuse intensity of the light at a point with face normal `n`, with the light's falloff, 0
-// and up; `d` is the point minus the light.
+// Diffuse intensity of the light at a point with face normal `n`, with the light's falloff and,
+// for a spot light, its cone, 0 and up; `d` is the point minus the light.
 double LightIntensity(const float d[3], const float n[3], const Light& light);
 
 // What one light adds to each channel (blue, green, red) of a covered texel of the level:

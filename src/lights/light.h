@@ -9,6 +9,16 @@ constexpr uint32_t FalloffNone = 0;
 constexpr uint32_t FalloffLinear = 1;
 constexpr uint32_t FalloffQuadratic = 2;
 
+// The cone a spot light shines into (lights/light_spot_tag.h); a light without one shines every
+// way. Its light is full within `innerDegrees` of `direction` and none beyond `outerDegrees`,
+// both half-angles, and eases between them.
+struct SpotCone {
+    bool on = false;
+    float direction[3] = {0, 0, 1};  // where it shines; any length but 0
+    float innerDegrees = 0;
+    float outerDegrees = 0;
+};
+
 // One light of the list. A dynamic light owns one dynamic lightmap surface per lightmap it
 // reaches; the target fields are filled by BuildLightTargets.
 struct Light {
@@ -29,6 +39,7 @@ struct Light {
     float pulseStep;
     // The radius of the sphere the light shines from; 0 is a point, whose shadows are hard.
     float radius = 0.0f;
+    SpotCone spot;
     uint32_t targetObjectCount;
     std::unique_ptr<uint32_t[]> targetObjects;
     Light* next;

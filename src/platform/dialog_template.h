@@ -68,9 +68,10 @@ public:
     virtual ~Dialog() = default;
     virtual void End(int64_t result) = 0;
 
-    // Scroll bars: both arrows usable, the range of positions, the thumb position (kept within
-    // the range by the bar).
+    // Scroll bars: both arrows usable (or neither), the range of positions, the thumb position
+    // (kept within the range by the bar).
     virtual void EnableScrollBar(uint32_t id) = 0;
+    virtual void DisableScrollBar(uint32_t id) = 0;
     virtual void SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) = 0;
     virtual void SetScrollPos(uint32_t id, int32_t position) = 0;
     // Radio buttons and check boxes: BST_CHECKED or BST_UNCHECKED.

@@ -1,5 +1,7 @@
 #include "render/markers.h"
 
+#include <cmath>
+
 #include "base/identity_matrix.h"
 #include "lights/light_list.h"
 #include "render/render_toggles.h"
@@ -9,6 +11,8 @@ namespace {
 constexpr uint32_t kMarkerFvf = platform::kFvfXyz | platform::kFvfDiffuse;
 constexpr float kMarkerHalfSide = 2.0f;
 constexpr float kAxisHalfLength = 1000.0f;
+// A spot light's direction shows as a line from its box's centre, four box sides long.
+constexpr float kSpotLineLength = 16.0f;
 
 struct MarkerVertex {
     float x, y, z;
@@ -34,6 +38,18 @@ private:
 };
 
 }  // namespace
+
+void DrawSpotDirection(platform::SoftwareDevice& device, const Light& light, uint32_t color) {
+    const float* d = light.spot.direction;
+    const double length =
+        std::sqrt(double{d[0]} * d[0] + double{d[1]} * d[1] + double{d[2]} * d[2]);
+    if (!(length > 0)) return;
+    float to[3];
+    for (int a = 0; a < 3; ++a) {
+        to[a] = static_cast<float>(light.position[a] + d[a] / length * kSpotLineLength);
+    }
+    DrawLine(device, light.position, to, color);
+}
 
 void DrawLine(platform::SoftwareDevice& device, const float from[3], const float to[3],
               uint32_t color) {
@@ -70,12 +86,10 @@ void DrawLightMarkers(platform::SoftwareDevice& device) {
         const float box[6] = {p[0] - kMarkerHalfSide, p[1] - kMarkerHalfSide,
                               p[2] - kMarkerHalfSide, p[0] + kMarkerHalfSide,
                               p[1] + kMarkerHalfSide, p[2] + kMarkerHalfSide};
-        if (light != selectedLight) {
-            DrawBox(device, box, kMarkerYellow);
-            continue;
-        }
-        DrawBox(device, box, kMarkerRed);
-        if (!showAxes) continue;
+        const uint32_t color = light == selectedLight ? kMarkerRed : kMarkerYellow;
+        DrawBox(device, box, color);
+        if (light->spot.on) DrawSpotDirection(device, *light, color);
+        if (light != selectedLight || !showAxes) continue;
         const uint32_t colors[3] = {kMarkerRed, kMarkerGreen, kMarkerBlue};
         for (int axis = 0; axis < 3; ++axis) {
             float from[3] = {p[0], p[1], p[2]};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "lights/light.h"
 #include "platform/software_device.h"
 
 // Marker colours, 0xAARRGGBB with alpha 0.
@@ -18,6 +19,9 @@ void DrawLine(platform::SoftwareDevice& device, const float from[3], const float
 // The twelve edges of the box from the minimum corner box[0..2] to the maximum box[3..5].
 void DrawBox(platform::SoftwareDevice& device, const float box[6], uint32_t color);
 
+// The line a spot light shines along, from its position out past its marker's box.
+void DrawSpotDirection(platform::SoftwareDevice& device, const Light& light, uint32_t color);
+
 // A cube of side 4 around every light, the selected one red (with its axis lines when
-// showAxes is on), the others yellow.
+// showAxes is on), the others yellow; a spot light's with the line of its direction.
 void DrawLightMarkers(platform::SoftwareDevice& device);

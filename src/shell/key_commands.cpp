@@ -22,6 +22,13 @@ void CreateLightOrEnd(uint32_t isDynamic) {
     if (!CreateLightAtCamera(camera.position, isDynamic)) deviceContext.window->Destroy();
 }
 
+// A spot light shines where the camera looks.
+void CreateSpotLightOrEnd() {
+    const float forward[3] = {camera.rotation.m[0][2], camera.rotation.m[1][2],
+                              camera.rotation.m[2][2]};
+    if (!CreateSpotLightAtCamera(camera.position, forward)) deviceContext.window->Destroy();
+}
+
 }  // namespace
 
 void OnKeyDown(uint32_t key) {
@@ -53,6 +60,9 @@ void OnKeyDown(uint32_t key) {
             break;
         case '2':
             CreateLightOrEnd(1);
+            break;
+        case '3':
+            CreateSpotLightOrEnd();
             break;
         case 'B':
             Flip(dlmBlur);

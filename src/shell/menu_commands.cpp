@@ -19,7 +19,7 @@ constexpr CommandKey kCommandKeys[] = {
     {IDM_STATIC_LIGHT, '1'},     {IDM_DYNAMIC_LIGHT, '2'}, {IDM_LIGHT_PROPERTIES, 'P'},
     {IDM_DELETE_SELECTED, 'X'},  {IDM_CLEAR_ALL, 'Y'},     {IDM_BUILD_ALL, 'Q'},
     {IDM_BUILD_DYNAMIC, 'J'},    {IDM_BUILD_STATIC, 'K'},  {IDM_HELP, platform::VK_F1},
-    {IDM_VIEW_WHOLE_LEVEL, 'V'},
+    {IDM_VIEW_WHOLE_LEVEL, 'V'}, {IDM_SPOT_LIGHT, '3'},
 };
 
 }  // namespace

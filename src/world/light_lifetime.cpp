@@ -5,12 +5,15 @@
 #include "lightmap/light_targets.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
+#include "lights/light_spot_tag.h"
 #include "world/level_lightmaps.h"
 
 namespace {
 
 constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
+constexpr float kNewSpotInnerDegrees = 20.0f;
+constexpr float kNewSpotOuterDegrees = 30.0f;
 
 // The light is in the list whatever its targets gave, so it is counted either way; only a
 // light with usable targets is selected.
@@ -36,7 +39,9 @@ Light* AllocateLight(uint32_t isDynamic) {
     return light;
 }
 
-int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
+namespace {
+
+Light& NewLightAt(const float position[3], uint32_t isDynamic) {
     Light& light = *AllocateLight(isDynamic);
     light.isDynamic = isDynamic;
     light.castShadows = 1;
@@ -45,6 +50,21 @@ int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
     light.range = kNewLightRange;
     light.rangeSquared = kNewLightRange * kNewLightRange;
     memset(light.color, kNewLightColor, sizeof light.color);
+    return light;
+}
+
+}  // namespace
+
+int CreateLightAtCamera(const float position[3], uint32_t isDynamic) {
+    return FinishNewLight(NewLightAt(position, isDynamic));
+}
+
+int CreateSpotLightAtCamera(const float position[3], const float direction[3]) {
+    Light& light = NewLightAt(position, 0);
+    light.spot.on = true;
+    memcpy(light.spot.direction, direction, sizeof light.spot.direction);
+    light.spot.innerDegrees = kNewSpotInnerDegrees;
+    light.spot.outerDegrees = kNewSpotOuterDegrees;
     return FinishNewLight(light);
 }
 
@@ -58,6 +78,7 @@ int AddLightFromRecord(const LightFileRecord& record) {
     light.range = record.range;
     light.rangeSquared = record.rangeSquared;  // as stored, even when it is not range squared
     light.radius = ReadRecordRadius(record).radius;
+    light.spot = ReadRecordSpot(record).cone;
     return FinishNewLight(light);
 }
 

@@ -14,6 +14,10 @@ Light* AllocateLight(uint32_t isDynamic);
 // then stays in the list, counted but unselected and without usable dynamic lightmaps.
 int CreateLightAtCamera(const float position[3], uint32_t isDynamic);
 
+// A new static spot light at the camera shining along `direction` (not zero), with a cone of
+// 20 to 30 degrees; otherwise as CreateLightAtCamera.
+int CreateSpotLightAtCamera(const float position[3], const float direction[3]);
+
 // Adds the light of a light file record, as CreateLightAtCamera does.
 int AddLightFromRecord(const LightFileRecord& record);
 

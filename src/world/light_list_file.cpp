@@ -12,6 +12,7 @@
 #include "lights/light_file_damage.h"
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
+#include "lights/light_spot_tag.h"
 #include "world/light_lifetime.h"
 
 namespace {
@@ -46,6 +47,7 @@ LightFileRecord RecordOf(const Light& light) {
     record.range = light.range;
     record.rangeSquared = light.rangeSquared;
     WriteRecordRadius(record, light.radius);
+    WriteRecordSpot(record, light.spot);
     return record;
 }
 
@@ -86,6 +88,14 @@ int ReadLightFile(const char* fileName) {
         if (radius.refused) {
             LogMessage("%s: light %zu has radius %g; read as a point light\n", fileName, i + 1,
                        radius.stored);
+        }
+        const RecordSpot spot = ReadRecordSpot(record);
+        if (spot.refused) {
+            const SpotCone& cone = spot.stored;
+            LogMessage("%s: light %zu has spot cone (%g, %g, %g) from %g to %g degrees; read as "
+                       "a point light\n",
+                       fileName, i + 1, cone.direction[0], cone.direction[1], cone.direction[2],
+                       cone.innerDegrees, cone.outerDegrees);
         }
         AddLightFromRecord(record);
     }

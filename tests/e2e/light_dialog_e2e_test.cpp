@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <string>
+#include <vector>
 
 #include "editor_steps.h"
 #include "lights/light_list.h"
@@ -118,6 +119,7 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
     WaitForLightDialog(input_, dialog_);
     Qt::WindowFlags flags;
     QStringList texts;
+    std::vector<bool> barsEnabled;
     int minimum = 0, maximum = 0, opened = 0, value = 0;
     QRect barPlace, okPlace, expectedBarPlace, expectedOkPlace;
     size_t logAtOpen = 0;
@@ -127,6 +129,9 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
             if (auto* group = qobject_cast<QGroupBox*>(child)) texts << group->title();
             if (auto* label = qobject_cast<QLabel*>(child)) texts << label->text();
             if (auto* button = qobject_cast<QAbstractButton*>(child)) texts << button->text();
+        }
+        for (QScrollBar* each : dialog_->findChildren<QScrollBar*>()) {
+            barsEnabled.push_back(each->isEnabled());
         }
         QScrollBar* bar = dialog_->findChild<QScrollBar*>();
         minimum = bar->minimum();
@@ -171,7 +176,10 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
     EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_EQ(texts, (QStringList{"Attributes for selected light", "Pick Color", "Light range",
                                   "Light radius", "No falloff", "Linear falloff",
-                                  "Qadratic falloff", "Cast shadows", "OK"}));
+                                  "Qadratic falloff", "Cast shadows", "Spot inner angle",
+                                  "Spot outer angle", "OK"}));
+    EXPECT_EQ(barsEnabled, (std::vector<bool>{true, true, false, false}))
+        << "a point light's cone bars are disabled";
     EXPECT_EQ(barPlace, expectedBarPlace);
     EXPECT_EQ(okPlace, expectedOkPlace);
     EXPECT_EQ(minimum, 1);

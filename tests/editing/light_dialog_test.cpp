@@ -343,6 +343,75 @@ TEST_F(LightDialogTest, ARadiusScrollSetsTheRadiusLogsItAndMarksTheLight) {
     }
 }
 
+TEST_F(LightDialogTest, ASpotLightsConeBarsSetItsAnglesAndKeepInnerWithinOuter) {
+    struct Case {
+        uint32_t isDynamic;
+        float inner, outer;  // as the light has them
+        uint32_t bar;
+        uint32_t code;
+        uint32_t thumb;
+        int32_t newInner, newOuter;
+    };
+    const uint32_t in = kSpotInnerScrollBar, out = kSpotOuterScrollBar;
+    const Case cases[] = {
+        {0, 20, 30, in, platform::SB_LINERIGHT, 0, 21, 30},
+        {1, 20, 30, in, platform::SB_THUMBPOSITION, 25, 25, 30},
+        {0, 20, 30, in, platform::SB_THUMBPOSITION, 45, 45, 45},   // the outer one follows
+        {0, 20, 30, out, platform::SB_THUMBPOSITION, 10, 10, 10},  // the inner one follows
+        {0, 20, 30, out, platform::SB_THUMBPOSITION, 0, 1, 1},     // the cone stays open
+        {0, 0, 1, in, platform::SB_LINELEFT, 0, 0, 1},
+        {0, 85, 88, out, platform::SB_PAGERIGHT, 0, 85, 90},
+        {0, 20, 30, out, platform::SB_THUMBTRACK, 50, 20, 30},
+        // Angles between whole degrees become the bars' whole numbers at the first message.
+        {0, 20.5f, 30.25f, in, platform::SB_THUMBTRACK, 0, 20, 30},
+    };
+    for (const Case& c : cases) {
+        Light& light = Select(c.isDynamic);
+        light.spot = SpotCone{true, {0, 0, -1}, c.inner, c.outer};
+        dialog_ = RecordingDialog();
+        Open();
+        EXPECT_EQ(dialog_.scrollPositions.at(in), static_cast<int32_t>(c.inner));
+        EXPECT_EQ(dialog_.scrollPositions.at(out), static_cast<int32_t>(c.outer));
+        EXPECT_EQ(dialog_.scrollRanges.at(in), (std::pair<int32_t, int32_t>{0, 90}));
+        EXPECT_EQ(dialog_.scrollRanges.at(out), (std::pair<int32_t, int32_t>{1, 90}));
+        EXPECT_TRUE(dialog_.disabledScrollBars.empty());
+        const size_t logged = context_.Log().size();
+        EXPECT_EQ(Scroll(c.code, c.thumb, c.bar), 1);
+        const std::string what = std::to_string(c.inner) + " to " + std::to_string(c.outer) +
+                                 ", code " + std::to_string(c.code);
+        EXPECT_EQ(dialog_.scrollPositions.at(in), c.newInner) << what;
+        EXPECT_EQ(dialog_.scrollPositions.at(out), c.newOuter) << what;
+        EXPECT_EQ(light.spot.innerDegrees, static_cast<float>(c.newInner)) << what;
+        EXPECT_EQ(light.spot.outerDegrees, static_cast<float>(c.newOuter)) << what;
+        const bool changes =
+            static_cast<float>(c.newInner) != c.inner || static_cast<float>(c.newOuter) != c.outer;
+        EXPECT_EQ(LogSince(logged), changes ? "Spot cone = " + std::to_string(c.newInner) +
+                                                  ".000000 to " + std::to_string(c.newOuter) +
+                                                  ".000000 degrees\n"
+                                            : "")
+            << what;
+        EXPECT_EQ(lightmapDirty[0], changes && !c.isDynamic ? 1u : 0u) << what;
+        EXPECT_EQ(light.dlmDirty, changes && c.isDynamic ? 1u : 0u) << what;
+        EXPECT_TRUE(light.spot.on);
+        Click(platform::IDOK);
+        EXPECT_EQ(dialog_.results, std::vector<int64_t>{0}) << what;
+    }
+}
+
+TEST_F(LightDialogTest, APointLightsConeBarsAreDisabledAndMoveNothing) {
+    Light& light = Select(0);
+    Open();
+    EXPECT_EQ(dialog_.disabledScrollBars,
+              (std::vector<uint32_t>{kSpotInnerScrollBar, kSpotOuterScrollBar}));
+    const size_t logged = context_.Log().size();
+    EXPECT_EQ(Scroll(platform::SB_THUMBPOSITION, 40, kSpotOuterScrollBar), 1);
+    EXPECT_EQ(Scroll(platform::SB_PAGERIGHT, 0, kSpotInnerScrollBar), 1);
+    EXPECT_FALSE(light.spot.on);
+    EXPECT_EQ(light.spot.outerDegrees, 0.0f);
+    EXPECT_EQ(LogSince(logged), "");
+    EXPECT_EQ(lightmapDirty[0], 0u);
+}
+
 TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
     const platform::DialogTemplate& dialog = LightDialogTemplate();
     EXPECT_EQ(kLightDialogId, 116u);
@@ -371,6 +440,10 @@ TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
         {ControlKind::AutoRadioButtonTextLeft, 1019, 90, 108, 54, 10, "Linear falloff"},
         {ControlKind::AutoRadioButtonTextLeft, 1020, 82, 121, 61, 10, "Qadratic falloff"},
         {ControlKind::AutoCheckBoxTextLeft, 1021, 83, 147, 60, 10, "Cast shadows"},
+        {ControlKind::StaticText, platform::IDC_STATIC, 152, 95, 60, 8, "Spot inner angle"},
+        {ControlKind::HorizontalScrollBar, 1022, 152, 105, 60, 11, ""},
+        {ControlKind::StaticText, platform::IDC_STATIC, 152, 121, 60, 8, "Spot outer angle"},
+        {ControlKind::HorizontalScrollBar, 1023, 152, 131, 60, 11, ""},
         {ControlKind::DefaultPushButton, 1, 87, 188, 50, 14, "OK"},
     };
     ASSERT_EQ(dialog.controls.size(), std::size(expected));

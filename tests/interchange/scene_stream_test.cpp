@@ -43,6 +43,8 @@ SourceScene EveryField() {
     light.position[1] = 3;
     light.direction[2] = -1;
     light.color[0] = 5;
+    light.innerConeDegrees = 12.5f;
+    light.outerConeDegrees = 40.25f;
     scene.lights = {light};
     interchange::SourceStart start;
     start.position[0] = -2;
@@ -94,6 +96,8 @@ void ExpectSameScene(const SourceScene& a, const SourceScene& b) {
         EXPECT_EQ(memcmp(x.position, y.position, sizeof x.position), 0);
         EXPECT_EQ(memcmp(x.direction, y.direction, sizeof x.direction), 0);
         EXPECT_EQ(memcmp(x.color, y.color, sizeof x.color), 0);
+        EXPECT_EQ(x.innerConeDegrees, y.innerConeDegrees);
+        EXPECT_EQ(x.outerConeDegrees, y.outerConeDegrees);
     }
     ASSERT_EQ(a.starts.size(), b.starts.size());
     for (size_t s = 0; s < a.starts.size(); ++s) {

@@ -395,6 +395,41 @@ TEST_F(EditorRunTest, LightKeysMakeLightsAtTheCamera) {
     EXPECT_EQ(selectedZ, cameraZ);
 }
 
+TEST_F(EditorRunTest, CreateSpotLightShinesWhereTheCameraLooks) {
+    PressSpaceToStart(system_);
+    system_.Then([](FakeWindowSystem& s) { s.Press(platform::VK_RIGHT, platform::kScanRight); });
+    system_.ThenIdle(2);
+    system_.Then([](FakeWindowSystem& s) {
+        s.Release(platform::kScanRight);
+        s.Post(platform::WM_COMMAND, IDM_SPOT_LIGHT, 0);
+    });
+    uint32_t count = 0, isDynamic = 1;
+    SpotCone spot;
+    float forward[3] = {}, position[3] = {}, cameraAt[3] = {};
+    system_.Then([&](FakeWindowSystem&) {
+        count = lightCount;
+        ASSERT_NE(selectedLight, nullptr);
+        isDynamic = selectedLight->isDynamic;
+        spot = selectedLight->spot;
+        for (int a = 0; a < 3; ++a) {
+            forward[a] = camera.rotation.m[a][2];
+            position[a] = selectedLight->position[a];
+            cameraAt[a] = camera.position[a];
+        }
+    });
+    EXPECT_EQ(RunEditor(system_), 0);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(isDynamic, 0u);
+    EXPECT_TRUE(spot.on);
+    EXPECT_GT(forward[0], 0.0f) << "turned right, towards +x";
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(spot.direction[a], forward[a]) << a;
+        EXPECT_EQ(position[a], cameraAt[a]) << a;
+    }
+    EXPECT_EQ(spot.innerDegrees, 20.0f);
+    EXPECT_EQ(spot.outerDegrees, 30.0f);
+}
+
 TEST_F(EditorRunTest, HelpClosesOnlyWithOk) {
     PressSpaceToStart(system_);
     system_.Then([](FakeWindowSystem& s) {

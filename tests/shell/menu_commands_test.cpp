@@ -22,7 +22,7 @@ TEST(MainMenu, HasCreateEditBuildAndHelpInThisOrder) {
         std::vector<std::pair<std::string, uint32_t>> items;
     };
     const Expected expected[] = {
-        {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}}},
+        {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}, {"Spot Light", 40023}}},
         {"Edit",
          {{"Light Properties", 40011},
           {"Delete Selected", 40012},
@@ -66,6 +66,7 @@ TEST(MenuCommands, EveryCommandSendsItsKeyAtOnce) {
     EXPECT_EQ(pendingKey, uint32_t{'D'}) << "an unknown identifier is ignored";
     EXPECT_EQ(KeyOfCommand(40005), uint32_t{'1'});
     EXPECT_EQ(KeyOfCommand(40006), uint32_t{'2'});
+    EXPECT_EQ(KeyOfCommand(40023), uint32_t{'3'});
     EXPECT_EQ(KeyOfCommand(40018), platform::VK_F1);
     for (uint32_t unknown : {0u, 40007u, 40016u, 119u, 1u}) EXPECT_EQ(KeyOfCommand(unknown), 0u);
     EXPECT_EQ(KeyOfCommand(40019), 0u) << "the export stands for no key";

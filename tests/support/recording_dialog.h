@@ -14,6 +14,7 @@ class RecordingDialog : public platform::Dialog {
 public:
     void End(int64_t result) override { results.push_back(result); }
     void EnableScrollBar(uint32_t id) override { enabledScrollBars.push_back(id); }
+    void DisableScrollBar(uint32_t id) override { disabledScrollBars.push_back(id); }
     void SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) override {
         scrollRanges[id] = {minimum, maximum};
     }
@@ -25,6 +26,7 @@ public:
 
     std::vector<int64_t> results;
     std::vector<uint32_t> enabledScrollBars;
+    std::vector<uint32_t> disabledScrollBars;
     std::map<uint32_t, std::pair<int32_t, int32_t>> scrollRanges;
     std::map<uint32_t, int32_t> scrollPositions;
     std::map<uint32_t, uint32_t> checks;

@@ -174,6 +174,10 @@ void TemplateDialog::EnableScrollBar(uint32_t id) {
     if (QScrollBar* bar = ScrollBarOf(id)) bar->setEnabled(true);
 }
 
+void TemplateDialog::DisableScrollBar(uint32_t id) {
+    if (QScrollBar* bar = ScrollBarOf(id)) bar->setEnabled(false);
+}
+
 void TemplateDialog::SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) {
     if (QScrollBar* bar = ScrollBarOf(id)) bar->setRange(minimum, maximum);
 }

@@ -22,6 +22,7 @@ public:
     int64_t Run();
     void End(int64_t result) override;
     void EnableScrollBar(uint32_t id) override;
+    void DisableScrollBar(uint32_t id) override;
     void SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) override;
     void SetScrollPos(uint32_t id, int32_t position) override;
     void SetCheck(uint32_t id, uint32_t state) override;
