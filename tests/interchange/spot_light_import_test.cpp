@@ -84,9 +84,11 @@ TEST(SpotLightImport, GltfSpotsKeepTheirConesAndShineAlongTheirNodesInTheLevelsA
     LightFileRecord down, ahead;
     memcpy(&down, bytes.data() + 8, sizeof down);
     memcpy(&ahead, bytes.data() + 8 + sizeof down, sizeof ahead);
-    EXPECT_FLOAT_EQ(down.position[0], 1);
-    EXPECT_FLOAT_EQ(down.position[1], 2);
-    EXPECT_FLOAT_EQ(down.position[2], -3);
+    // In level units, as every position of the source is.
+    const float scale = static_cast<float>(run.summary.unitsPerSourceUnit);
+    EXPECT_FLOAT_EQ(down.position[0], 1 * scale);
+    EXPECT_FLOAT_EQ(down.position[1], 2 * scale);
+    EXPECT_FLOAT_EQ(down.position[2], -3 * scale);
     struct Expected {
         const LightFileRecord& record;
         float direction[3];
