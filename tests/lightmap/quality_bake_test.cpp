@@ -253,7 +253,7 @@ TEST_F(LitRoom, TexelsAgreeWithAPlainPathTracer) {
             << texel.row << ", " << texel.column;
     }
     // Ambient occlusion within 2 units: within 0.08 of 2000 random rays.
-    const std::vector<float> open = UnoccludedShares(lightmaps[0], 2.0f, rays, 2);
+    const std::vector<float> open = UnoccludedShares(lightmaps[0], 2.0f, kDefaultOcclusionRays, rays, 2);
     for (const FloorTexel& texel : kFloorTexels) {
         const double traced = tracer.Unoccluded(texel.Centre(), up, 2.0, 2000);
         printf("texel (%u, %u): unoccluded %.3f, traced %.3f\n", texel.row, texel.column,
