@@ -13,8 +13,10 @@ namespace {
 // level, whatever its unit; 64 points a texel is what a texel's footprint takes at most.
 // Two-sided shadows is a switch, 0 or 1, a bar of two positions like the others. A texel's
 // bounce and occlusion rays are its share of a set spread over a block of texels (RaySharing):
-// the fewest give each texel one ray of its own, and 4096, about 40 times the defaults, leave
-// the noise well below a grey level while a texel keeps at most 84 bounce links.
+// the fewest give each texel one ray of its own. The noise falls about as fast as the rays
+// grow (in the quality tests' room 1568 bounce rays are within 0.4 % of 4096, 1600 occlusion
+// rays within 0.002), so 4096, about 40 times the defaults, is more than a bake needs, and a
+// texel keeps 84 bounce links at most.
 constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
     {.key = "bounces",
      .flag = "--bounces",
