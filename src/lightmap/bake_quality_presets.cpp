@@ -16,15 +16,16 @@ constexpr BakeQuality PresetValues(uint32_t bounceRays, uint32_t aoRays, uint32_
     return quality;
 }
 
-// Each preset traces about four times the rays of the one before. preview gives each texel
-// one bounce and one occlusion ray of its own; medium is the bake's defaults; high and final
-// add soft shadows and texel samples, whose cost grows with the lights and the texels lit.
+// Each preset traces about four times the bounce and occlusion rays of the one before: preview
+// gives each texel one of each of its own, medium is the bake's defaults. high adds soft
+// shadows over 4 points a texel (64 shadow rays a texel and light with a radius), final four
+// times that over 8 points; their cost grows with the lights and the texels they light.
 constexpr std::array<BakeQualityPreset, kBakeQualityPresetCount> kPresets = {{
     {"preview", "the fewest rays, to see where the light goes",
      PresetValues(BounceSharing(0).parts(), OcclusionSharing(0).parts(), 1, 1)},
     {"medium", "the defaults", PresetValues(kDefaultBounceRays, kDefaultOcclusionRays, 1, 1)},
     {"high", "less noise, soft shadows, smooth shadow edges", PresetValues(392, 400, 16, 4)},
-    {"final", "the least noise, for a bake to ship", PresetValues(1568, 1600, 64, 16)},
+    {"final", "the least noise, for a bake to ship", PresetValues(1568, 1600, 32, 8)},
 }};
 
 }  // namespace
