@@ -1,6 +1,8 @@
 // The static build with each option beyond direct light beside the plain direct build, on a
 // generated demo level (LUMAREN_QUALITY_SCALE: 1 the demo, 2, the default, the large level),
-// on one and on two threads, with each mode's time as a multiple of the direct build's.
+// on one thread, two and every core, with each mode's time as a multiple of the direct build's:
+// the options one by one, ambient occlusion and one bounce at a growing number of rays, and the
+// named presets over two bounces and ambient occlusion.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,8 +12,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/level_paths.h"
+#include "lightmap/bake_quality_presets.h"
 #include "lightmap/bake_settings.h"
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
@@ -27,22 +32,49 @@ constexpr int kDefaultScale = 2;
 
 // Benchmark argument 0: the mode.
 struct Mode {
-    const char* name;
+    std::string name;
     BakeQuality quality;
 };
+
+BakeQuality WithRays(BakeQuality quality, uint32_t bounceRays, uint32_t aoRays) {
+    quality.bounceRays = bounceRays;
+    quality.aoRays = aoRays;
+    return quality;
+}
+
 // The demo's lights have no radius on their own; the soft mode gives each one (see main).
-const Mode kModes[] = {
-    {"direct", {}},
-    {"bounces 1", {1, 1.0f, 1, 0.0f, 1}},
-    {"bounces 2", {2, 1.0f, 1, 0.0f, 1}},
-    {"soft shadows 16", {0, 1.0f, 16, 0.0f, 1}},
-    {"ao 32", {0, 1.0f, 1, 32.0f, 1}},
-    {"texel samples 4", {0, 1.0f, 1, 0.0f, 4}},
-    {"bounces 2, ao 32, texel samples 4", {2, 1.0f, 1, 32.0f, 4}},
-};
+const std::vector<Mode>& Modes() {
+    static const std::vector<Mode> modes = [] {
+        std::vector<Mode> list = {
+            {"direct", {}},
+            {"bounces 1", {1, 1.0f, 1, 0.0f, 1}},
+            {"bounces 2", {2, 1.0f, 1, 0.0f, 1}},
+            {"soft shadows 16", {0, 1.0f, 16, 0.0f, 1}},
+            {"ao 32", {0, 1.0f, 1, 32.0f, 1}},
+            {"texel samples 4", {0, 1.0f, 1, 0.0f, 4}},
+            {"bounces 2, ao 32, texel samples 4", {2, 1.0f, 1, 32.0f, 4}},
+        };
+        for (const uint32_t rays : {25u, 400u, 1600u}) {
+            list.push_back({"ao 32, " + std::to_string(rays) + " rays",
+                            WithRays({0, 1.0f, 1, 32.0f, 1}, kDefaultBounceRays, rays)});
+        }
+        for (const uint32_t rays : {49u, 392u, 1568u}) {
+            list.push_back({"bounces 1, " + std::to_string(rays) + " rays",
+                            WithRays({1, 1.0f, 1, 0.0f, 1}, rays, kDefaultOcclusionRays)});
+        }
+        for (const BakeQualityPreset& preset : BakeQualityPresets()) {
+            BakeQuality quality = preset.quality;
+            quality.bounces = 2;
+            quality.aoDistance = 32;
+            list.push_back({std::string(preset.name) + ", bounces 2, ao 32", quality});
+        }
+        return list;
+    }();
+    return modes;
+}
 
 void BM_QualityBuild(benchmark::State& state) {
-    const Mode& mode = kModes[state.range(0)];
+    const Mode& mode = Modes()[state.range(0)];
     BakeSettings settings;
     settings.threads = static_cast<uint32_t>(state.range(1));
     settings.quality = mode.quality;
@@ -53,16 +85,24 @@ void BM_QualityBuild(benchmark::State& state) {
     }
 }
 
-void Modes(benchmark::internal::Benchmark* benchmark) {
+// One thread, two and every core (when that is more).
+std::vector<int64_t> ThreadCounts() {
+    std::vector<int64_t> counts = {1, 2};
+    const int64_t cores = std::thread::hardware_concurrency();
+    if (cores > 2) counts.push_back(cores);
+    return counts;
+}
+
+void ModesOnThreads(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"mode", "threads"});
-    for (int64_t threads : {1, 2}) {
-        for (int64_t mode = 0; mode < static_cast<int64_t>(std::size(kModes)); ++mode) {
+    for (int64_t threads : ThreadCounts()) {
+        for (int64_t mode = 0; mode < static_cast<int64_t>(Modes().size()); ++mode) {
             benchmark->Args({mode, threads});
         }
     }
     benchmark->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 }
-BENCHMARK(BM_QualityBuild)->Apply(Modes);
+BENCHMARK(BM_QualityBuild)->Apply(ModesOnThreads);
 
 // Prints every mode's wall time as a multiple of the direct build on the same threads.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -70,24 +110,27 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            rows_.push_back({run.report_label, run.benchmark_name(), run.GetAdjustedRealTime(),
-                             run.GetAdjustedCPUTime()});
+            const std::string name = run.benchmark_name();
+            const size_t at = name.find("threads:");
+            rows_.push_back({run.report_label,
+                             at == std::string::npos ? 1 : std::stoi(name.substr(at + 8)),
+                             run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()});
         }
     }
     void PrintTable() const {
         printf("\n%-36s %8s %12s %12s %10s\n", "mode", "threads", "wall ms", "cpu ms", "x direct");
         double direct = 0;
         for (const Row& row : rows_) {
-            const bool two = row.name.find("threads:2") != std::string::npos;
             if (row.label == "direct") direct = row.wall;
-            printf("%-36s %8d %12.1f %12.1f %10.2f\n", row.label.c_str(), two ? 2 : 1, row.wall,
+            printf("%-36s %8d %12.1f %12.1f %10.2f\n", row.label.c_str(), row.threads, row.wall,
                    row.cpu, row.wall / direct);
         }
     }
 
 private:
     struct Row {
-        std::string label, name;
+        std::string label;
+        int threads;
         double wall, cpu;
     };
     std::vector<Row> rows_;
@@ -114,8 +157,9 @@ int main(int argc, char** argv) {
         uint32_t texels = 0;
         for (uint32_t i = 0; i < lightmapCount; ++i)
             texels += lightmaps[i].size * lightmaps[i].size;
-        printf("demo at scale %d: %u objects, %u lightmaps, %u texels\n", scale,
-               TheLevel().objectCounts[1], lightmapCount, texels);
+        printf("demo at scale %d: %u objects, %u lightmaps, %u texels; %u cores\n", scale,
+               TheLevel().objectCounts[1], lightmapCount, texels,
+               std::thread::hardware_concurrency());
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintTable();

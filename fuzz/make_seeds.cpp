@@ -67,6 +67,8 @@ bool WriteBakeSettingsSeed(const fs::path& to) {
     quality.shadowSamples = 16;
     quality.aoDistance = 32;
     quality.texelSamples = 4;
+    quality.bounceRays = 392;
+    quality.aoRays = 400;
     const std::string text = "# every option\n" + BakeQualityText(quality);
     FILE* file = fopen(to.c_str(), "wb");
     if (!file) return false;

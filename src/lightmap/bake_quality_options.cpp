@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "lightmap/sample_patterns.h"
 #include "lightmap/texel_samples.h"
 
 namespace {
@@ -10,7 +11,12 @@ namespace {
 // The limits are what the bake is good for: up to 256 points over a light's disc give soft
 // shadows without visible banding; an occlusion distance of 100000 world units covers any
 // level, whatever its unit; 64 points a texel is what a texel's footprint takes at most.
-// Two-sided shadows is a switch, 0 or 1, a bar of two positions like the others.
+// Two-sided shadows is a switch, 0 or 1, a bar of two positions like the others. A texel's
+// bounce and occlusion rays are its share of a set spread over a block of texels (RaySharing):
+// the fewest give each texel one ray of its own. The noise falls about as fast as the rays
+// grow (in the quality tests' room 1568 bounce rays are within 0.4 % of 4096, 1600 occlusion
+// rays within 0.002), so 4096, about 40 times the defaults, is more than a bake needs, and a
+// texel keeps 84 bounce links at most.
 constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
     {.key = "bounces",
      .flag = "--bounces",
@@ -26,6 +32,18 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .maximum = 2,
      .help = "Factor on each surface's base-texture colour, its reflectance for bounced light",
      .bar = {"Bounce scale", {{{2, 40}}}, 4}},
+    {.key = "bounce_rays",
+     .flag = "--bounce-rays",
+     .whole = &BakeQuality::bounceRays,
+     .minimum = BounceSharing(0).parts(),
+     .maximum = kMostSharedRays,
+     .help = "Rays each texel's bounced light is gathered from: its own and those of the 7 x 7 "
+             "texels around it on its plane, so it traces 1/49 of them; more rays, less noise, "
+             "the bounce's time in proportion",
+     .namedOnlyWhenSet = true,
+     .setByPreset = true,
+     // Steps of 1 up to 1024, of 8 beyond.
+     .bar = {"Bounce rays", {{{1024, 975}, {kMostSharedRays, 384}}}, 49}},
     {.key = "shadow_samples",
      .flag = "--shadow-samples",
      .whole = &BakeQuality::shadowSamples,
@@ -33,6 +51,7 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .maximum = 256,
      .help = "Shadow rays per texel point to a light with a radius, for soft shadows",
      .atDefault = "hard shadows from the light's centre",
+     .setByPreset = true,
      .bar = {"Shadow samples", {{{256, 255}}}, 8}},
     {.key = "ao_distance",
      .flag = "--ao",
@@ -44,6 +63,18 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .atDefault = "flat ambient",
      // Steps of 1 up to 500, of 10 up to 5000, of 100 beyond.
      .bar = {"AO distance", {{{500, 500}, {5000, 450}, {100000, 950}}}, 10}},
+    {.key = "ao_rays",
+     .flag = "--ao-rays",
+     .whole = &BakeQuality::aoRays,
+     .minimum = OcclusionSharing(0).parts(),
+     .maximum = kMostSharedRays,
+     .help = "Rays each texel's ambient occlusion is gathered from: its own and those of the "
+             "5 x 5 texels around it on its plane, so it traces 1/25 of them; more rays, less "
+             "noise, the occlusion's time in proportion",
+     .namedOnlyWhenSet = true,
+     .setByPreset = true,
+     // Steps of 1 up to 1024, of 8 beyond.
+     .bar = {"AO rays", {{{1024, 999}, {kMostSharedRays, 384}}}, 25}},
     {.key = "texel_samples",
      .flag = "--texel-samples",
      .whole = &BakeQuality::texelSamples,
@@ -51,6 +82,7 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .maximum = kMaxTexelSamples,
      .help = "Points over each texel's footprint that are lit, for smooth shadow edges",
      .atDefault = "the texel's centre",
+     .setByPreset = true,
      .bar = {"Texel samples", {{{kMaxTexelSamples, kMaxTexelSamples - 1}}}, 4}},
     {.key = "two_sided_shadows",
      .flag = "--two-sided-shadows",

@@ -46,9 +46,11 @@ struct BakeQualityOption {
     // Written to the file and named in the log only when away from its default, so a level that
     // does not use it keeps the file and the log it always had.
     bool namedOnlyWhenSet = false;
+    // Set by the named quality presets (bake_quality_presets.h) as one of their group.
+    bool setByPreset = false;
     BakeOptionBar bar;
 };
-constexpr size_t kBakeQualityOptionCount = 6;
+constexpr size_t kBakeQualityOptionCount = 8;
 const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
 
 // Whether the file and the log name the option at this value (see namedOnlyWhenSet).

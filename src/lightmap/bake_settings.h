@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "lightmap/face_sides.h"
+#include "lightmap/sample_patterns.h"
 
 // Light beyond the direct light with hard shadows and a flat ambient term, and which sides of a
 // face block shadows. Every option at its default leaves the bake the direct one with
@@ -17,6 +18,10 @@ struct BakeQuality {
     // Not an option beyond direct light: it changes which rays are blocked, not how texels
     // are lit.
     uint32_t twoSidedShadows = 0;
+    // Rays each texel's bounced light and its ambient occlusion are gathered from, its own and
+    // its neighbours' (RaySharing); they change nothing without bounces or an AO distance.
+    uint32_t bounceRays = kDefaultBounceRays;
+    uint32_t aoRays = kDefaultOcclusionRays;
 
     bool IsDirectOnly() const {
         return bounces == 0 && shadowSamples <= 1 && aoDistance <= 0.0f && texelSamples <= 1;

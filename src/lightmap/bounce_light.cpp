@@ -11,14 +11,14 @@
 #include "lightmap/texel_samples.h"
 
 // Hemisphere gathering over the lightmap texels themselves. Every covered texel traces
-// its few cosine-weighted directions of the shared set (kBounceSharing) once, through
+// its few cosine-weighted directions of the shared set (BounceSharing) once, through
 // a bounding-volume hierarchy for the nearest hit, and keeps the texel each ray lands on. A
 // bounce is then only arithmetic over those links: with cosine-weighted rays the irradiance a
 // Lambertian surface receives is the plain mean of the radiosity (reflectance x irradiance) of
 // what the rays see, so bounce b at a texel is the mean over its links of albedo x bounce b-1.
 // Bounced light changes slowly over a surface, so a texel takes the links of its 7 x 7
-// neighbourhood on the same face plane as well (SharedSquarePoint, ForRaySharers): a well
-// spread set of 98 rays for the cost of 2.
+// neighbourhood on the same face plane as well (SharedSquarePoint, ForRaySharers): by default
+// a well spread set of 98 rays for the cost of 2.
 // Further bounces cost no rays, the result depends on nothing but the level and the lights,
 // and texels are independent, so any number of threads gives the same bytes. Patches turned
 // into emitters would need a shadow ray per texel and patch, far more than these links.
@@ -110,20 +110,25 @@ std::vector<uint32_t> Landings(const TexelNumbering& numbering, const std::vecto
     return landing;
 }
 
-// Every covered texel's kBounceSharing.rays links, kNoTexel where a ray leaves the level, and
-// whether the texel is buried: most of its rays start inside a solid, so it lends its rays to
-// no neighbour.
+// Every covered texel's links, `stride` a texel (the most rays a texel traces), kNoTexel where a
+// ray leaves the level or the texel traces fewer; how many rays each texel traced; and whether
+// it is buried: most of its rays start inside a solid, so it lends its rays to no neighbour.
 struct Links {
+    uint32_t stride;
     std::vector<uint32_t> seen;
+    std::vector<uint8_t> traced;
     std::vector<uint8_t> buried;
 };
+static_assert(BounceSharing(kMostSharedRays).MostRays() <= 255);
 
 Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands,
-                 const RayScene& scene, uint32_t threads) {
+                 const RaySharing& sharing, const RayScene& scene, uint32_t threads) {
     const std::vector<uint32_t> landing = Landings(numbering, bands, threads);
-    Links links = {std::vector<uint32_t>(numbering.count() * kBounceSharing.rays, kNoTexel),
+    const uint32_t stride = sharing.MostRays();
+    Links links = {stride, std::vector<uint32_t>(numbering.count() * stride, kNoTexel),
+                   std::vector<uint8_t>(numbering.count(), 0),
                    std::vector<uint8_t>(numbering.count(), 0)};
-    const SharedHemisphere set(kBounceSharing);
+    const SharedHemisphere set(sharing);
     RunOnBakeThreads(static_cast<uint32_t>(bands.size()), threads, [&](uint32_t b) {
         const Band& band = bands[b];
         const Lightmap& lightmap = numbering.tables().lightmaps[band.lightmap];
@@ -133,12 +138,13 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
             const LightmapTexel& texel = lightmap.texels[t];
             if (!texel.object) continue;
             const size_t number = numbering.First(band.lightmap) + t;
-            uint32_t* seen = &links.seen[number * kBounceSharing.rays];
+            uint32_t* seen = &links.seen[number * stride];
             hemisphere.Aim(texel.plane->normal);
             const uint32_t row = static_cast<uint32_t>(t / lightmap.size);
             const uint32_t column = static_cast<uint32_t>(t % lightmap.size);
+            const uint32_t rays = hemisphere.Rays(row, column);
             uint32_t inside = 0;
-            for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
+            for (uint32_t i = 0; i < rays; ++i) {
                 float direction[3];
                 hemisphere.Direction(row, column, i, direction);
                 RayHit hit;
@@ -149,7 +155,8 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
                 seen[i] = hit.front ? HitTexel(scene.level(), numbering, landing, hit) : kInside;
                 inside += seen[i] == kInside;
             }
-            links.buried[number] = 2 * inside > kBounceSharing.rays;
+            links.traced[number] = static_cast<uint8_t>(rays);
+            links.buried[number] = 2 * inside > rays;
         }
     });
     return links;
@@ -160,13 +167,14 @@ Links TraceLinks(const TexelNumbering& numbering, const std::vector<Band>& bands
 std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
                                      const std::vector<float>& direct,
                                      const std::vector<float>& albedo, uint32_t bounces,
-                                     const RayScene& scene, uint32_t threads) {
+                                     uint32_t rays, const RayScene& scene, uint32_t threads) {
     const size_t count = numbering.count();
     std::vector<float> total(3 * count, 0.0f);
     if (bounces == 0) return total;
     const std::vector<Band> bands = Bands(numbering);
     const uint32_t bandCount = static_cast<uint32_t>(bands.size());
-    const Links links = TraceLinks(numbering, bands, scene, threads);
+    const RaySharing sharing = BounceSharing(rays);
+    const Links links = TraceLinks(numbering, bands, sharing, scene, threads);
     std::vector<std::vector<uint32_t>> sharingGroups(numbering.tables().lightmapCount);
     RunOnBakeThreads(numbering.tables().lightmapCount, threads, [&](uint32_t l) {
         sharingGroups[l] = RaySharingGroups(numbering.tables().lightmaps[l]);
@@ -187,8 +195,8 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
         RunOnBakeThreads(bandCount, threads, [&](uint32_t b) {
             for (size_t t = BandBegin(numbering, bands[b]); t < BandEnd(numbering, bands[b]); ++t) {
                 double sum[3] = {0, 0, 0};
-                for (uint32_t i = 0; i < kBounceSharing.rays; ++i) {
-                    const uint32_t seen = links.seen[t * kBounceSharing.rays + i];
+                for (uint32_t i = 0; i < links.traced[t]; ++i) {
+                    const uint32_t seen = links.seen[t * links.stride + i];
                     if (seen >= kInside) continue;
                     for (int k = 0; k < 3; ++k) sum[k] += radiosity[3 * size_t{seen} + k];
                 }
@@ -205,16 +213,16 @@ std::vector<float> GatherBounceLight(const TexelNumbering& numbering,
             for (size_t t = band.firstRow * size; t < band.lastRow * size; ++t) {
                 if (!lightmap.texels[t].object) continue;
                 double sum[3] = {0, 0, 0};
-                uint32_t rays = 0;
-                ForRaySharers(lightmap, groups, t, kBounceSharing.reach, isBuried,
+                uint32_t seenRays = 0;
+                ForRaySharers(lightmap, groups, t, sharing.reach, isBuried,
                               [&](size_t neighbour, uint32_t weight) {
                                   const float* seen = &own[3 * (first + neighbour)];
                                   for (int k = 0; k < 3; ++k)
                                       sum[k] += static_cast<double>(weight) * seen[k];
-                                  rays += weight * kBounceSharing.rays;
+                                  seenRays += weight * links.traced[first + neighbour];
                               });
                 for (int k = 0; k < 3; ++k) {
-                    const float value = static_cast<float>(sum[k] / rays);
+                    const float value = static_cast<float>(sum[k] / seenRays);
                     next[3 * (first + t) + k] = value;
                     total[3 * (first + t) + k] += value;
                 }

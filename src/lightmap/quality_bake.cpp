@@ -1,6 +1,7 @@
 #include "lightmap/quality_bake.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/log.h"
 #include "lightmap/ambient_occlusion.h"
@@ -40,11 +41,19 @@ double PointLight(const Light& light, const FootprintPoint& point, bool castsRay
 }  // namespace
 
 void LogQualityBake(const BakeQuality& quality) {
+    // Ray counts away from their defaults only, so a bake at the defaults logs as it always has.
+    std::string rays;
+    if (quality.bounceRays != kDefaultBounceRays) {
+        rays += ", bounce rays " + std::to_string(quality.bounceRays);
+    }
+    if (quality.aoRays != kDefaultOcclusionRays) {
+        rays += ", ambient occlusion rays " + std::to_string(quality.aoRays);
+    }
     LogMessage(
         "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
-        "texel samples %u%s\n",
+        "texel samples %u%s%s\n",
         quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
-        quality.texelSamples, quality.twoSidedShadows ? ", two-sided shadows" : "");
+        quality.texelSamples, rays.c_str(), quality.twoSidedShadows ? ", two-sided shadows" : "");
 }
 
 QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
@@ -74,7 +83,8 @@ QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
     const BaseTextureColours none;
     const std::vector<float> albedo = TexelAlbedo(
         numbering_, scene.baseTextures ? *scene.baseTextures : none, quality.bounceScale, threads);
-    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces, rays_, threads);
+    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces,
+                                 quality.bounceRays, rays_, threads);
     ReportShadowCounts(shadows);
 }
 
@@ -123,7 +133,8 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit,
     if (direct_.empty()) ownDirect.assign(3 * texels, 0.0f);
     const std::vector<float> open =
         quality.aoDistance > 0
-            ? UnoccludedShares(lightmap, quality.aoDistance, rays_, settings_.ThreadCount())
+            ? UnoccludedShares(lightmap, quality.aoDistance, quality.aoRays, rays_,
+                               settings_.ThreadCount())
             : std::vector<float>(texels, 1.0f);
     const uint32_t tasks = static_cast<uint32_t>((texels + kTexelsPerTask - 1) / kTexelsPerTask);
     RunOnBakeThreads(tasks, settings_.ThreadCount(), [&](uint32_t task) {

@@ -53,20 +53,22 @@ void DiscPoint(double x, double y, double& dx, double& dy) {
 
 void SharedSquarePoint(const RaySharing& sharing, uint32_t row, uint32_t column, uint32_t i,
                        double& x, double& y) {
-    const uint32_t side = sharing.side();
-    const uint32_t part = (row % side) * side + column % side;
-    SquarePoint(part * sharing.rays + i, side * side * sharing.rays, 0, x, y);
+    SquarePoint(sharing.FirstRay(sharing.Part(row, column)) + i, sharing.directions, 0, x, y);
 }
 
 SharedHemisphere::SharedHemisphere(const RaySharing& sharing)
-    : sharing_(sharing), discs_(sharing.side() * sharing.side() * sharing.rays) {
+    : sharing_(sharing), discs_(sharing.directions), firstRays_(sharing.parts() + 1) {
+    for (uint32_t part = 0; part <= sharing.parts(); ++part) {
+        firstRays_[part] = sharing.FirstRay(part);
+    }
     const uint32_t side = sharing.side();
     for (uint32_t row = 0; row < side; ++row) {
         for (uint32_t column = 0; column < side; ++column) {
-            for (uint32_t i = 0; i < sharing.rays; ++i) {
+            const uint32_t first = firstRays_[sharing.Part(row, column)];
+            for (uint32_t i = 0; i < Rays(row, column); ++i) {
                 double x, y;
                 SharedSquarePoint(sharing, row, column, i, x, y);
-                DiscSample& sample = discs_[(row * side + column) * sharing.rays + i];
+                DiscSample& sample = discs_[first + i];
                 DiscPoint(x, y, sample.dx, sample.dy);
                 sample.dz =
                     std::sqrt(std::fmax(0.0, 1.0 - sample.dx * sample.dx - sample.dy * sample.dy));
@@ -85,9 +87,7 @@ void SharedHemisphere::Aim(const float normal[3]) {
 
 void SharedHemisphere::Direction(uint32_t row, uint32_t column, uint32_t i,
                                  float direction[3]) const {
-    const uint32_t side = sharing_.side();
-    const DiscSample& disc =
-        discs_[((row % side) * side + column % side) * sharing_.rays + i];
+    const DiscSample& disc = discs_[firstRays_[sharing_.Part(row, column)] + i];
     for (int a = 0; a < 3; ++a) {
         direction[a] = static_cast<float>(disc.dx * u_[a] + disc.dy * v_[a] + disc.dz * normal_[a]);
     }

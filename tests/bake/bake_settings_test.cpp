@@ -98,6 +98,46 @@ TEST_F(BakeSettingsTest, AFlagOverridesTheFilesValueAndTheRestComeFromTheFile) {
         << mixed.log;
 }
 
+TEST_F(BakeSettingsTest, APresetOverridesTheFileAndGivesWayToEachFlagGivenBesideIt) {
+    const char* settings = "bounces=1\nao_distance=2\ntexel_samples=4\n";
+    // The default preset is the bake without one, byte for byte.
+    ASSERT_EQ(BakeLevel("none", "bounces=1\nao_distance=2\n", "").exitCode, 0);
+    const BakeRun medium = BakeLevel("medium", "bounces=1\nao_distance=2\n", "--quality medium");
+    ASSERT_EQ(medium.exitCode, 0) << medium.err;
+    EXPECT_EQ(Lightmaps("medium"), Lightmaps("none"));
+    EXPECT_NE(medium.log.find("Quality options:\nbounces=1 from demo.bake\nbounce_scale=1 by "
+                              "default\nbounce_rays=98 from --quality medium\nshadow_samples=1 "
+                              "from --quality medium\nao_distance=2 from demo.bake\nao_rays=100 "
+                              "from --quality medium\ntexel_samples=1 from --quality medium\n"
+                              "Quality bake: bounces 1 (scale 1), shadow samples 1, ambient "
+                              "occlusion within 2, texel samples 1\n"),
+              std::string::npos)
+        << medium.log;
+
+    const BakeRun preset = BakeLevel("preset", settings, "--quality preview --ao-rays 60");
+    ASSERT_EQ(preset.exitCode, 0) << preset.err;
+    const BakeRun flags = BakeLevel(
+        "flags", settings, "--bounces 1 --ao 2 --bounce-rays 49 --ao-rays 60 --no-settings");
+    ASSERT_EQ(flags.exitCode, 0) << flags.err;
+    EXPECT_EQ(Lightmaps("preset"), Lightmaps("flags"));
+    ASSERT_EQ(BakeLevel("file", settings, "").exitCode, 0);
+    EXPECT_NE(Lightmaps("preset"), Lightmaps("file")) << "the file's texel samples overridden";
+    EXPECT_NE(preset.log.find("Quality options:\nbounces=1 from demo.bake\nbounce_scale=1 by "
+                              "default\nbounce_rays=49 from --quality preview\nshadow_samples=1 "
+                              "from --quality preview\nao_distance=2 from demo.bake\nao_rays=60 "
+                              "from --ao-rays\ntexel_samples=1 from --quality preview\n"
+                              "Quality bake: bounces 1 (scale 1), shadow samples 1, ambient "
+                              "occlusion within 2, texel samples 1, bounce rays 49, ambient "
+                              "occlusion rays 60\n"),
+              std::string::npos)
+        << preset.log;
+
+    const BakeRun unknown = BakeLevel("unknown", settings, "--quality ultra");
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')),
+              "--quality: must be one of preview, medium, high, final");
+}
+
 TEST_F(BakeSettingsTest, AFileThatCannotBeReadStopsTheBakeBeforeAnythingIsWritten) {
     struct Case {
         const char* settings;  // nullptr: a folder in the file's place

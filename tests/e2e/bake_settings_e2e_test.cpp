@@ -63,10 +63,10 @@ TEST_F(BakeSettingsE2eTest, TheDialogSavesTheSettingsAndTheBounceBuildUsesThem) 
     PressEscape(input);
     EXPECT_EQ(RunEditor(), 0);
     ASSERT_TRUE(input.done());
-    EXPECT_EQ(opened, (QStringList{"Bounces", "0", "Bounce scale", "1", "Shadow samples", "1",
-                                   "AO distance", "0", "Texel samples", "1",
-                                   "Two-sided shadows", "0"}));
-    EXPECT_EQ(bars, 6);
+    EXPECT_EQ(opened, (QStringList{"Bounces", "0", "Bounce scale", "1", "Bounce rays", "98",
+                                   "Shadow samples", "1", "AO distance", "0", "AO rays", "100",
+                                   "Texel samples", "1", "Two-sided shadows", "0"}));
+    EXPECT_EQ(bars, 8);
     EXPECT_EQ(scrolled.mid(0, 3), (QStringList{"Bounces", "2", "Bounce scale"}));
     EXPECT_EQ(ReadFileBytes("data/demo.bake"),
               "bounces=2\nbounce_scale=1\nshadow_samples=1\nao_distance=0\ntexel_samples=1\n");

@@ -21,10 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kBars[] = {kBouncesBar,    kBounceScaleBar,  kShadowSamplesBar,
-                              kAoDistanceBar, kTexelSamplesBar, kTwoSidedShadowsBar};
-constexpr uint32_t kValues[] = {kBouncesValue,    kBounceScaleValue, kShadowSamplesValue,
-                                kAoDistanceValue, kTexelSamplesValue, kTwoSidedShadowsValue};
+constexpr uint32_t kBars[] = {kBouncesBar,      kBounceScaleBar, kBounceRaysBar,
+                              kShadowSamplesBar, kAoDistanceBar,  kAoRaysBar,
+                              kTexelSamplesBar,  kTwoSidedShadowsBar};
+constexpr uint32_t kValues[] = {kBouncesValue,      kBounceScaleValue, kBounceRaysValue,
+                                kShadowSamplesValue, kAoDistanceValue,  kAoRaysValue,
+                                kTexelSamplesValue,  kTwoSidedShadowsValue};
 
 class BakeSettingsDialogTest : public ::testing::Test {
 protected:
@@ -61,12 +63,13 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     BakeQuality quality;
     EXPECT_EQ(Open(quality), 1);
     EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
-    const std::pair<int32_t, int32_t> ranges[] = {{0, 8}, {0, 40}, {1, 256}, {0, 1900}, {1, 64}, {0, 1}};
+    const std::pair<int32_t, int32_t> ranges[] = {{0, 8},    {0, 40},     {49, 1408}, {1, 256},
+                                                  {0, 1900}, {25, 1408}, {1, 64},    {0, 1}};
     for (size_t i = 0; i < std::size(kBars); ++i) {
         EXPECT_EQ(dialog_.scrollRanges.at(kBars[i]), ranges[i]) << i;
     }
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 20, 1, 0, 1, 0}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"0", "1", "1", "0", "1", "0"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{0, 20, 98, 1, 0, 100, 1, 0}));
+    EXPECT_EQ(Values(), (std::vector<std::string>{"0", "1", "98", "1", "0", "100", "1", "0"}));
 
     // Values between the bars' steps show as they are, the thumb at the nearest step.
     quality.bounces = 3;
@@ -75,18 +78,24 @@ TEST_F(BakeSettingsDialogTest, OpeningShowsEachOptionOnItsBarAndBesideIt) {
     quality.aoDistance = 12.6f;
     quality.texelSamples = 4;
     quality.twoSidedShadows = 1;
+    quality.bounceRays = 200;
+    quality.aoRays = 25;
     Open(quality);
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 64, 13, 4, 1}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "64", "12.6", "4", "1"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 200, 64, 13, 25, 4, 1}));
+    EXPECT_EQ(Values(),
+              (std::vector<std::string>{"3", "0.33", "200", "64", "12.6", "25", "4", "1"}));
     EXPECT_FALSE(dialog_.ended());
 
     // Beyond the old ends; a long distance on the bar's coarser steps.
     quality.shadowSamples = 256;
     quality.aoDistance = 12345;
     quality.texelSamples = 64;
+    quality.bounceRays = 2000;  // past 1024 the rays' bars step by 8
+    quality.aoRays = 4096;
     Open(quality);
-    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 256, 1023, 64, 1}));
-    EXPECT_EQ(Values(), (std::vector<std::string>{"3", "0.33", "256", "12345", "64", "1"}));
+    EXPECT_EQ(Positions(), (std::vector<int32_t>{3, 7, 1146, 256, 1023, 1408, 64, 1}));
+    EXPECT_EQ(Values(),
+              (std::vector<std::string>{"3", "0.33", "2000", "256", "12345", "4096", "64", "1"}));
 }
 
 TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
@@ -115,6 +124,11 @@ TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
         {kShadowSamplesBar, platform::SB_THUMBPOSITION, 256, 256, "256"},
         {kTexelSamplesBar, platform::SB_PAGERIGHT, 0, 5, "5"},
         {kTexelSamplesBar, platform::SB_THUMBPOSITION, 99, 64, "64"},
+        {kBounceRaysBar, platform::SB_PAGERIGHT, 0, 147, "147"},
+        {kBounceRaysBar, platform::SB_THUMBPOSITION, 0, 49, "49"},
+        {kAoRaysBar, platform::SB_LINELEFT, 0, 99, "99"},
+        {kAoRaysBar, platform::SB_THUMBPOSITION, 1025, 1025, "1032"},
+        {kAoRaysBar, platform::SB_THUMBPOSITION, 65535, 1408, "4096"},
         {kTwoSidedShadowsBar, platform::SB_LINERIGHT, 0, 1, "1"},
         {kTwoSidedShadowsBar, platform::SB_PAGERIGHT, 0, 1, "1"},
         {kTwoSidedShadowsBar, platform::SB_THUMBPOSITION, 7, 1, "1"},
@@ -188,6 +202,21 @@ TEST_F(BakeSettingsDialogTest, OkWritesTheLevelsFileAndCancelLeavesIt) {
     EXPECT_EQ(ReadFileBytes("data/demo.bake"),
               "bounces=3\nbounce_scale=1\nshadow_samples=9\nao_distance=5\ntexel_samples=1\n");
 
+    // So are the ray counts, away from their defaults, each after the option it serves.
+    window.dialogInputs = {FakeWindowState::Scroll(kBounceRaysBar, platform::SB_PAGERIGHT),
+                           FakeWindowState::Scroll(kAoRaysBar, platform::SB_PAGELEFT),
+                           FakeWindowState::Button(platform::IDOK)};
+    EXPECT_EQ(RunBakeSettingsDialog(), 1);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=3\nbounce_scale=1\nbounce_rays=147\nshadow_samples=9\nao_distance=5\n"
+              "ao_rays=75\ntexel_samples=1\n");
+    window.dialogInputs = {FakeWindowState::Scroll(kBounceRaysBar, platform::SB_PAGELEFT),
+                           FakeWindowState::Scroll(kAoRaysBar, platform::SB_PAGERIGHT),
+                           FakeWindowState::Button(platform::IDOK)};
+    EXPECT_EQ(RunBakeSettingsDialog(), 1);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=3\nbounce_scale=1\nshadow_samples=9\nao_distance=5\ntexel_samples=1\n");
+
     // A file that cannot be read opens at the defaults and is kept when OK replaces it.
     WriteFileBytes("data/demo.bake", "bounces=lots\n");
     const size_t logged = context_.Log().size();
@@ -232,9 +261,9 @@ TEST(BakeSettingsDialogResource, CaptionCloseBoxAndARowPerOption) {
                 break;
         }
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Bounces", "Bounce scale", "Shadow samples",
-                                                "AO distance", "Texel samples",
-                                                "Two-sided shadows"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Bounces", "Bounce scale", "Bounce rays",
+                                                "Shadow samples", "AO distance", "AO rays",
+                                                "Texel samples", "Two-sided shadows"}));
     EXPECT_EQ(bars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
     EXPECT_EQ(values, std::vector<uint32_t>(std::begin(kValues), std::end(kValues)));
     EXPECT_EQ(buttons, (std::vector<uint32_t>{platform::IDOK, platform::IDCANCEL}));

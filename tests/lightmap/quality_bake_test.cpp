@@ -1,7 +1,8 @@
 // The bake's options beyond direct light measured against physics and a plain path tracer:
 // the furnace (a closed box gives back the geometric series of its reflectance), penumbrae as
 // wide as the light's radius makes them, texels against the path tracer, the same bytes on any
-// number of threads, and the direct bake untouched by the defaults.
+// number of threads, and the direct bake untouched by the defaults; the error of the bounce
+// and occlusion rays falling as their count grows.
 
 #include "lightmap/quality_bake.h"
 
@@ -155,6 +156,8 @@ TEST_F(LitRoom, EveryOptionGivesTheSameBytesOnOneTwoAndThreeThreadsAndThePlainWa
     const BakeQuality options[] = {
         {2, 1.0f, 1, 0.0f, 1}, {0, 1.0f, 16, 0.0f, 1}, {0, 1.0f, 1, 3.0f, 1},
         {0, 1.0f, 1, 0.0f, 4}, {2, 0.8f, 16, 3.0f, 4},
+        // Ray counts that split unevenly among the texels of a block.
+        {2, 1.0f, 1, 0.0f, 1, 0, 200}, {0, 1.0f, 1, 3.0f, 1, 0, kDefaultBounceRays, 61},
     };
     for (const BakeQuality& quality : options) {
         BakeSettings settings = QualitySettings(1);
@@ -253,7 +256,7 @@ TEST_F(LitRoom, TexelsAgreeWithAPlainPathTracer) {
             << texel.row << ", " << texel.column;
     }
     // Ambient occlusion within 2 units: within 0.08 of 2000 random rays.
-    const std::vector<float> open = UnoccludedShares(lightmaps[0], 2.0f, rays, 2);
+    const std::vector<float> open = UnoccludedShares(lightmaps[0], 2.0f, kDefaultOcclusionRays, rays, 2);
     for (const FloorTexel& texel : kFloorTexels) {
         const double traced = tracer.Unoccluded(texel.Centre(), up, 2.0, 2000);
         printf("texel (%u, %u): unoccluded %.3f, traced %.3f\n", texel.row, texel.column,
@@ -288,6 +291,83 @@ TEST_F(LitRoom, TexelSamplesAverageTheLightOverTheFootprint) {
         printf("texel (16, %u): 16 footprint points %.2f, traced footprint %.2f\n", column, baked,
                traced);
         EXPECT_NEAR(baked, traced, 0.08 * 120) << column;
+    }
+}
+
+// The root mean square of a - b over the covered texels of every lightmap, three floats a texel
+// when `channels` is 3 (the blue one taken), one when it is 1.
+double CoveredRms(const std::vector<float>& a, const std::vector<float>& b,
+                  const QualityBake& bake, size_t channels) {
+    double sum = 0;
+    size_t count = 0;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        for (size_t t = 0; t < size_t{lightmaps[l].size} * lightmaps[l].size; ++t) {
+            if (!lightmaps[l].texels[t].object) continue;
+            const size_t i = channels * (bake.numbering().First(l) + t);
+            sum += (double{a[i]} - b[i]) * (double{a[i]} - b[i]);
+            ++count;
+        }
+    }
+    return std::sqrt(sum / count);
+}
+
+// Every lightmap's unoccluded shares within `distance`, one after another in the numbering.
+std::vector<float> AllUnoccludedShares(float distance, uint32_t rays, const RayScene& scene) {
+    std::vector<float> all;
+    for (uint32_t l = 0; l < lightmapCount; ++l) {
+        const std::vector<float> shares = UnoccludedShares(lightmaps[l], distance, rays, scene, 2);
+        all.insert(all.end(), shares.begin(), shares.end());
+    }
+    return all;
+}
+
+// The error of ambient occlusion and of one bounce against a bake of the most rays falls as the
+// rays grow, on every texel of the room, and the occlusion stays near the path tracer's.
+TEST_F(LitRoom, MoreRaysGiveLessErrorAgainstABakeOfTheMostRays) {
+    BakeSettings settings = QualitySettings(2);
+    settings.quality.bounces = 1;
+    const BaseTextureColours base = ReadBaseTextures(levelLightmaps.tables, textureSurfaces);
+    const auto bounced = [&](uint32_t rays) {
+        settings.quality.bounceRays = rays;
+        const QualityBake bake(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
+        return bake.bounced();
+    };
+    const QualityBake layout(LoadedLevelScene(&base), settings, nullptr, levelLightmaps.shadows);
+    const RayScene scene(TheLevel());
+    const std::vector<float> mostBounced = bounced(kMostSharedRays);
+    const std::vector<float> mostOpen = AllUnoccludedShares(2.0f, kMostSharedRays, scene);
+    double meanBounced = 0;
+    for (float value : mostBounced) meanBounced += value;
+    meanBounced /= static_cast<double>(mostBounced.size());
+    // One texel's rays and four, sixteen and sixty-four times the default's.
+    const uint32_t counts[][2] = {{49, 25}, {98, 100}, {392, 400}, {1568, 1600}};
+    double lastBounce = INFINITY, lastOcclusion = INFINITY, firstBounce = 0, firstOcclusion = 0;
+    for (const auto& [bounceRays, aoRays] : counts) {
+        const double bounce = CoveredRms(bounced(bounceRays), mostBounced, layout, 3);
+        const double occlusion =
+            CoveredRms(AllUnoccludedShares(2.0f, aoRays, scene), mostOpen, layout, 1);
+        printf(
+            "against %u rays: bounce rays %4u, rms error %.4f of the mean bounce; ao rays %4u, "
+            "rms error %.4f of the hemisphere\n",
+            kMostSharedRays, bounceRays, bounce / meanBounced, aoRays, occlusion);
+        EXPECT_LT(bounce, lastBounce) << bounceRays;
+        EXPECT_LT(occlusion, lastOcclusion) << aoRays;
+        if (firstBounce == 0) firstBounce = bounce, firstOcclusion = occlusion;
+        lastBounce = bounce;
+        lastOcclusion = occlusion;
+    }
+    EXPECT_LT(lastBounce, firstBounce / 3);
+    EXPECT_LT(lastOcclusion, firstOcclusion / 3);
+    // What the neighbourhoods' tent leaves against the path tracer, as the rays grow.
+    ReferenceTracer tracer(0);
+    for (const FloorTexel& texel : kFloorTexels) {
+        const double traced = tracer.Unoccluded(texel.Centre(), {0, 0, 1}, 2.0, 40000);
+        printf("texel (%u, %u): traced unoccluded %.3f, baked", texel.row, texel.column, traced);
+        for (const uint32_t rays : {25u, 100u, 400u, 1600u, kMostSharedRays}) {
+            printf(" %.3f", UnoccludedShares(lightmaps[0], 2.0f, rays, scene, 2)[texel.Index()]);
+        }
+        printf(" (25 to %u rays)\n", kMostSharedRays);
+        EXPECT_NEAR(mostOpen[texel.Index()], traced, 0.08) << texel.row << ", " << texel.column;
     }
 }
 

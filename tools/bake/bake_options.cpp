@@ -33,6 +33,29 @@ void AddQualityOptions(CLI::App& app, BakeOptions& options) {
             ->type_name(option.whole ? "UINT" : "FLOAT")
             ->group(group);
     }
+    std::string names;
+    for (const BakeQualityPreset& preset : BakeQualityPresets()) {
+        names += std::string(names.empty() ? "" : ", ") + preset.name;
+    }
+    std::string setBy;
+    for (const BakeQualityOption& option : BakeQualityOptions()) {
+        if (option.setByPreset) setBy += std::string(setBy.empty() ? "" : ", ") + option.flag;
+    }
+    app.add_option_function<std::string>(
+           "--quality",
+           [&options](const std::string& name) { options.preset = FindBakeQualityPreset(name); },
+           "A preset for " + setBy + " together (default " + DefaultBakeQualityPreset().name +
+               "); each of them given as well overrides it, and it overrides the level's "
+               "NAME.bake:\n" +
+               BakeQualityPresetsText())
+        ->check(CLI::Validator(
+            [names](const std::string& name) {
+                if (FindBakeQualityPreset(name)) return std::string();
+                return "must be one of " + names;
+            },
+            ""))
+        ->type_name("NAME")
+        ->group(group);
     app.add_flag("--no-settings", options.noSettings,
                  "Do not read the level's NAME.bake: each option above not given takes its default")
         ->group(group);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lightmap/bake_quality_options.h"
+#include "lightmap/bake_quality_presets.h"
 #include "lightmap/bake_settings.h"
 #include "preview.h"
 
@@ -21,6 +22,9 @@ struct BakeOptions {
     // The quality options the command line gives, in the order of BakeQualityOptions(); their
     // values are in settings.quality. They override the level's bake settings file.
     std::array<bool, kBakeQualityOptionCount> qualityGiven{};
+    // The --quality preset, nullptr when none is given. Its options give way to those the
+    // command line gives one by one, and override the level's bake settings file.
+    const BakeQualityPreset* preset = nullptr;
     bool noSettings = false;  // the level's bake settings file is not read
     std::string previewFile;  // empty: no preview is drawn
     std::string sceneFile;    // empty: no glTF scene is exported

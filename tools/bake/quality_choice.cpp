@@ -22,11 +22,15 @@ bool ChooseBakeQuality(const BakeOptions& options, ChosenQuality& chosen, std::s
         }
         chosen.settingsRead = fromFile.has_value();
     }
+    chosen.preset = options.preset;
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];
         if (options.qualityGiven[i]) {
             SetOptionValue(chosen.quality, option, OptionValue(options.settings.quality, option));
             chosen.sources[i] = QualitySource::Flag;
+        } else if (options.preset && option.setByPreset) {
+            SetOptionValue(chosen.quality, option, OptionValue(options.preset->quality, option));
+            chosen.sources[i] = QualitySource::Preset;
         } else if (fromFile && inFile[i]) {
             SetOptionValue(chosen.quality, option, OptionValue(*fromFile, option));
             chosen.sources[i] = QualitySource::File;
@@ -36,7 +40,7 @@ bool ChooseBakeQuality(const BakeOptions& options, ChosenQuality& chosen, std::s
 }
 
 void LogChosenQuality(const ChosenQuality& chosen) {
-    bool flagGiven = false;
+    bool flagGiven = chosen.preset != nullptr;
     for (QualitySource source : chosen.sources)
         flagGiven = flagGiven || source == QualitySource::Flag;
     if (chosen.settingsFile.empty() && !flagGiven) return;
@@ -47,10 +51,13 @@ void LogChosenQuality(const ChosenQuality& chosen) {
     }
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];
-        if (!OptionNamed(chosen.quality, option)) continue;
-        const std::string from = chosen.sources[i] == QualitySource::Flag   ? option.flag
-                                 : chosen.sources[i] == QualitySource::File ? chosen.settingsFile
-                                                                            : std::string();
+        const QualitySource source = chosen.sources[i];
+        if (!OptionNamed(chosen.quality, option) && source != QualitySource::Preset) continue;
+        const std::string from =
+            source == QualitySource::Flag     ? option.flag
+            : source == QualitySource::File   ? chosen.settingsFile
+            : source == QualitySource::Preset ? std::string("--quality ") + chosen.preset->name
+                                              : std::string();
         LogMessage("%s=%s %s%s\n", option.key, OptionValueText(chosen.quality, option).c_str(),
                    from.empty() ? "by default" : "from ", from.c_str());
     }
