@@ -182,7 +182,10 @@ TEST_F(BakeSettingsTest, TheCommandLineTakesTheValuesTheFileTakes) {
         const float step = option.whole ? 1.0f : 0.5f;
         for (const float value :
              {option.minimum, option.maximum, option.minimum - step, option.maximum + step}) {
-            const std::string text = ShortestNumberText(value);
+            const std::string number = ShortestNumberText(value);
+            // A colour with the value in every channel.
+            const std::string text =
+                option.colour ? number + "," + number + "," + number : number;
             SCOPED_TRACE(std::string(option.key) + " " + text);
             BakeQuality quality;
             std::string problem;
