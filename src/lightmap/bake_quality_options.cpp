@@ -70,9 +70,9 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .whole = &BakeQuality::aoRays,
      .minimum = OcclusionSharing(0).parts(),
      .maximum = kMostSharedRays,
-     .help = "Rays each texel's ambient occlusion is gathered from: its own and those of the "
-             "5 x 5 texels around it on its plane, so it traces 1/25 of them; more rays, less "
-             "noise, the occlusion's time in proportion",
+     .help = "Rays each texel's ambient occlusion and sky light are gathered from: its own and "
+             "those of the 5 x 5 texels around it on its plane, so it traces 1/25 of them; more "
+             "rays, less noise, the time of each in proportion",
      .namedOnlyWhenSet = true,
      .setByPreset = true,
      // Steps of 1 up to 1024, of 8 beyond.
@@ -101,11 +101,10 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .colour = &BakeQuality::skyZenith,
      .minimum = 0,
      .maximum = 255,
-     .help = "Sky light: the colour R,G,B of the sky straight up, the value a texel open to all "
-             "of a sky of that colour gets, blended toward sky_horizon as directions fall to "
-             "the horizon; each texel gathers it over the rays its ambient occlusion takes "
-             "(ao_rays), with nothing in their way at any distance, and it bounces with the "
-             "lights' light; give both colours the same for a uniform sky",
+     .help = "Sky light: the colour R,G,B of the sky straight up, blended toward sky_horizon as "
+             "directions fall to the horizon (both the same: a uniform sky, whose colour a texel "
+             "open to all of it gets); each texel gathers it over its ambient occlusion's rays "
+             "(ao_rays) that meet no face at any distance, and it bounces with the lights' light",
      .atDefault = "no sky",
      .namedOnlyWhenSet = true,
      .bar = {"Sky zenith", {}, 0}},

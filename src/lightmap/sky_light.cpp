@@ -52,8 +52,8 @@ std::vector<float> GatherSkyLight(const Lightmap& lightmap, const std::array<flo
     const uint32_t n = lightmap.size;
     const size_t texels = static_cast<size_t>(n) * n;
     // What each texel's own rays bring, red, green, blue, summed, and what they would bring
-    // with nothing in their way.
-    std::vector<double> brought(3 * texels, 0.0), open(3 * texels, 0.0);
+    // with nothing in their way; kept in floats, 24 bytes a texel.
+    std::vector<float> brought(3 * texels, 0.0f), open(3 * texels, 0.0f);
     std::vector<uint8_t> inside(texels, 0);
     std::vector<uint8_t> traced(texels, 0);
     const SharedHemisphere set(sharing);
@@ -65,18 +65,23 @@ std::vector<float> GatherSkyLight(const Lightmap& lightmap, const std::array<flo
             if (!texel.object) continue;
             hemisphere.Aim(texel.plane->normal);
             traced[t] = static_cast<uint8_t>(hemisphere.Rays(row, column));
+            double all[3] = {0, 0, 0}, unblocked[3] = {0, 0, 0};
             for (uint32_t i = 0; i < traced[t]; ++i) {
                 float direction[3];
                 hemisphere.Direction(row, column, i, direction);
                 const std::array<double, 3> colour = SkyColour(zenith, horizon, direction);
-                for (int c = 0; c < 3; ++c) open[3 * t + c] += colour[c];
+                for (int c = 0; c < 3; ++c) all[c] += colour[c];
                 RayHit hit;
                 if (scene.NearestHit(texel.position, direction,
                                      std::numeric_limits<float>::infinity(), hit)) {
                     inside[t] += !hit.front;
                     continue;
                 }
-                for (int c = 0; c < 3; ++c) brought[3 * t + c] += colour[c];
+                for (int c = 0; c < 3; ++c) unblocked[c] += colour[c];
+            }
+            for (int c = 0; c < 3; ++c) {
+                open[3 * t + c] = static_cast<float>(all[c]);
+                brought[3 * t + c] = static_cast<float>(unblocked[c]);
             }
         }
     });
