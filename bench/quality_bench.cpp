@@ -1,8 +1,9 @@
 // The static build with each option beyond direct light beside the plain direct build, on a
 // generated demo level (LUMAREN_QUALITY_SCALE: 1 the demo, 2, the default, the large level),
 // on one thread, two and every core, with each mode's time as a multiple of the direct build's:
-// the options one by one, ambient occlusion and one bounce at a growing number of rays, and the
-// named presets over two bounces and ambient occlusion.
+// the options one by one, ambient occlusion and one bounce at a growing number of rays, the
+// named presets over two bounces and ambient occlusion, and a sky alone, bounced and at more
+// rays.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -42,6 +43,13 @@ BakeQuality WithRays(BakeQuality quality, uint32_t bounceRays, uint32_t aoRays) 
     return quality;
 }
 
+// A blue sky, paler toward the horizon.
+BakeQuality WithSky(BakeQuality quality) {
+    quality.skyZenith = {60, 90, 140};
+    quality.skyHorizon = {120, 120, 110};
+    return quality;
+}
+
 // The demo's lights have no radius on their own; the soft mode gives each one (see main).
 const std::vector<Mode>& Modes() {
     static const std::vector<Mode> modes = [] {
@@ -68,6 +76,10 @@ const std::vector<Mode>& Modes() {
             quality.aoDistance = 32;
             list.push_back({std::string(preset.name) + ", bounces 2, ao 32", quality});
         }
+        list.push_back({"sky", WithSky({})});
+        list.push_back({"sky, 400 rays", WithSky(WithRays({}, kDefaultBounceRays, 400))});
+        list.push_back({"sky, ao 32", WithSky({0, 1.0f, 1, 32.0f, 1})});
+        list.push_back({"sky, bounces 1", WithSky({1, 1.0f, 1, 0.0f, 1})});
         return list;
     }();
     return modes;

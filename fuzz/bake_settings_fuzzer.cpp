@@ -12,7 +12,7 @@ namespace {
 
 bool SameOptions(const BakeQuality& a, const BakeQuality& b) {
     for (const BakeQualityOption& option : BakeQualityOptions()) {
-        if (OptionValue(a, option) != OptionValue(b, option)) return false;
+        if (!SameOptionValue(a, b, option)) return false;
     }
     return true;
 }

@@ -69,6 +69,8 @@ bool WriteBakeSettingsSeed(const fs::path& to) {
     quality.texelSamples = 4;
     quality.bounceRays = 392;
     quality.aoRays = 400;
+    quality.skyZenith = {60, 90, 140.5f};
+    quality.skyHorizon = {120, 120, 110};
     const std::string text = "# every option\n" + BakeQualityText(quality);
     FILE* file = fopen(to.c_str(), "wb");
     if (!file) return false;

@@ -1,10 +1,13 @@
 #include "editing/bake_settings_dialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "editing/option_bar.h"
 #include "editing/scroll_position.h"
 #include "graphics/device_context.h"
+#include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/bake_settings_dialog_resource.h"
 #include "world/bake_quality_text.h"
@@ -34,6 +37,10 @@ void ShowValue(platform::Dialog& dialog, size_t row) {
 void InitDialog(platform::Dialog& dialog) {
     for (size_t row = 0; row < kBakeQualityOptionCount; ++row) {
         const BakeQualityOption& option = OptionOfRow(row);
+        if (option.colour) {
+            ShowValue(dialog, row);
+            continue;
+        }
         dialog.EnableScrollBar(BarOfRow(row));
         dialog.SetScrollRange(BarOfRow(row), BarMinimum(option), BarMaximum(option));
         positions[row] = BarPosition(option, OptionValue(edited, option));
@@ -45,8 +52,8 @@ void InitDialog(platform::Dialog& dialog) {
 // Returns 0 for a bar that is not the dialog's.
 int64_t Scroll(platform::Dialog& dialog, uint32_t id, uint32_t code, uint32_t thumb) {
     for (size_t row = 0; row < kBakeQualityOptionCount; ++row) {
-        if (BarOfRow(row) != id) continue;
         const BakeQualityOption& option = OptionOfRow(row);
+        if (BarOfRow(row) != id || option.colour) continue;
         positions[row] = ScrolledPosition(positions[row], code, thumb, BarMinimum(option),
                                           BarMaximum(option), kLineStep, option.bar.pageStep);
         dialog.SetScrollPos(id, positions[row]);
@@ -60,15 +67,44 @@ int64_t Scroll(platform::Dialog& dialog, uint32_t id, uint32_t code, uint32_t th
     return 0;
 }
 
+// A colour channel as the colour chooser takes it: the nearest whole number within 0 to 255.
+uint8_t ChooserChannel(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
+
+// The colour chooser, opened at the colour of the row's option; a colour picked sets it.
+// Returns 0 for a control that is not a colour's button.
+int64_t PickColour(platform::Dialog& dialog, uint32_t id) {
+    for (size_t row = 0; row < kBakeQualityOptionCount; ++row) {
+        const BakeQualityOption& option = OptionOfRow(row);
+        if (BarOfRow(row) != id || !option.colour) continue;
+        std::array<float, 3>& colour = edited.*option.colour;
+        uint32_t customColors[platform::kCustomColorCount] = {};
+        platform::ColorChoice choice{};
+        choice.rgbResult = platform::ColorRef(ChooserChannel(colour[0]),
+                                              ChooserChannel(colour[1]), ChooserChannel(colour[2]));
+        choice.customColors = customColors;
+        choice.flags = platform::CC_RGBINIT | platform::CC_FULLOPEN | platform::CC_ANYCOLOR;
+        if (deviceContext.window->ChooseColor(choice)) {
+            for (int c = 0; c < 3; ++c) {
+                colour[c] = static_cast<float>((choice.rgbResult >> (8 * c)) & 0xFF);
+            }
+            ShowValue(dialog, row);
+        }
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 const platform::DialogTemplate& BakeSettingsDialogTemplate() {
     static const platform::DialogTemplate dialog = [] {
-        std::vector<const char*> labels;
+        std::vector<BakeSettingsRow> rows;
         for (const BakeQualityOption& option : BakeQualityOptions()) {
-            labels.push_back(option.bar.label);
+            rows.push_back({option.bar.label, option.colour != nullptr});
         }
-        return BakeSettingsDialogLayout(labels);
+        return BakeSettingsDialogLayout(rows);
     }();
     return dialog;
 }
@@ -92,7 +128,7 @@ int64_t BakeSettingsDialog(platform::Dialog& dialog, uint32_t message, uint64_t 
                     dialog.End(0);
                     return 1;
                 default:
-                    return 0;
+                    return PickColour(dialog, platform::LowWord(wParam));
             }
         case platform::WM_HSCROLL:
             return Scroll(dialog, static_cast<uint32_t>(lParam), platform::LowWord(wParam),

@@ -1,5 +1,6 @@
 #include "lightmap/bake_quality_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -16,7 +17,8 @@ namespace {
 // the fewest give each texel one ray of its own. The noise falls about as fast as the rays
 // grow (in the quality tests' room 1568 bounce rays are within 0.4 % of 4096, 1600 occlusion
 // rays within 0.002), so 4096, about 40 times the defaults, is more than a bake needs, and a
-// texel keeps 84 bounce links at most.
+// texel keeps 84 bounce links at most. A sky's channels are lightmap channel values, so 255
+// is more than a texel can show (kChannelCap); it is gathered over the occlusion's rays.
 constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
     {.key = "bounces",
      .flag = "--bounces",
@@ -68,9 +70,9 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .whole = &BakeQuality::aoRays,
      .minimum = OcclusionSharing(0).parts(),
      .maximum = kMostSharedRays,
-     .help = "Rays each texel's ambient occlusion is gathered from: its own and those of the "
-             "5 x 5 texels around it on its plane, so it traces 1/25 of them; more rays, less "
-             "noise, the occlusion's time in proportion",
+     .help = "Rays each texel's ambient occlusion and sky light are gathered from: its own and "
+             "those of the 5 x 5 texels around it on its plane, so it traces 1/25 of them; more "
+             "rays, less noise, the time of each in proportion",
      .namedOnlyWhenSet = true,
      .setByPreset = true,
      // Steps of 1 up to 1024, of 8 beyond.
@@ -94,7 +96,43 @@ constexpr std::array<BakeQualityOption, kBakeQualityOptionCount> kOptions = {{
      .atDefault = "only a face seen from its front blocks",
      .namedOnlyWhenSet = true,
      .bar = {"Two-sided shadows", {{{1, 1}}}, 1}},
+    {.key = "sky_zenith",
+     .flag = "--sky-zenith",
+     .colour = &BakeQuality::skyZenith,
+     .minimum = 0,
+     .maximum = 255,
+     .help = "Sky light: the colour R,G,B of the sky straight up, blended toward sky_horizon as "
+             "directions fall to the horizon (both the same: a uniform sky, whose colour a texel "
+             "open to all of it gets); each texel gathers it over its ambient occlusion's rays "
+             "(ao_rays) that meet no face at any distance, and it bounces with the lights' light",
+     .atDefault = "no sky",
+     .namedOnlyWhenSet = true,
+     .bar = {"Sky zenith", {}, 0}},
+    {.key = "sky_horizon",
+     .flag = "--sky-horizon",
+     .colour = &BakeQuality::skyHorizon,
+     .minimum = 0,
+     .maximum = 255,
+     .help = "Sky light: the colour R,G,B of the sky at the horizon and below it",
+     .atDefault = "no sky",
+     .namedOnlyWhenSet = true,
+     .bar = {"Sky horizon", {}, 0}},
 }};
+
+// The number before the first comma of `text`, within the option's limits; `text` moves past
+// the comma.
+bool ReadChannel(std::string_view& text, const BakeQualityOption& option, float& value) {
+    const size_t comma = text.find(',');
+    const std::string_view number = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    float read = 0;
+    const char* end = number.data() + number.size();
+    const auto result = std::from_chars(number.data(), end, read);
+    if (result.ec != std::errc() || result.ptr != end) return false;
+    if (!std::isfinite(read) || read < option.minimum || read > option.maximum) return false;
+    value = read;
+    return true;
+}
 
 }  // namespace
 
@@ -103,7 +141,7 @@ const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions
 }
 
 bool OptionNamed(const BakeQuality& quality, const BakeQualityOption& option) {
-    return !option.namedOnlyWhenSet || OptionValue(quality, option) != OptionDefault(option);
+    return !option.namedOnlyWhenSet || !SameOptionValue(quality, BakeQuality(), option);
 }
 
 float OptionValue(const BakeQuality& quality, const BakeQualityOption& option) {
@@ -118,9 +156,25 @@ void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float
     }
 }
 
+bool SameOptionValue(const BakeQuality& a, const BakeQuality& b, const BakeQualityOption& option) {
+    if (option.colour) return a.*option.colour == b.*option.colour;
+    return OptionValue(a, option) == OptionValue(b, option);
+}
+
+void CopyOptionValue(const BakeQuality& from, BakeQuality& to, const BakeQualityOption& option) {
+    if (option.colour) {
+        to.*option.colour = from.*option.colour;
+    } else {
+        SetOptionValue(to, option, OptionValue(from, option));
+    }
+}
+
 std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option) {
     if (option.whole) return std::to_string(quality.*option.whole);
-    return ShortestNumberText(quality.*option.decimal);
+    if (option.decimal) return ShortestNumberText(quality.*option.decimal);
+    const std::array<float, 3>& colour = quality.*option.colour;
+    return ShortestNumberText(colour[0]) + "," + ShortestNumberText(colour[1]) + "," +
+           ShortestNumberText(colour[2]);
 }
 
 float OptionDefault(const BakeQualityOption& option) {
@@ -145,15 +199,34 @@ bool ReadOptionValue(std::string_view text, const BakeQualityOption& option, flo
     return true;
 }
 
+bool ReadOptionText(std::string_view text, const BakeQualityOption& option, BakeQuality& quality) {
+    if (!option.colour) {
+        float value = 0;
+        if (!ReadOptionValue(text, option, value)) return false;
+        SetOptionValue(quality, option, value);
+        return true;
+    }
+    if (std::count(text.begin(), text.end(), ',') != 2) return false;
+    std::array<float, 3> colour{};
+    for (float& channel : colour) {
+        if (!ReadChannel(text, option, channel)) return false;
+    }
+    quality.*option.colour = colour;
+    return true;
+}
+
 std::string OptionLimitsText(const BakeQualityOption& option) {
-    return std::string(option.whole ? "a whole number" : "a number") + " from " +
-           ShortestNumberText(option.minimum) + " to " + ShortestNumberText(option.maximum);
+    const char* kind = option.whole    ? "a whole number"
+                       : option.colour ? "three numbers R,G,B, each"
+                                       : "a number";
+    return std::string(kind) + " from " + ShortestNumberText(option.minimum) + " to " +
+           ShortestNumberText(option.maximum);
 }
 
 std::string OptionHelpText(const BakeQualityOption& option) {
     std::string text = std::string(option.help) + ", " + ShortestNumberText(option.minimum) +
                        " to " + ShortestNumberText(option.maximum) + " (default " +
-                       ShortestNumberText(OptionDefault(option));
+                       OptionValueText(BakeQuality(), option);
     if (option.atDefault) text += std::string(": ") + option.atDefault;
     return text + "; " + option.key + " in NAME.bake)";
 }

@@ -13,7 +13,9 @@
 // file, its lumaren-bake flag, its limits, its help text and its bar in the bake settings
 // dialog. The file's reader and writer, the command line with its --help and the dialog are
 // all made from this table, so a level takes the same values whichever of them set it. Each
-// option's default is the one BakeQuality starts with.
+// option's default is the one BakeQuality starts with. An option is a whole number, a decimal
+// one or a colour: three decimal numbers, red, green, blue, written "R,G,B", each within the
+// option's limits.
 
 // A stretch of a dialog bar: `positions` equal steps from where the stretch before it ended
 // (the option's minimum for the first) up to `end`.
@@ -22,7 +24,8 @@ struct BakeOptionBarSpan {
     int32_t positions;
 };
 
-// The bar that sets an option in the bake settings dialog, with its label beside it. Its
+// The row that sets an option in the bake settings dialog, with its label beside it: a bar for
+// a number, a button that opens the colour chooser for a colour (which has no spans). Its
 // spans run from the option's minimum to its maximum; a long range takes fine steps first and
 // coarser ones after, so small values stay easy to set and the bar keeps to the 65536
 // positions a scroll message can carry. Unused spans have no positions.
@@ -35,10 +38,12 @@ struct BakeOptionBar {
 struct BakeQualityOption {
     const char* key;   // in the bake settings file: "key=value"
     const char* flag;  // lumaren-bake's option
-    // Exactly one of the two is set: the option is a whole number or a decimal one.
+    // Exactly one of the three is set: the option is a whole number, a decimal one or a colour.
     uint32_t BakeQuality::*whole = nullptr;
     float BakeQuality::*decimal = nullptr;
-    // The values it may take, both ends included; whole limits are exact in a float.
+    std::array<float, 3> BakeQuality::*colour = nullptr;
+    // The values it (each channel of a colour) may take, both ends included; whole limits are
+    // exact in a float.
     float minimum;
     float maximum;
     const char* help;                 // what the option does
@@ -50,21 +55,32 @@ struct BakeQualityOption {
     bool setByPreset = false;
     BakeOptionBar bar;
 };
-constexpr size_t kBakeQualityOptionCount = 8;
+constexpr size_t kBakeQualityOptionCount = 10;
 const std::array<BakeQualityOption, kBakeQualityOptionCount>& BakeQualityOptions();
 
 // Whether the file and the log name the option at this value (see namedOnlyWhenSet).
 bool OptionNamed(const BakeQuality& quality, const BakeQualityOption& option);
 
-// An option's value, and the value as the file and the dialog write it.
+// The value of a number option (whole or decimal), and its default.
 float OptionValue(const BakeQuality& quality, const BakeQualityOption& option);
 void SetOptionValue(BakeQuality& quality, const BakeQualityOption& option, float value);
-std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
 float OptionDefault(const BakeQualityOption& option);
 
-// The value `text` gives the option: a decimal whole number, or for a decimal option a finite
-// number, within the limits. Returns false, leaving `value` alone, for any other text.
+// Any option: whether two sets of options give it the same value, and its value copied from one
+// to the other.
+bool SameOptionValue(const BakeQuality& a, const BakeQuality& b, const BakeQualityOption& option);
+void CopyOptionValue(const BakeQuality& from, BakeQuality& to, const BakeQualityOption& option);
+
+// Any option's value as the file, the log and the dialog write it: "4", "0.5", "40,60,120".
+std::string OptionValueText(const BakeQuality& quality, const BakeQualityOption& option);
+
+// The value `text` gives a number option: a decimal whole number, or for a decimal option a
+// finite number, within the limits. Returns false, leaving `value` alone, for any other text.
 bool ReadOptionValue(std::string_view text, const BakeQualityOption& option, float& value);
+// The value `text` gives any option, set in `quality`: a number as ReadOptionValue reads it, a
+// colour as three of them, decimal, separated by commas. Returns false, leaving `quality`
+// alone, for any other text.
+bool ReadOptionText(std::string_view text, const BakeQualityOption& option, BakeQuality& quality);
 
 // What the option takes: "a whole number from 0 to 8".
 std::string OptionLimitsText(const BakeQualityOption& option);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "lightmap/face_sides.h"
@@ -22,9 +23,22 @@ struct BakeQuality {
     // its neighbours' (RaySharing); they change nothing without bounces or an AO distance.
     uint32_t bounceRays = kDefaultBounceRays;
     uint32_t aoRays = kDefaultOcclusionRays;
+    // The sky's light, red, green, blue in the lightmap's channel values: straight up and at
+    // the horizon (and below it), blended by a direction's height; the same two for a uniform
+    // sky. A texel open to all of a uniform sky gets its colour, as one open to the ambient light
+    // gets the ambient colour. Both black: no sky.
+    std::array<float, 3> skyZenith = {0, 0, 0};
+    std::array<float, 3> skyHorizon = {0, 0, 0};
 
+    bool HasSky() const {
+        for (int c = 0; c < 3; ++c) {
+            if (skyZenith[c] > 0 || skyHorizon[c] > 0) return true;
+        }
+        return false;
+    }
     bool IsDirectOnly() const {
-        return bounces == 0 && shadowSamples <= 1 && aoDistance <= 0.0f && texelSamples <= 1;
+        return bounces == 0 && shadowSamples <= 1 && aoDistance <= 0.0f && texelSamples <= 1 &&
+               !HasSky();
     }
     FaceSides ShadowSides() const { return twoSidedShadows ? FaceSides::Both : FaceSides::Front; }
 };

@@ -1,6 +1,8 @@
 #include "lightmap/quality_bake.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "base/log.h"
@@ -10,6 +12,7 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/sample_patterns.h"
 #include "lightmap/shadow_ray.h"
+#include "lightmap/sky_light.h"
 #include "lightmap/soft_shadows.h"
 #include "lightmap/surface_albedo.h"
 #include "lightmap/texel_lighting.h"
@@ -49,11 +52,23 @@ void LogQualityBake(const BakeQuality& quality) {
     if (quality.aoRays != kDefaultOcclusionRays) {
         rays += ", ambient occlusion rays " + std::to_string(quality.aoRays);
     }
+    // The sky only when there is one, for the same reason.
+    std::string sky;
+    if (quality.HasSky()) {
+        const auto text = [](const std::array<float, 3>& colour) {
+            char buffer[64];
+            snprintf(buffer, sizeof buffer, "%g,%g,%g", colour[0], colour[1], colour[2]);
+            return std::string(buffer);
+        };
+        sky = ", sky " + text(quality.skyZenith) + " to " + text(quality.skyHorizon) +
+              " at the horizon";
+    }
     LogMessage(
         "Quality bake: bounces %u (scale %g), shadow samples %u, ambient occlusion within %g, "
-        "texel samples %u%s%s\n",
+        "texel samples %u%s%s%s\n",
         quality.bounces, quality.bounceScale, quality.shadowSamples, quality.aoDistance,
-        quality.texelSamples, rays.c_str(), quality.twoSidedShadows ? ", two-sided shadows" : "");
+        quality.texelSamples, rays.c_str(), sky.c_str(),
+        quality.twoSidedShadows ? ", two-sided shadows" : "");
 }
 
 QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
@@ -80,11 +95,22 @@ QualityBake::QualityBake(const BakeScene& scene, const BakeSettings& settings,
         const size_t last = std::min(first + kTexelsPerTask, size * size);
         DirectLight(l, first, last, &direct_[3 * (numbering_.First(l) + first)]);
     });
+    // The sky's light is reflected as the lights' is.
+    std::vector<float> reflected;
+    if (quality.HasSky()) {
+        sky_.assign(3 * numbering_.count(), 0.0f);
+        reflected = direct_;
+        for (uint32_t l = 0; l < layout.lightmapCount; ++l) {
+            const std::vector<float> sky = SkyLight(l);
+            std::copy(sky.begin(), sky.end(), sky_.begin() + 3 * numbering_.First(l));
+        }
+        for (size_t i = 0; i < reflected.size(); ++i) reflected[i] += sky_[i];
+    }
     const BaseTextureColours none;
     const std::vector<float> albedo = TexelAlbedo(
         numbering_, scene.baseTextures ? *scene.baseTextures : none, quality.bounceScale, threads);
-    bounced_ = GatherBounceLight(numbering_, direct_, albedo, quality.bounces,
-                                 quality.bounceRays, rays_, threads);
+    bounced_ = GatherBounceLight(numbering_, reflected.empty() ? direct_ : reflected, albedo,
+                                 quality.bounces, quality.bounceRays, rays_, threads);
     ReportShadowCounts(shadows);
 }
 
@@ -118,6 +144,12 @@ void QualityBake::DirectLight(uint32_t lightmapIndex, size_t first, size_t last,
     misses_ += shadows.misses;
 }
 
+std::vector<float> QualityBake::SkyLight(uint32_t lightmapIndex) const {
+    const BakeQuality& quality = settings_.quality;
+    return GatherSkyLight(scene_.layout.lightmaps[lightmapIndex], quality.skyZenith,
+                          quality.skyHorizon, quality.aoRays, rays_, settings_.ThreadCount());
+}
+
 void QualityBake::ReportShadowCounts(ShadowState& shadows) const {
     shadows.hits += hits_.exchange(0);
     shadows.misses += misses_.exchange(0);
@@ -136,6 +168,12 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit,
             ? UnoccludedShares(lightmap, quality.aoDistance, quality.aoRays, rays_,
                                settings_.ThreadCount())
             : std::vector<float>(texels, 1.0f);
+    // The sky's light: worked out with the bounces for every lightmap, else here for this one.
+    std::vector<float> ownSky;
+    if (quality.HasSky() && sky_.empty()) ownSky = SkyLight(lightmapIndex);
+    const float* sky = !sky_.empty()      ? &sky_[3 * base]
+                       : !ownSky.empty() ? ownSky.data()
+                                         : nullptr;
     const uint32_t tasks = static_cast<uint32_t>((texels + kTexelsPerTask - 1) / kTexelsPerTask);
     RunOnBakeThreads(tasks, settings_.ThreadCount(), [&](uint32_t task) {
         const size_t first = task * kTexelsPerTask;
@@ -152,6 +190,7 @@ void QualityBake::LightTexels(uint32_t lightmapIndex, ColourBuffer& lit,
                 double value =
                     scene_.ambientColor[c] * double{open[t]} + direct[3 * (t - first) + c];
                 if (!bounced_.empty()) value += bounced_[3 * (base + t) + c];
+                if (sky) value += sky[3 * t + c];
                 pixel[c] = static_cast<uint8_t>(std::min<double>(value, kChannelCap));
             }
         }

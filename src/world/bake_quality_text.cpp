@@ -29,12 +29,10 @@ bool ParseBakeQuality(std::string_view text, BakeQuality& quality, std::string& 
             return false;
         }
         seen[index] = true;
-        float value = 0;
-        if (!ReadOptionValue(line.value, option, value)) {
+        if (!ReadOptionText(line.value, option, read)) {
             refused = line.where + option.key + " must be " + OptionLimitsText(option);
             return false;
         }
-        SetOptionValue(read, option, value);
         return true;
     };
     if (!ForEachKeyValueLine(text, take, problem)) return false;

@@ -98,6 +98,35 @@ TEST_F(BakeSettingsTest, AFlagOverridesTheFilesValueAndTheRestComeFromTheFile) {
         << mixed.log;
 }
 
+TEST_F(BakeSettingsTest, TheSkyComesFromTheFileOrItsFlagsAndIsLoggedOnlyWhenSet) {
+    const BakeRun file = BakeLevel("file", "sky_zenith=40,60,80\nsky_horizon=10,20,30\n", "");
+    ASSERT_EQ(file.exitCode, 0) << file.err;
+    const BakeRun flags = BakeLevel("flags", "bounces=1\n",
+                                    "--sky-zenith 40,60,80 --sky-horizon 10,20,30 --no-settings");
+    ASSERT_EQ(flags.exitCode, 0) << flags.err;
+    const BakeRun none = BakeLevel("none", nullptr, "");
+    ASSERT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(Lightmaps("file"), Lightmaps("flags"));
+    EXPECT_NE(Lightmaps("file"), Lightmaps("none")) << "the sky reached the bake";
+    EXPECT_NE(file.log.find("ao_distance=0 by default\ntexel_samples=1 by default\n"
+                            "sky_zenith=40,60,80 from demo.bake\n"
+                            "sky_horizon=10,20,30 from demo.bake\n"),
+              std::string::npos)
+        << file.log;
+    EXPECT_NE(flags.log.find("sky_zenith=40,60,80 from --sky-zenith\n"
+                             "sky_horizon=10,20,30 from --sky-horizon\n"
+                             "Quality bake: bounces 0 (scale 1), shadow samples 1, ambient "
+                             "occlusion within 0, texel samples 1, sky 40,60,80 to 10,20,30 at "
+                             "the horizon\n"),
+              std::string::npos)
+        << flags.log;
+    EXPECT_EQ(none.log.find("sky"), std::string::npos) << none.log;
+    const BakeRun bad = BakeLevel("bad", nullptr, "--sky-zenith 40,60");
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_EQ(bad.err.substr(0, bad.err.find('\n')),
+              "--sky-zenith: must be three numbers R,G,B, each from 0 to 255");
+}
+
 TEST_F(BakeSettingsTest, APresetOverridesTheFileAndGivesWayToEachFlagGivenBesideIt) {
     const char* settings = "bounces=1\nao_distance=2\ntexel_samples=4\n";
     // The default preset is the bake without one, byte for byte.
@@ -182,7 +211,10 @@ TEST_F(BakeSettingsTest, TheCommandLineTakesTheValuesTheFileTakes) {
         const float step = option.whole ? 1.0f : 0.5f;
         for (const float value :
              {option.minimum, option.maximum, option.minimum - step, option.maximum + step}) {
-            const std::string text = ShortestNumberText(value);
+            const std::string number = ShortestNumberText(value);
+            // A colour with the value in every channel.
+            const std::string text =
+                option.colour ? number + "," + number + "," + number : number;
             SCOPED_TRACE(std::string(option.key) + " " + text);
             BakeQuality quality;
             std::string problem;

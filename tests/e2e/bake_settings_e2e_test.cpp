@@ -65,8 +65,9 @@ TEST_F(BakeSettingsE2eTest, TheDialogSavesTheSettingsAndTheBounceBuildUsesThem) 
     ASSERT_TRUE(input.done());
     EXPECT_EQ(opened, (QStringList{"Bounces", "0", "Bounce scale", "1", "Bounce rays", "98",
                                    "Shadow samples", "1", "AO distance", "0", "AO rays", "100",
-                                   "Texel samples", "1", "Two-sided shadows", "0"}));
-    EXPECT_EQ(bars, 8);
+                                   "Texel samples", "1", "Two-sided shadows", "0", "Sky zenith",
+                                   "0,0,0", "Sky horizon", "0,0,0"}));
+    EXPECT_EQ(bars, 8) << "the sky's colours have buttons";
     EXPECT_EQ(scrolled.mid(0, 3), (QStringList{"Bounces", "2", "Bounce scale"}));
     EXPECT_EQ(ReadFileBytes("data/demo.bake"),
               "bounces=2\nbounce_scale=1\nshadow_samples=1\nao_distance=0\ntexel_samples=1\n");

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/level_paths.h"
+#include "platform/color_choice.h"
 #include "platform/window_messages.h"
 #include "resources/bake_settings_dialog_resource.h"
 #include "support/built_context.h"
@@ -162,6 +164,39 @@ TEST_F(BakeSettingsDialogTest, EachBarSetsItsOptionWithinItsEnds) {
     EXPECT_EQ(Scroll(1013, platform::SB_LINERIGHT), 0) << "another dialog's bar";
 }
 
+TEST_F(BakeSettingsDialogTest, EachSkyButtonPicksItsColourFromTheOneItHas) {
+    FakeWindowState& window = context_.system().state;
+    BakeQuality quality;
+    quality.skyZenith = {40, 60.4f, 300};  // red, green, blue; beyond the chooser's ends
+    EXPECT_EQ(Open(quality), 1);
+    EXPECT_EQ(dialog_.texts.at(kSkyZenithValue), "40,60.4,300");
+    EXPECT_EQ(dialog_.texts.at(kSkyHorizonValue), "0,0,0");
+    EXPECT_EQ(dialog_.scrollRanges.count(kSkyZenithButton), 0u) << "a button, not a bar";
+
+    window.colorAnswers = {std::nullopt, platform::ColorRef(0x10, 0x20, 0x30)};
+    EXPECT_EQ(Click(kSkyZenithButton), 1);
+    ASSERT_EQ(window.colorRequests.size(), 1u);
+    EXPECT_EQ(window.colorRequests[0].rgbResult, platform::ColorRef(40, 60, 255));
+    EXPECT_EQ(BakeSettingsBeingEdited().skyZenith, quality.skyZenith) << "a cancel keeps it";
+    EXPECT_EQ(Click(kSkyHorizonButton), 1);
+    ASSERT_EQ(window.colorRequests.size(), 2u);
+    EXPECT_EQ(window.colorRequests[1].rgbResult, platform::ColorRef(0, 0, 0));
+    EXPECT_EQ(BakeSettingsBeingEdited().skyHorizon, (std::array<float, 3>{16, 32, 48}));
+    EXPECT_EQ(dialog_.texts.at(kSkyHorizonValue), "16,32,48");
+    EXPECT_EQ(BakeSettingsBeingEdited().skyZenith, quality.skyZenith);
+    EXPECT_EQ(Scroll(kSkyZenithButton, platform::SB_LINERIGHT), 0) << "no bar to scroll";
+
+    // OK writes the sky, which a level without one never names.
+    WriteFileBytes("data/demo.bake", "bounces=2\n");
+    window.colorAnswers = {platform::ColorRef(200, 220, 255)};
+    window.dialogInputs = {FakeWindowState::Button(kSkyZenithButton),
+                           FakeWindowState::Button(platform::IDOK)};
+    EXPECT_EQ(RunBakeSettingsDialog(), 1);
+    EXPECT_EQ(ReadFileBytes("data/demo.bake"),
+              "bounces=2\nbounce_scale=1\nshadow_samples=1\nao_distance=0\ntexel_samples=1\n"
+              "sky_zenith=200,220,255\n");
+}
+
 TEST_F(BakeSettingsDialogTest, OkEndsWithOneCancelWithZeroAndOtherButtonsDoNothing) {
     Open(BakeQuality());
     EXPECT_EQ(Click(1011), 0);
@@ -263,10 +298,14 @@ TEST(BakeSettingsDialogResource, CaptionCloseBoxAndARowPerOption) {
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Bounces", "Bounce scale", "Bounce rays",
                                                 "Shadow samples", "AO distance", "AO rays",
-                                                "Texel samples", "Two-sided shadows"}));
+                                                "Texel samples", "Two-sided shadows",
+                                                "Sky zenith", "Sky horizon"}));
     EXPECT_EQ(bars, std::vector<uint32_t>(std::begin(kBars), std::end(kBars)));
-    EXPECT_EQ(values, std::vector<uint32_t>(std::begin(kValues), std::end(kValues)));
-    EXPECT_EQ(buttons, (std::vector<uint32_t>{platform::IDOK, platform::IDCANCEL}));
+    std::vector<uint32_t> allValues(std::begin(kValues), std::end(kValues));
+    allValues.insert(allValues.end(), {kSkyZenithValue, kSkyHorizonValue});
+    EXPECT_EQ(values, allValues);
+    EXPECT_EQ(buttons, (std::vector<uint32_t>{kSkyZenithButton, kSkyHorizonButton, platform::IDOK,
+                                              platform::IDCANCEL}));
 }
 
 }  // namespace

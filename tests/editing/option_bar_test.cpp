@@ -18,6 +18,7 @@ const BakeQualityOption& Option(const char* key) {
 
 TEST(OptionBar, EveryPositionHoldsAValueTheOptionTakesAndComesBackToItself) {
     for (const BakeQualityOption& option : BakeQualityOptions()) {
+        if (option.colour) continue;  // set with the colour chooser, not a bar
         SCOPED_TRACE(option.key);
         // A scroll message carries the thumb's place in 16 bits.
         EXPECT_LE(BarMaximum(option), 65535);

@@ -21,16 +21,17 @@ TEST(BakeQualityPresets, TheDefaultIsTheDefaultsAndEachBuysAtLeastTheOneBefore) 
     for (const BakeQualityOption& option : BakeQualityOptions()) {
         SCOPED_TRACE(option.key);
         setByPreset += option.setByPreset;
-        EXPECT_EQ(OptionValue(medium.quality, option), OptionDefault(option));
+        EXPECT_TRUE(SameOptionValue(medium.quality, BakeQuality(), option));
         const BakeQualityPreset* before = nullptr;
         for (const BakeQualityPreset& preset : BakeQualityPresets()) {
             SCOPED_TRACE(preset.name);
             EXPECT_EQ(FindBakeQualityPreset(preset.name), &preset);
-            const float value = OptionValue(preset.quality, option);
             if (!option.setByPreset) {
-                EXPECT_EQ(value, OptionDefault(option)) << "the level's choice, not the preset's";
+                EXPECT_TRUE(SameOptionValue(preset.quality, BakeQuality(), option))
+                    << "the level's choice, not the preset's";
                 continue;
             }
+            const float value = OptionValue(preset.quality, option);
             float read = 0;
             EXPECT_TRUE(ReadOptionValue(OptionValueText(preset.quality, option), option, read));
             EXPECT_EQ(read, value);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 
 #include "base/level_paths.h"
@@ -9,6 +11,7 @@
 #include "level/face_plane.h"
 #include "level/image_writer.h"
 #include "level/level_file.h"
+#include "level/textures.h"
 #include "lights/light_list.h"
 #include "support/level_files.h"
 #include "world/light_lifetime.h"
@@ -135,4 +138,19 @@ uint16_t Rgb565(const Colour& colour) {
 LightFileRecord RecordOf(const LightSpec& objectShape) {
     return LightRecord(objectShape.position.data(), objectShape.color, objectShape.range,
                        objectShape.falloff, objectShape.castShadows, objectShape.isDynamic);
+}
+
+void PaintBaseGrey() {
+    platform::Surface& surface = *textureSurfaces[0];
+    platform::LockedSurface locked;
+    ASSERT_TRUE(surface.Lock(locked));
+    for (uint32_t r = 0; r < locked.dwHeight; ++r) {
+        auto* row = static_cast<uint8_t*>(locked.lpSurface) + r * locked.lPitch;
+        for (uint32_t c = 0; c < locked.dwWidth; ++c) {
+            const uint16_t word = 16 << 11 | 32 << 5 | 16;
+            row[2 * c] = word & 0xFF;
+            row[2 * c + 1] = word >> 8;
+        }
+    }
+    surface.Unlock();
 }

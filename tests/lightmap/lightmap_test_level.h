@@ -66,6 +66,10 @@ private:
     LoadedLevel level_;
 };
 
+// Paints texture 0 one grey of 128 in every channel, reflectance 128 / 255.
+constexpr double kGrey = 128.0 / 255.0;
+void PaintBaseGrey();
+
 // The light file record of a light.
 LightFileRecord RecordOf(const LightSpec& objectShape);
 

@@ -64,23 +64,6 @@ std::vector<TextureSize> RoomSizes(uint32_t lightmapSize) {
     return sizes;
 }
 
-// Paints texture 0 one grey of 128 in every channel, reflectance 128 / 255.
-constexpr double kGrey = 128.0 / 255.0;
-void PaintBaseGrey() {
-    platform::Surface& surface = *textureSurfaces[0];
-    platform::LockedSurface locked;
-    ASSERT_TRUE(surface.Lock(locked));
-    for (uint32_t r = 0; r < locked.dwHeight; ++r) {
-        auto* row = static_cast<uint8_t*>(locked.lpSurface) + r * locked.lPitch;
-        for (uint32_t c = 0; c < locked.dwWidth; ++c) {
-            const uint16_t word = 16 << 11 | 32 << 5 | 16;
-            row[2 * c] = word & 0xFF;
-            row[2 * c + 1] = word >> 8;
-        }
-    }
-    surface.Unlock();
-}
-
 BakeSettings QualitySettings(uint32_t threads) {
     BakeSettings settings;
     settings.threads = threads;

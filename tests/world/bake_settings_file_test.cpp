@@ -23,6 +23,13 @@ bool operator==(const BakeQuality& a, const BakeQuality& b) {
            a.texelSamples == b.texelSamples;
 }
 
+size_t OptionIndex(const std::string& key) {
+    size_t index = 0;
+    while (index < kBakeQualityOptionCount && BakeQualityOptions()[index].key != key) ++index;
+    EXPECT_LT(index, kBakeQualityOptionCount) << key;
+    return index;
+}
+
 BakeQuality Quality(uint32_t bounces, float bounceScale, uint32_t shadowSamples, float aoDistance,
                     uint32_t texelSamples) {
     BakeQuality quality;
@@ -113,7 +120,8 @@ TEST(BakeQualityText, TwoSidedShadowsIsWrittenOnlyWhenOnAndReadsBackAsWritten) {
         std::string problem;
         ASSERT_TRUE(ParseBakeQuality(c.text, read, problem, &given)) << c.text << problem;
         EXPECT_EQ(read.twoSidedShadows, c.twoSided) << c.text;
-        EXPECT_EQ(given.back(), std::string(c.text).find("two_sided") != std::string::npos);
+        EXPECT_EQ(given[OptionIndex("two_sided_shadows")],
+                  std::string(c.text).find("two_sided") != std::string::npos);
     }
     for (const char* text : {"two_sided_shadows=2", "two_sided_shadows=yes",
                              "two_sided_shadows=-1", "two_sided_shadows=0.5"}) {
@@ -122,6 +130,29 @@ TEST(BakeQualityText, TwoSidedShadowsIsWrittenOnlyWhenOnAndReadsBackAsWritten) {
         EXPECT_FALSE(ParseBakeQuality(text, read, problem)) << text;
         EXPECT_EQ(problem, "line 1: two_sided_shadows must be a whole number from 0 to 1") << text;
     }
+}
+
+TEST(BakeQualityText, TheSkyIsWrittenOnlyWhenSetAndReadsBackAsWritten) {
+    BakeQuality sky;
+    sky.skyZenith = {40, 60.5f, 255};
+    EXPECT_EQ(BakeQualityText(sky),
+              "bounces=0\nbounce_scale=1\nshadow_samples=1\nao_distance=0\ntexel_samples=1\n"
+              "sky_zenith=40,60.5,255\n");
+    sky.skyHorizon = {0, 0, 0.25f};
+    const std::string text = BakeQualityText(sky);
+    EXPECT_NE(text.find("sky_horizon=0,0,0.25\n"), std::string::npos) << text;
+    BakeQuality read;
+    BakeQualityKeys given{};
+    std::string problem;
+    ASSERT_TRUE(ParseBakeQuality(text, read, problem, &given)) << problem;
+    EXPECT_EQ(read.skyZenith, sky.skyZenith);
+    EXPECT_EQ(read.skyHorizon, sky.skyHorizon);
+    EXPECT_TRUE(given[OptionIndex("sky_zenith")] && given[OptionIndex("sky_horizon")]);
+    EXPECT_TRUE(read.HasSky());
+    EXPECT_FALSE(read.IsDirectOnly()) << "a sky is light beyond the direct light";
+    ASSERT_TRUE(ParseBakeQuality("sky_horizon=0,0,0\nbounces=0\n", read, problem));
+    EXPECT_FALSE(read.HasSky());
+    EXPECT_TRUE(read.IsDirectOnly());
 }
 
 TEST(BakeQualityText, RefusesTheFirstBadLineAndKeepsWhatItHad) {
@@ -151,6 +182,21 @@ TEST(BakeQualityText, RefusesTheFirstBadLineAndKeepsWhatItHad) {
         {"ao_distance=12m", "line 1: ao_distance must be a number from 0 to 100000"},
         {"ao_distance=0x10", "line 1: ao_distance must be a number from 0 to 100000"},
         {"bounces=1\n\x01\x02\x03", "line 2: not a key=value line"},
+        {"sky_zenith=1,2", "line 1: sky_zenith must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_zenith=1,2,3,", "line 1: sky_zenith must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_zenith=1,2,3,4",
+         "line 1: sky_zenith must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_zenith=1,,3", "line 1: sky_zenith must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_horizon=1,2,256",
+         "line 1: sky_horizon must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_horizon=-1,2,3",
+         "line 1: sky_horizon must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_horizon=1, 2,3",
+         "line 1: sky_horizon must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_horizon=nan,2,3",
+         "line 1: sky_horizon must be three numbers R,G,B, each from 0 to 255"},
+        {"sky_horizon=1 2 3",
+         "line 1: sky_horizon must be three numbers R,G,B, each from 0 to 255"},
     };
     for (const Case& c : cases) {
         const BakeQuality before = Quality(5, 1.5f, 5, 5, 5);

@@ -18,19 +18,17 @@ void AddQualityOptions(CLI::App& app, BakeOptions& options) {
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];
         const auto take = [&options, &option, i](const std::string& text) {
-            float value = 0;
-            ReadOptionValue(text, option, value);
-            SetOptionValue(options.settings.quality, option, value);
+            ReadOptionText(text, option, options.settings.quality);
             options.qualityGiven[i] = true;
         };
         const auto check = [&option](const std::string& text) {
-            float value = 0;
-            if (ReadOptionValue(text, option, value)) return std::string();
+            BakeQuality read;
+            if (ReadOptionText(text, option, read)) return std::string();
             return "must be " + OptionLimitsText(option);
         };
         app.add_option_function<std::string>(option.flag, take, OptionHelpText(option))
             ->check(CLI::Validator(check, ""))
-            ->type_name(option.whole ? "UINT" : "FLOAT")
+            ->type_name(option.whole ? "UINT" : option.colour ? "R,G,B" : "FLOAT")
             ->group(group);
     }
     std::string names;

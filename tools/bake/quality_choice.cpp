@@ -26,13 +26,13 @@ bool ChooseBakeQuality(const BakeOptions& options, ChosenQuality& chosen, std::s
     for (size_t i = 0; i < kBakeQualityOptionCount; ++i) {
         const BakeQualityOption& option = BakeQualityOptions()[i];
         if (options.qualityGiven[i]) {
-            SetOptionValue(chosen.quality, option, OptionValue(options.settings.quality, option));
+            CopyOptionValue(options.settings.quality, chosen.quality, option);
             chosen.sources[i] = QualitySource::Flag;
         } else if (options.preset && option.setByPreset) {
-            SetOptionValue(chosen.quality, option, OptionValue(options.preset->quality, option));
+            CopyOptionValue(options.preset->quality, chosen.quality, option);
             chosen.sources[i] = QualitySource::Preset;
         } else if (fromFile && inFile[i]) {
-            SetOptionValue(chosen.quality, option, OptionValue(*fromFile, option));
+            CopyOptionValue(*fromFile, chosen.quality, option);
             chosen.sources[i] = QualitySource::File;
         }
     }
