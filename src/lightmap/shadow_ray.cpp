@@ -5,6 +5,8 @@
 #include <span>
 
 #include "lightmap/shadow_index.h"
+#include "lightmap/sun_light.h"
+#include "lights/light_sun_tag.h"
 
 // Products of two floats are exact in double; sums of them are rounded in double and only the
 // values named as rounded are stored as floats, so every step below keeps that order.
@@ -274,6 +276,13 @@ int IsOccluded(const Level& level, const float from[3], const float to[3], Shado
 }
 
 int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
+    if (light.sun.on) {
+        double direction[3];
+        SunDirection(light.sun, direction);
+        float from[3];
+        SunShadowOrigin(light, direction, to, from);
+        return SegmentOccludedFor(level, from, to, nullptr, state);
+    }
     const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
     return SegmentOccludedFor(level, light.position, to, grid, state);
 }

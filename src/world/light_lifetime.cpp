@@ -6,6 +6,7 @@
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
 #include "lights/light_spot_tag.h"
+#include "lights/light_sun_tag.h"
 #include "world/level_lightmaps.h"
 
 namespace {
@@ -78,7 +79,9 @@ int AddLightFromRecord(const LightFileRecord& record) {
     light.range = record.range;
     light.rangeSquared = record.rangeSquared;  // as stored, even when it is not range squared
     light.radius = ReadRecordRadius(record).radius;
-    light.spot = ReadRecordSpot(record).cone;
+    const RecordSun sun = ReadRecordSun(record);
+    if (!sun.alsoSpot) light.spot = ReadRecordSpot(record).cone;
+    light.sun = sun.disc;
     return FinishNewLight(light);
 }
 
