@@ -22,8 +22,8 @@ struct SpotCone {
 // The sun a light can be instead of a point (lights/light_sun_tag.h): it shines from infinitely
 // far along one direction, with no range and no falloff, and its disc, `diameterDegrees` wide
 // as seen from the level, softens its shadows. The direction is kept as the angles it is stored
-// with: `azimuthDegrees` around the z axis from +x toward +y, and `elevationDegrees` from the xy
-// plane toward +z (a sun above the level shines with an elevation below 0).
+// with: `azimuthDegrees` around the level's up axis y from +x toward +z, and `elevationDegrees`
+// from the xz plane toward +y (a sun above the level shines with an elevation below 0).
 struct SunDisc {
     bool on = false;
     float azimuthDegrees = 0;

@@ -32,16 +32,16 @@ void SunDirection(const SunDisc& sun, double direction[3]) {
     const double azimuth = double{sun.azimuthDegrees} * kRadiansPerDegree;
     const double elevation = double{sun.elevationDegrees} * kRadiansPerDegree;
     direction[0] = std::cos(elevation) * std::cos(azimuth);
-    direction[1] = std::cos(elevation) * std::sin(azimuth);
-    direction[2] = std::sin(elevation);
+    direction[1] = std::sin(elevation);
+    direction[2] = std::cos(elevation) * std::sin(azimuth);
 }
 
 SunDisc SunAlong(const float direction[3], float diameterDegrees) {
     const double x = direction[0], y = direction[1], z = direction[2];
     SunDisc sun;
     sun.on = true;
-    sun.azimuthDegrees = static_cast<float>(std::atan2(y, x) / kRadiansPerDegree);
-    sun.elevationDegrees = static_cast<float>(std::atan2(z, std::hypot(x, y)) / kRadiansPerDegree);
+    sun.azimuthDegrees = static_cast<float>(std::atan2(z, x) / kRadiansPerDegree);
+    sun.elevationDegrees = static_cast<float>(std::atan2(y, std::hypot(x, z)) / kRadiansPerDegree);
     sun.diameterDegrees = diameterDegrees;
     return sun;
 }

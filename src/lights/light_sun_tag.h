@@ -27,7 +27,7 @@ struct RecordSun {
 // -90..90 and a diameter within 0..10 degrees.
 bool IsSunDisc(const SunDisc& sun);
 
-// The unit direction the sun shines along.
+// The unit direction the sun shines along (y up, see SunDisc).
 void SunDirection(const SunDisc& sun, double direction[3]);
 
 // A sun shining along `direction` (not zero) with the given diameter.

@@ -16,6 +16,7 @@
 #include "lightmap/sun_light.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
+#include "lights/light_sun_tag.h"
 #include "support/lit_level.h"
 #include "support/test_dir.h"
 #include "world/level_build.h"
@@ -81,23 +82,30 @@ double Radians(double degrees) {
 
 TEST(SunLight, AFloorGetsTheSunsColourTimesTheCosineOfItsAngleEverywhere) {
     struct Case {
-        float azimuth, elevation;
-        double cosine;  // between the floor's normal and the way to the sun
+        float direction[3];  // where the sun shines; the floor faces +z
+        double cosine;       // between the floor's normal and the way to the sun
     };
+    const double s60 = std::sin(Radians(60)), c60 = std::cos(Radians(60));
+    const double s5 = std::sin(Radians(5)), c5 = std::cos(Radians(5));
     const Case cases[] = {
-        {0, -90, 1.0},
-        {30, -60, std::sin(Radians(60))},
-        {-135, -30, std::sin(Radians(30))},
-        {200, -5, std::sin(Radians(5))},
-        {0, 0, 0.0},   // grazing
-        {45, 30, 0.0},  // below the floor
+        {{0, 0, -1}, 1.0},
+        {{static_cast<float>(c60), 0, static_cast<float>(-s60)}, s60},
+        {{-3, -4, -static_cast<float>(5 * std::sqrt(3.0))}, std::sqrt(3.0) / 2},
+        {{0, static_cast<float>(c5), static_cast<float>(-s5)}, s5},
+        {{1, 1, 0}, 0.0},   // grazing
+        {{1, 0, 1}, 0.0},   // from below the floor
     };
     // Odd channels, so no product lands on a whole number a rounding could cross.
     const uint8_t color[3] = {101, 161, 43};
     BakeSettings settings;
     settings.reference = true;
     for (const Case& c : cases) {
-        const Baked baked = BakeFloor(false, {true, c.azimuth, c.elevation, 0}, color, settings);
+        const SunDisc sun = SunAlong(c.direction, 0);
+        double along[3];
+        SunDirection(sun, along);
+        const double cosine = -along[2];
+        ASSERT_NEAR(std::max(cosine, 0.0), c.cosine, 1e-6);
+        const Baked baked = BakeFloor(false, sun, color, settings);
         ASSERT_EQ(baked.file.size(), 64u * 64u);
         Colour expected;
         for (int ch = 0; ch < 3; ++ch) {
@@ -105,23 +113,27 @@ TEST(SunLight, AFloorGetsTheSunsColourTimesTheCosineOfItsAngleEverywhere) {
             expected[ch] = static_cast<uint8_t>(std::min(lit, 180.0));
         }
         for (size_t t = 0; t < baked.file.size(); ++t) {
-            ASSERT_EQ(baked.file[t], expected)
-                << "azimuth " << c.azimuth << ", elevation " << c.elevation << ", texel " << t;
+            ASSERT_EQ(baked.file[t], expected) << "cosine " << c.cosine << ", texel " << t;
         }
     }
 }
 
-// The sun shines along +x and down at 45 degrees: the post's shadow runs from its foot along +x
-// for its height, and ends at x = 0.
-constexpr float kElevation = -45;
-const double kTip = kPostX + kPostHeight / std::tan(Radians(-kElevation));
+// The sun shines along +x and down (-z) at 45 degrees: the post's shadow runs from its foot
+// along +x for its height, and ends at x = 0.
+constexpr float kElevation = 45;
+const double kTip = kPostX + kPostHeight / std::tan(Radians(kElevation));
+
+SunDisc SunDown45(float diameter) {
+    const float direction[3] = {1, 0, -1};
+    return SunAlong(direction, diameter);
+}
 
 TEST(SunLight, APostsHardShadowFallsAlongTheSunAndEndsWhereItsTopEdgeSends) {
     LevelBuilder builder = FloorLevel(true);
     UseLevel(builder);
     Light light{};
     light.castShadows = 1;
-    light.sun = {true, 0, kElevation, 0};
+    light.sun = SunDown45(0);
     light.sun.reach = SunReach(TheLevel());
     ShadowState state{};
     double lastDark = -1e30, firstLit = 1e30;
@@ -152,13 +164,13 @@ TEST(SunLight, APostsPenumbraIsAsWideAsTheSunsDiscSeenPastItsTopEdge) {
     for (float diameter : {2.0f, 6.0f, 10.0f}) {
         Light light{};
         light.castShadows = 1;
-        light.sun = {true, 0, kElevation, diameter};
+        light.sun = SunDown45(diameter);
         light.sun.reach = SunReach(TheLevel());
         const double half = diameter / 2.0;
         // The shadow is whole until the disc's top rim clears the edge, and gone once its
         // bottom rim has.
-        const double umbra = kPostX + kPostHeight / std::tan(Radians(-kElevation + half));
-        const double lit = kPostX + kPostHeight / std::tan(Radians(-kElevation - half));
+        const double umbra = kPostX + kPostHeight / std::tan(Radians(kElevation + half));
+        const double lit = kPostX + kPostHeight / std::tan(Radians(kElevation - half));
         double firstSeen = 1e30, lastHidden = -1e30, halfway = 1e30;
         for (double x = kPostX + 1; x < 20; x += 1.0 / 16) {
             const float point[3] = {static_cast<float>(x), 0.5f, 0};
@@ -206,7 +218,7 @@ TEST(SunLight, TheBakedShadowFallsWhereItShouldAndEveryWayGivesTheSameBytes) {
         {"one bounce", bounced},
     };
     const uint8_t color[3] = {100, 100, 100};
-    const SunDisc sun{true, 0, kElevation, 4};
+    const SunDisc sun = SunDown45(4);
     const uint8_t lit = static_cast<uint8_t>(kAmbient + std::floor(100 * std::sin(Radians(45))));
     for (const Case& c : cases) {
         BakeSettings settings;
