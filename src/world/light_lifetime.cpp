@@ -15,6 +15,8 @@ constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
 constexpr float kNewSpotInnerDegrees = 20.0f;
 constexpr float kNewSpotOuterDegrees = 30.0f;
+// The sun's disc seen from the earth.
+constexpr float kNewSunDegrees = 0.53f;
 
 // The light is in the list whatever its targets gave, so it is counted either way; only a
 // light with usable targets is selected.
@@ -66,6 +68,12 @@ int CreateSpotLightAtCamera(const float position[3], const float direction[3]) {
     memcpy(light.spot.direction, direction, sizeof light.spot.direction);
     light.spot.innerDegrees = kNewSpotInnerDegrees;
     light.spot.outerDegrees = kNewSpotOuterDegrees;
+    return FinishNewLight(light);
+}
+
+int CreateSunAtCamera(const float position[3], const float direction[3]) {
+    Light& light = NewLightAt(position, 0);
+    light.sun = SunAlong(direction, kNewSunDegrees);
     return FinishNewLight(light);
 }
 
