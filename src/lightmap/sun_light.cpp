@@ -43,8 +43,7 @@ double SunVisibility(const Light& light, const float point[3], uint32_t samples,
     double u[3], v[3];
     OrthonormalBasis(axis, u, v);
     // The disc seen at unit distance along the axis.
-    const double spread =
-        std::tan(double{light.sun.diameterDegrees} * (std::numbers::pi / 360.0));
+    const double spread = std::tan(double{light.sun.diameterDegrees} * (std::numbers::pi / 360.0));
     uint32_t free = 0;
     uint32_t hint = RayScene::kNoHint;
     for (uint32_t i = 0; i < samples; ++i) {

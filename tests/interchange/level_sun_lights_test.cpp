@@ -30,13 +30,18 @@ TEST(LevelSunLightsTest, ADirectionalLightBecomesASunAlongItsDirection) {
         {"straight down", {0, -1, 0}, true, "directional light 'sun' becomes a sun"},
         {"slanted, any length", {3, -4, 0}, true, "becomes a sun, its marker at"},
         {"from below", {0, 2, -2}, true, "becomes a sun"},
-        {"zero", {0, 0, 0}, false,
+        {"zero",
+         {0, 0, 0},
+         false,
          "directional light 'sun' has no usable direction and becomes a point light"},
         {"not a number", {nan, -1, 0}, false, "has no usable direction"},
     };
     for (const Case& c : cases) {
-        SourceLight light{SourceLight::Kind::Directional, "sun", {0, 0, 0},
-                          {c.direction[0], c.direction[1], c.direction[2]}, {1, 1, 1}};
+        SourceLight light{SourceLight::Kind::Directional,
+                          "sun",
+                          {0, 0, 0},
+                          {c.direction[0], c.direction[1], c.direction[2]},
+                          {1, 1, 1}};
         std::vector<std::string> notes;
         const auto records = PlaceLevelLights({light}, kBounds, notes);
         ASSERT_EQ(records.size(), 1u) << c.what;

@@ -2,6 +2,8 @@
 // geometry of parallel rays puts them, with penumbrae as wide as the sun's disc, the same bytes
 // on every way of baking.
 
+#include "lightmap/sun_light.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "lightmap/lightmap.h"
 #include "lightmap/ray_scene.h"
 #include "lightmap/shadow_ray.h"
-#include "lightmap/sun_light.h"
 #include "lightmap_test_level.h"
 #include "lights/light_list.h"
 #include "lights/light_sun_tag.h"
@@ -92,8 +93,8 @@ TEST(SunLight, AFloorGetsTheSunsColourTimesTheCosineOfItsAngleEverywhere) {
         {{static_cast<float>(c60), 0, static_cast<float>(-s60)}, s60},
         {{-3, -4, -static_cast<float>(5 * std::sqrt(3.0))}, std::sqrt(3.0) / 2},
         {{0, static_cast<float>(c5), static_cast<float>(-s5)}, s5},
-        {{1, 1, 0}, 0.0},   // grazing
-        {{1, 0, 1}, 0.0},   // from below the floor
+        {{1, 1, 0}, 0.0},  // grazing
+        {{1, 0, 1}, 0.0},  // from below the floor
     };
     // Odd channels, so no product lands on a whole number a rounding could cross.
     const uint8_t color[3] = {101, 161, 43};
@@ -228,10 +229,10 @@ TEST(SunLight, TheBakedShadowFallsWhereItShouldAndEveryWayGivesTheSameBytes) {
         ASSERT_EQ(baked.file.size(), 64u * 64u);
         for (size_t t = 0; t < baked.file.size(); ++t) {
             const Point& p = baked.positions[t];
-            const bool behind = p[0] > kPostX + 2 && p[0] < kTip - 3 &&
-                                std::fabs(p[1]) < kPostHalfWidth - 1.5;
-            const bool clear = p[0] < kPostX - 2 || p[0] > kTip + 3 ||
-                               std::fabs(p[1]) > kPostHalfWidth + 1.5;
+            const bool behind =
+                p[0] > kPostX + 2 && p[0] < kTip - 3 && std::fabs(p[1]) < kPostHalfWidth - 1.5;
+            const bool clear =
+                p[0] < kPostX - 2 || p[0] > kTip + 3 || std::fabs(p[1]) > kPostHalfWidth + 1.5;
             if (behind && c.quality.bounces == 0) {
                 EXPECT_EQ(baked.file[t][0], kAmbient) << c.what << " at " << p[0] << ", " << p[1];
             }

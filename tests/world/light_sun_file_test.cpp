@@ -76,8 +76,8 @@ TEST_F(LightSunFile, ReservedBytesGiveASunOnlyBehindTheWholeTagWithUsableValuesO
         const char* what;
         std::string spot, sun;  // the reserved bytes from 8 and from 32
         uint32_t isDynamic;
-        bool sunOn, spotOn;   // read as a sun, as a spot
-        const char* logged;   // the refusal, or "" for none
+        bool sunOn, spotOn;  // read as a sun, as a spot
+        const char* logged;  // the refusal, or "" for none
     };
     const std::string spot = SpotTagOf(0, -1, 0, 10, 20);
     const Case cases[] = {
@@ -126,8 +126,7 @@ TEST_F(LightSunFile, ReservedBytesGiveASunOnlyBehindTheWholeTagWithUsableValuesO
         }
         // Written back, the light keeps the sun or cone it was read with and nothing else.
         LightsCleanup();
-        LightFileRecord expected =
-            WithTags(record, c.spotOn ? c.spot : "", c.sunOn ? c.sun : "");
+        LightFileRecord expected = WithTags(record, c.spotOn ? c.spot : "", c.sunOn ? c.sun : "");
         EXPECT_EQ(ReadFileBytes("data/demo.lit").substr(8, 84), Bytes(&expected, sizeof expected))
             << c.what;
     }
