@@ -275,14 +275,21 @@ int IsOccluded(const Level& level, const float from[3], const float to[3], Shado
     return SegmentOccludedFor(level, from, to, nullptr, state);
 }
 
+namespace {
+
+// The plain search of the sun's segment ending at `to`.
+int SunOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
+    double direction[3];
+    SunDirection(light.sun, direction);
+    float from[3];
+    SunShadowOrigin(light, direction, to, from);
+    return IsOccluded(level, from, to, state);
+}
+
+}  // namespace
+
 int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
-    if (light.sun.on) {
-        double direction[3];
-        SunDirection(light.sun, direction);
-        float from[3];
-        SunShadowOrigin(light, direction, to, from);
-        return SegmentOccludedFor(level, from, to, nullptr, state);
-    }
+    if (light.sun.on) return SunOccluded(level, light, to, state);
     const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
     return SegmentOccludedFor(level, light.position, to, grid, state);
 }
