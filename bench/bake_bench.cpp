@@ -4,7 +4,8 @@
 // build's shadow rays traced one by one through our search and through Embree's occlusion query.
 // Then the growth of the indexed bake with the size of the level: time per lit texel-light pair
 // and memory per face at three scales of the generated rooms. Each build is timed with
-// two-sided shadows too (faces that block from behind as well), the indexed way.
+// two-sided shadows too (faces that block from behind as well), the indexed way, and with a sun
+// beside the level's lights (its rays take the plain search), on the levels baked the plain way.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -31,6 +32,7 @@
 #include "real_meshes.h"
 #include "world/level_build.h"
 #include "world/level_init.h"
+#include "world/light_lifetime.h"
 #include "world/lights_init.h"
 
 namespace {
@@ -95,6 +97,26 @@ void StaticBuild(benchmark::State& state, FaceSides sides) {
         BuildLightmaps(kBuildStatic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
+}
+
+// The static build with a sun added to the level's lights, shining down at 60 degrees.
+void StaticBuildWithSun(benchmark::State& state) {
+    const BakeSettings settings = SettingsOf(state);
+    const float at[3] = {0, 0, 0}, along[3] = {0.3f, -0.866f, 0.4f};
+    if (!CreateSunAtCamera(at, along)) {
+        state.SkipWithError("no sun");
+        return;
+    }
+    Light* sun = selectedLight;
+    for (auto _ : state) {
+        for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
+        ForgetShadowCache();
+        cacheHits = cacheMisses = 0;
+        BuildLightmaps(kBuildStatic, settings);
+    }
+    state.counters["blocked_rays"] = cacheHits + cacheMisses;
+    selectedLight = nullptr;
+    DeleteLight(sun);
 }
 
 void DynamicBuild(benchmark::State& state, FaceSides sides) {
@@ -343,6 +365,11 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
         benchmark::RegisterBenchmark((bench.name + "/DynamicBuildTwoSided").c_str(),
                                      DynamicBuild, FaceSides::Both)
             ->Apply(IndexedWays);
+        if (bench.plain) {
+            benchmark::RegisterBenchmark((bench.name + "/StaticBuildWithSun").c_str(),
+                                         StaticBuildWithSun)
+                ->Apply(IndexedWays);
+        }
         benchmark::RegisterBenchmark((bench.name + "/IndexBuild").c_str(), IndexBuild)
             ->ArgNames({"dynamic", "threads"})
             ->ArgsProduct({{0, 1}, {1, 2}})

@@ -11,6 +11,7 @@
 #include "lights/light_file.h"
 #include "lights/light_radius_tag.h"
 #include "lights/light_spot_tag.h"
+#include "lights/light_sun_tag.h"
 #include "mkdemo/demo_generator.h"
 #include "level/level_view_file.h"
 #include "quake3_map_fixture.h"
@@ -102,8 +103,8 @@ bool Copy(const fs::path& from, const fs::path& to) {
     return !error;
 }
 
-// The light file `from` again with every light given a radius and the first a spot cone too,
-// so the tagged records are seeded.
+// The light file `from` again with every light given a radius, the first a spot cone too and
+// the last static one a sun, so the tagged records are seeded.
 bool WriteLightsWithRadii(const fs::path& from, const fs::path& to) {
     LightFileContents contents = ReadLightFileContents(from.c_str());
     if (contents.status != LightFileContents::Status::Read || !contents.hasAmbient) return false;
@@ -116,6 +117,12 @@ bool WriteLightsWithRadii(const fs::path& from, const fs::path& to) {
         cone.innerDegrees = 20.0f;
         cone.outerDegrees = 35.0f;
         WriteRecordSpot(contents.records.front(), cone);
+    }
+    for (size_t i = contents.records.size(); i > 1; --i) {
+        LightFileRecord& record = contents.records[i - 1];
+        if (record.isDynamic != 0) continue;
+        WriteRecordSun(record, SunDisc{true, 30.0f, -60.0f, 0.53f});
+        break;
     }
     const uint32_t count = static_cast<uint32_t>(contents.records.size());
     FILE* file = fopen(to.c_str(), "wb");

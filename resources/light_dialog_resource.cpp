@@ -30,6 +30,8 @@ const platform::DialogTemplate& LightDialogTemplate() {
             {ControlKind::HorizontalScrollBar, kSpotInnerScrollBar, 152, 105, 60, 11, ""},
             {ControlKind::StaticText, IDC_STATIC, 152, 121, 60, 8, "Spot outer angle"},
             {ControlKind::HorizontalScrollBar, kSpotOuterScrollBar, 152, 131, 60, 11, ""},
+            {ControlKind::StaticText, IDC_STATIC, 152, 145, 60, 8, "Sun diameter"},
+            {ControlKind::HorizontalScrollBar, kSunDiameterScrollBar, 152, 155, 60, 11, ""},
             {ControlKind::DefaultPushButton, platform::IDOK, 87, 188, 50, 14, "OK"},
         }};
     return dialog;

@@ -5,7 +5,7 @@
 #include "platform/dialog_template.h"
 
 // Dialog 116: the selected light's colour, range, radius, falloff and shadows, a spot light's
-// cone angles beside the falloff, and an OK button.
+// cone angles beside the falloff and a sun's disc under them, and an OK button.
 constexpr uint32_t kLightDialogId = 116;
 
 constexpr uint32_t kPickColorButton = 1011;
@@ -17,5 +17,6 @@ constexpr uint32_t kQuadraticFalloffRadio = 1020;
 constexpr uint32_t kCastShadowsCheckBox = 1021;
 constexpr uint32_t kSpotInnerScrollBar = 1022;
 constexpr uint32_t kSpotOuterScrollBar = 1023;
+constexpr uint32_t kSunDiameterScrollBar = 1024;
 
 const platform::DialogTemplate& LightDialogTemplate();

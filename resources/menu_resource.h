@@ -21,5 +21,6 @@ constexpr uint32_t IDM_BUILD_BOUNCE = 40020;
 constexpr uint32_t IDM_BAKE_SETTINGS = 40021;
 constexpr uint32_t IDM_VIEW_WHOLE_LEVEL = 40022;
 constexpr uint32_t IDM_SPOT_LIGHT = 40023;
+constexpr uint32_t IDM_SUN_LIGHT = 40024;
 
 const platform::MenuResource& MainMenu();

@@ -23,6 +23,9 @@ constexpr int32_t kMaximumRadius = 100;
 constexpr int32_t kMinimumInnerDegrees = 0;
 constexpr int32_t kMinimumOuterDegrees = 1;
 constexpr int32_t kMaximumSpotDegrees = 90;
+// The sun's bar runs in tenths of a degree, from hard shadows to the widest disc a sun has.
+constexpr int32_t kSunStepsPerDegree = 10;
+constexpr int32_t kMaximumSunSteps = 100;
 constexpr int32_t kLineStep = 1;
 constexpr int32_t kPageStep = 10;
 
@@ -31,6 +34,7 @@ int32_t rangePosition;
 int32_t radiusPosition;
 int32_t innerPosition;
 int32_t outerPosition;
+int32_t sunPosition;
 uint32_t rangeChanged;
 
 // The bar position of a range: the range truncated. A range from the light file that no
@@ -54,6 +58,15 @@ int32_t PositionOfDegrees(float degrees, int32_t minimum) {
     if (!(degrees > static_cast<float>(minimum))) return minimum;
     if (degrees > static_cast<float>(kMaximumSpotDegrees)) return kMaximumSpotDegrees;
     return static_cast<int32_t>(degrees);
+}
+
+// The bar position of a sun's diameter: the diameter in tenths of a degree truncated, kept on
+// the bar.
+int32_t PositionOfSunDegrees(float degrees) {
+    const float steps = degrees * static_cast<float>(kSunStepsPerDegree);
+    if (!(steps > 0.0f)) return 0;
+    if (steps > static_cast<float>(kMaximumSunSteps)) return kMaximumSunSteps;
+    return static_cast<int32_t>(steps);
 }
 
 // A dynamic light rebuilds its own lightmaps; a static one dirties the lightmaps it reaches.
@@ -95,18 +108,40 @@ void ShowSpotCone(platform::Dialog& dialog, const Light& light) {
     dialog.SetScrollPos(kSpotOuterScrollBar, outerPosition);
 }
 
+// Enables the bar for a light it applies to, else disables it.
+void ShowBarFor(platform::Dialog& dialog, uint32_t bar, bool applies) {
+    if (applies) {
+        dialog.EnableScrollBar(bar);
+    } else {
+        dialog.DisableScrollBar(bar);
+    }
+}
+
+// Only a sun has a disc; a sun has no range, radius or falloff, so those controls stay still.
+void ShowSun(platform::Dialog& dialog, const Light& light) {
+    ShowBarFor(dialog, kSunDiameterScrollBar, light.sun.on);
+    dialog.SetScrollRange(kSunDiameterScrollBar, 0, kMaximumSunSteps);
+    sunPosition = light.sun.on ? PositionOfSunDegrees(light.sun.diameterDegrees) : 0;
+    dialog.SetScrollPos(kSunDiameterScrollBar, sunPosition);
+    if (!light.sun.on) return;
+    for (uint32_t radio : {kNoFalloffRadio, kLinearFalloffRadio, kQuadraticFalloffRadio}) {
+        dialog.DisableButton(radio);
+    }
+}
+
 void InitDialog(platform::Dialog& dialog, const Light& light) {
     rangeChanged = 0;
-    dialog.EnableScrollBar(kRangeScrollBar);
+    ShowBarFor(dialog, kRangeScrollBar, !light.sun.on);
     dialog.SetScrollRange(kRangeScrollBar, kMinimumRange, kMaximumRange);
     rangePosition = PositionOfRange(light.range);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
-    dialog.EnableScrollBar(kRadiusScrollBar);
+    ShowBarFor(dialog, kRadiusScrollBar, !light.sun.on);
     dialog.SetScrollRange(kRadiusScrollBar, kMinimumRadius, kMaximumRadius);
     radiusPosition = PositionOfRadius(light.radius);
     dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
     ShowFalloff(dialog, light.falloff);
     ShowSpotCone(dialog, light);
+    ShowSun(dialog, light);
     dialog.SetCheck(kCastShadowsCheckBox,
                     light.castShadows ? platform::BST_CHECKED : platform::BST_UNCHECKED);
 }
@@ -125,6 +160,7 @@ void PickColor(Light& light) {
 }
 
 void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    if (light.sun.on) return;
     rangePosition = ScrolledPosition(rangePosition, code, thumb, kMinimumRange, kMaximumRange,
                                      kLineStep, kPageStep);
     dialog.SetScrollPos(kRangeScrollBar, rangePosition);
@@ -139,6 +175,7 @@ void ScrollRange(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t
 
 // A new radius changes the light's shadows, so the light is marked like a falloff edit.
 void ScrollRadius(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    if (light.sun.on) return;
     radiusPosition = ScrolledPosition(radiusPosition, code, thumb, kMinimumRadius, kMaximumRadius,
                                       kLineStep, kPageStep);
     dialog.SetScrollPos(kRadiusScrollBar, radiusPosition);
@@ -175,6 +212,20 @@ void ScrollSpotCone(platform::Dialog& dialog, Light& light, uint32_t bar, uint32
     MarkForRecalculation(light);
 }
 
+// A new disc changes the sun's penumbrae, so the sun is marked like a radius edit.
+void ScrollSunDiameter(platform::Dialog& dialog, Light& light, uint32_t code, uint32_t thumb) {
+    if (!light.sun.on) return;
+    sunPosition =
+        ScrolledPosition(sunPosition, code, thumb, 0, kMaximumSunSteps, kLineStep, kPageStep);
+    dialog.SetScrollPos(kSunDiameterScrollBar, sunPosition);
+    const float diameter =
+        static_cast<float>(sunPosition) / static_cast<float>(kSunStepsPerDegree);
+    if (diameter == light.sun.diameterDegrees) return;
+    light.sun.diameterDegrees = diameter;
+    LogMessage("Sun diameter = %f degrees\n", diameter);
+    MarkForRecalculation(light);
+}
+
 // Returns 1 for the commands of the dialog's own controls.
 int64_t Command(platform::Dialog& dialog, Light& light, uint32_t id) {
     switch (id) {
@@ -184,6 +235,7 @@ int64_t Command(platform::Dialog& dialog, Light& light, uint32_t id) {
         case kNoFalloffRadio:
         case kLinearFalloffRadio:
         case kQuadraticFalloffRadio:
+            if (light.sun.on) return 1;  // a sun has no falloff
             // Clicking the radio already checked still counts as an edit.
             light.falloff = id - kNoFalloffRadio;
             ShowFalloff(dialog, light.falloff);
@@ -226,6 +278,11 @@ int64_t LightPropertiesDialog(platform::Dialog& dialog, uint32_t message, uint64
                 static_cast<uint32_t>(lParam) == kSpotOuterScrollBar) {
                 ScrollSpotCone(dialog, light, static_cast<uint32_t>(lParam),
                                platform::LowWord(wParam), platform::HighWord(wParam));
+                return 1;
+            }
+            if (static_cast<uint32_t>(lParam) == kSunDiameterScrollBar) {
+                ScrollSunDiameter(dialog, light, platform::LowWord(wParam),
+                                  platform::HighWord(wParam));
                 return 1;
             }
             return 0;

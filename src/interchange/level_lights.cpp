@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "interchange/level_spot_lights.h"
+#include "interchange/level_sun_lights.h"
 
 namespace interchange {
 
@@ -110,14 +111,21 @@ std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& li
         }
         SetColor(record, light.color);
         const bool cone = light.kind == SourceLight::Kind::Spot && PlaceSpotCone(light, record);
+        // A sun keeps the place back along its direction for its marker, and for a reader that
+        // takes it for a point light.
+        const bool sun = light.kind == SourceLight::Kind::Directional && PlaceSun(light, record);
         records.push_back(record);
         if (light.kind == SourceLight::Kind::Spot && !cone) {
             notes.push_back("spot " + name +
                             " has no usable cone and becomes a point light at its position " +
                             Where(record));
-        } else if (light.kind == SourceLight::Kind::Directional) {
-            notes.push_back("directional " + name + " becomes a point light at " +
+        } else if (light.kind == SourceLight::Kind::Directional && sun) {
+            notes.push_back("directional " + name + " becomes a sun, its marker at " +
                             Where(record) + ", back along its direction above the level");
+        } else if (light.kind == SourceLight::Kind::Directional) {
+            notes.push_back("directional " + name +
+                            " has no usable direction and becomes a point light at " +
+                            Where(record));
         } else if (light.kind == SourceLight::Kind::Other) {
             notes.push_back(name + " of an unsupported kind becomes a point light at " +
                             Where(record));

@@ -13,8 +13,9 @@ namespace interchange {
 
 // The level's light list: every source light as a static point light reaching its range or,
 // without one, the whole level; or, for a source without lights, one above the middle of the
-// level. A spot light keeps its cone (interchange/level_spot_lights.h); one whose cone is of no
-// use, and a directional light, are placed as point lights and say so in `notes`. Every length
+// level. A spot light keeps its cone (interchange/level_spot_lights.h), a directional light
+// becomes a sun (interchange/level_sun_lights.h); one whose cone or direction is of no use is
+// placed as a point light; each says so in `notes`. Every length
 // it chooses scales with `unitsPerMetre`, so a level imported at another scale is lit the same.
 std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& lights,
                                               const std::array<float, 6>& bounds,

@@ -3,6 +3,8 @@
 #include "base/log.h"
 #include "lightmap/lightmap.h"
 #include "lightmap/lightmap_user.h"
+#include "lightmap/sun_light.h"
+#include "lights/light_sun_tag.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ int LightReachesLightmap(const Lightmap& lightmap, const Light& light) {
     LogMessage("chk1\n");
     const size_t texelCount = static_cast<size_t>(lightmap.size) * lightmap.size;
     // Nothing here is rounded to single precision: the sums are compared in double.
+    double sun[3] = {0, 0, 0};
+    if (light.sun.on) SunDirection(light.sun, sun);
     for (size_t t = 0; t < texelCount; ++t) {
         const LightmapTexel& texel = lightmap.texels[t];
         if (!texel.object) continue;
@@ -59,6 +63,11 @@ int LightReachesLightmap(const Lightmap& lightmap, const Light& light) {
         const double dy = static_cast<double>(texel.position[1]) - light.position[1];
         const double dz = static_cast<double>(texel.position[2]) - light.position[2];
         const float* n = texel.plane->normal;
+        // A sun has no range: it reaches every texel facing it.
+        if (light.sun.on) {
+            if (sun[2] * n[2] + sun[1] * n[1] + sun[0] * n[0] < 0.0) return 1;
+            continue;
+        }
         if (dz * dz + dy * dy + dx * dx <= light.rangeSquared &&
             dz * n[2] + dy * n[1] + dx * n[0] < 0.0) {
             return 1;
@@ -72,6 +81,7 @@ int BuildLightTargets(Light& light, const Level& level, LightmapTables& tables,
                       std::span<const platform::SurfaceRef> textureSurfaces) {
     LogMessage("BuildLightTargets\n");
     const uint32_t lightmapCount = tables.lightmapCount;
+    if (light.sun.on) light.sun.reach = SunReach(level);
     if (!light.isDynamic) {
         MarkReachedLightmapsDirty(light, tables);
     } else {

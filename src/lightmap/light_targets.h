@@ -18,7 +18,8 @@ int BuildLightTargets(Light& light, const Level& level, LightmapTables& tables,
                       std::span<const platform::SurfaceRef> textureSurfaces);
 
 // 1 when some covered texel of the lightmap lies within the light's range (inclusive) and has
-// the light strictly in front of its face. No shadow test.
+// the light strictly in front of its face; for a sun, when some covered texel faces it. No
+// shadow test.
 int LightReachesLightmap(const Lightmap& lightmap, const Light& light);
 
 // A new square texture surface with the side and pixel format of the given lightmap texture

@@ -14,6 +14,7 @@
 #include "lightmap/shadow_ray.h"
 #include "lightmap/sky_light.h"
 #include "lightmap/soft_shadows.h"
+#include "lightmap/sun_light.h"
 #include "lightmap/surface_albedo.h"
 #include "lightmap/texel_lighting.h"
 #include "lightmap/texel_samples.h"
@@ -23,19 +24,23 @@ namespace {
 constexpr size_t kTexelsPerTask = 512;
 
 // The light's share at one point of a texel: the direct bake's diffuse term with falloff,
-// times the part of the light the point sees.
+// times the part of the light (of a sun, of its disc) the point sees.
 double PointLight(const Light& light, const FootprintPoint& point, bool castsRays,
                   uint32_t shadowSamples, uint64_t seed, const Level& level, const RayScene& scene,
                   ShadowState& shadows) {
     const float* p = point.position;
     const float* n = point.plane->normal;
-    const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
-                        p[2] - light.position[2]};
+    float d[3];
+    LightToPoint(light, p, d);
     const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
     if (!(facing < 0)) return 0;
     const double intensity = LightIntensity(d, n, light);
     if (intensity == 0 || !castsRays || light.castShadows == 0) return intensity;
-    if (light.radius > 0 && shadowSamples > 1) {
+    if (light.sun.on) {
+        if (light.sun.diameterDegrees > 0 && shadowSamples > 1) {
+            return intensity * SunVisibility(light, p, shadowSamples, seed, scene);
+        }
+    } else if (light.radius > 0 && shadowSamples > 1) {
         return intensity * LightVisibility(light, p, shadowSamples, seed, scene);
     }
     return IsOccluded(level, light, p, shadows) ? 0 : intensity;

@@ -20,6 +20,8 @@ bool WantsGrid(const Light& light, uint32_t flags) {
     const float* at = light.position;
     const uint32_t half = light.isDynamic ? kBuildDynamic : kBuildStatic;
     if (light.castShadows == 0 || (flags & half) == 0) return false;
+    // A sun shines from no point: its segments take the plain search.
+    if (light.sun.on) return false;
     return std::isfinite(at[0]) && std::isfinite(at[1]) && std::isfinite(at[2]);
 }
 

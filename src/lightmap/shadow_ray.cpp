@@ -5,6 +5,8 @@
 #include <span>
 
 #include "lightmap/shadow_index.h"
+#include "lightmap/sun_light.h"
+#include "lights/light_sun_tag.h"
 
 // Products of two floats are exact in double; sums of them are rounded in double and only the
 // values named as rounded are stored as floats, so every step below keeps that order.
@@ -273,7 +275,21 @@ int IsOccluded(const Level& level, const float from[3], const float to[3], Shado
     return SegmentOccludedFor(level, from, to, nullptr, state);
 }
 
+namespace {
+
+// The plain search of the sun's segment ending at `to`.
+int SunOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
+    double direction[3];
+    SunDirection(light.sun, direction);
+    float from[3];
+    SunShadowOrigin(light, direction, to, from);
+    return IsOccluded(level, from, to, state);
+}
+
+}  // namespace
+
 int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state) {
+    if (light.sun.on) return SunOccluded(level, light, to, state);
     const DirectionGrid* grid = state.index ? state.index->GridFor(light) : nullptr;
     return SegmentOccludedFor(level, light.position, to, grid, state);
 }

@@ -39,7 +39,8 @@ struct ShadowState {
 int IsOccluded(const Level& level, const float from[3], const float to[3], ShadowState& state);
 
 // The same for the segment from the light to `to`, searched through the state's index where
-// it has a grid for the light.
+// it has a grid for the light; for a sun, the plain search of the segment from far toward the
+// sun (lightmap/sun_light.h).
 int IsOccluded(const Level& level, const Light& light, const float to[3], ShadowState& state);
 
 // 1 when the line origin + t x direction, for any t, enters the box (min x, y, z, max x, y, z)

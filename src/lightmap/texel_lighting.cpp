@@ -4,11 +4,34 @@
 
 #include "lightmap/shadow_ray.h"
 #include "lightmap/spot_cone_factor.h"
+#include "lights/light_sun_tag.h"
 
 // Sums run in double; only the values stored in float variables are rounded to single
 // precision, at exactly these points, so every build gives the same bytes.
 
+void LightToPoint(const Light& light, const float p[3], float d[3]) {
+    if (light.sun.on) {
+        double direction[3];
+        SunDirection(light.sun, direction);
+        for (int a = 0; a < 3; ++a) d[a] = static_cast<float>(direction[a]);
+        return;
+    }
+    for (int a = 0; a < 3; ++a) d[a] = p[a] - light.position[a];
+}
+
+namespace {
+
+double SunIntensity(const float n[3], const Light& light) {
+    double direction[3];
+    SunDirection(light.sun, direction);
+    const double I = -(direction[0] * n[0] + direction[1] * n[1] + direction[2] * n[2]);
+    return I >= 0 ? I : 0.0;
+}
+
+}  // namespace
+
 double LightIntensity(const float d[3], const float n[3], const Light& light) {
+    if (light.sun.on) return SunIntensity(n, light);
     const float l[3] = {-d[0], -d[1], -d[2]};
     const double sum = double{l[2]} * l[2] + double{l[1]} * l[1] + double{l[0]} * l[0];
     const double inRange = sum < light.rangeSquared ? 1.0 : 0.0;
@@ -37,8 +60,8 @@ int TexelContribution(const Level& level, const LightmapTexel& texel, const Ligh
                       uint32_t contribution[3], ShadowState& shadows) {
     const float* p = texel.position;
     const float* n = texel.plane->normal;
-    const float d[3] = {p[0] - light.position[0], p[1] - light.position[1],
-                        p[2] - light.position[2]};
+    float d[3];
+    LightToPoint(light, p, d);
     const double facing = double{d[2]} * n[2] + double{d[1]} * n[1] + double{d[0]} * n[0];
     if (!(facing < 0)) return 0;
 

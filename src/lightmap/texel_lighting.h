@@ -9,8 +9,15 @@
 // Lightmap channels saturate here, well below 255, so lit textures keep headroom.
 constexpr uint32_t kChannelCap = 180;
 
+// The vector from the light to the point `p` the intensity and the facing test take: for a sun,
+// its unit direction, the same at every point.
+void LightToPoint(const Light& light, const float p[3], float d[3]);
+
 // Diffuse intensity of the light at a point with face normal `n`, with the light's falloff and,
-// for a spot light, its cone, 0 and up; `d` is the point minus the light.
+// for a spot light, its cone, 0 and up; `d` is the point minus the light (LightToPoint). A sun
+// gives the cosine between its light and the normal: no range and no falloff, so its colour
+// lights a face square to it as a point light of that colour at full strength lights the texel
+// right under it.
 double LightIntensity(const float d[3], const float n[3], const Light& light);
 
 // What one light adds to each channel (blue, green, red) of a covered texel of the level:

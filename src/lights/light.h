@@ -19,6 +19,21 @@ struct SpotCone {
     float outerDegrees = 0;
 };
 
+// The sun a light can be instead of a point (lights/light_sun_tag.h): it shines from infinitely
+// far along one direction, with no range and no falloff, and its disc, `diameterDegrees` wide
+// as seen from the level, softens its shadows. The direction is kept as the angles it is stored
+// with: `azimuthDegrees` around the level's up axis y from +x toward +z, and `elevationDegrees`
+// from the xz plane toward +y (a sun above the level shines with an elevation below 0).
+struct SunDisc {
+    bool on = false;
+    float azimuthDegrees = 0;
+    float elevationDegrees = -90;
+    float diameterDegrees = 0;
+    // How far each shadow segment reaches from the texel toward the sun: the diagonal of the
+    // level's box and more, set with the light's targets.
+    float reach = 0;
+};
+
 // One light of the list. A dynamic light owns one dynamic lightmap surface per lightmap it
 // reaches; the target fields are filled by BuildLightTargets.
 struct Light {
@@ -40,6 +55,7 @@ struct Light {
     // The radius of the sphere the light shines from; 0 is a point, whose shadows are hard.
     float radius = 0.0f;
     SpotCone spot;
+    SunDisc sun;
     uint32_t targetObjectCount;
     std::unique_ptr<uint32_t[]> targetObjects;
     Light* next;
@@ -57,7 +73,7 @@ struct LightFileRecord {
     uint8_t spare;
     float range;
     float rangeSquared;
-    uint8_t reserved[48];  // zero, or tagged values (lights/light_radius_tag.h)
+    uint8_t reserved[48];  // zero, or tagged values (lights/light_radius_tag.h and after)
 };
 #pragma pack(pop)
 static_assert(sizeof(LightFileRecord) == 84);

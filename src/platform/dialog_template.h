@@ -74,8 +74,10 @@ public:
     virtual void DisableScrollBar(uint32_t id) = 0;
     virtual void SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) = 0;
     virtual void SetScrollPos(uint32_t id, int32_t position) = 0;
-    // Radio buttons and check boxes: BST_CHECKED or BST_UNCHECKED.
+    // Radio buttons and check boxes: BST_CHECKED or BST_UNCHECKED; a disabled one takes no
+    // clicks.
     virtual void SetCheck(uint32_t id, uint32_t state) = 0;
+    virtual void DisableButton(uint32_t id) = 0;
     // The text of a label, button or frame.
     virtual void SetText(uint32_t id, const char* text) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "base/identity_matrix.h"
 #include "lights/light_list.h"
+#include "lights/light_sun_tag.h"
 #include "render/render_toggles.h"
 
 namespace {
@@ -13,6 +14,8 @@ constexpr float kMarkerHalfSide = 2.0f;
 constexpr float kAxisHalfLength = 1000.0f;
 // A spot light's direction shows as a line from its box's centre, four box sides long.
 constexpr float kSpotLineLength = 16.0f;
+// A sun's, three times as long: it shines on the whole level, not where its marker is.
+constexpr float kSunLineLength = 3 * kSpotLineLength;
 
 struct MarkerVertex {
     float x, y, z;
@@ -47,6 +50,16 @@ void DrawSpotDirection(platform::SoftwareDevice& device, const Light& light, uin
     float to[3];
     for (int a = 0; a < 3; ++a) {
         to[a] = static_cast<float>(light.position[a] + d[a] / length * kSpotLineLength);
+    }
+    DrawLine(device, light.position, to, color);
+}
+
+void DrawSunDirection(platform::SoftwareDevice& device, const Light& light, uint32_t color) {
+    double d[3];
+    SunDirection(light.sun, d);
+    float to[3];
+    for (int a = 0; a < 3; ++a) {
+        to[a] = static_cast<float>(light.position[a] + d[a] * kSunLineLength);
     }
     DrawLine(device, light.position, to, color);
 }
@@ -89,6 +102,7 @@ void DrawLightMarkers(platform::SoftwareDevice& device) {
         const uint32_t color = light == selectedLight ? kMarkerRed : kMarkerYellow;
         DrawBox(device, box, color);
         if (light->spot.on) DrawSpotDirection(device, *light, color);
+        if (light->sun.on) DrawSunDirection(device, *light, color);
         if (light != selectedLight || !showAxes) continue;
         const uint32_t colors[3] = {kMarkerRed, kMarkerGreen, kMarkerBlue};
         for (int axis = 0; axis < 3; ++axis) {

@@ -22,6 +22,9 @@ void DrawBox(platform::SoftwareDevice& device, const float box[6], uint32_t colo
 // The line a spot light shines along, from its position out past its marker's box.
 void DrawSpotDirection(platform::SoftwareDevice& device, const Light& light, uint32_t color);
 
+// The line a sun shines along, from its marker's place, three times a spot's line long.
+void DrawSunDirection(platform::SoftwareDevice& device, const Light& light, uint32_t color);
+
 // A cube of side 4 around every light, the selected one red (with its axis lines when
-// showAxes is on), the others yellow; a spot light's with the line of its direction.
+// showAxes is on), the others yellow; a spot light's and a sun's with the line of its direction.
 void DrawLightMarkers(platform::SoftwareDevice& device);

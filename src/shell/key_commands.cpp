@@ -29,6 +29,13 @@ void CreateSpotLightOrEnd() {
     if (!CreateSpotLightAtCamera(camera.position, forward)) deviceContext.window->Destroy();
 }
 
+// A sun shines along the camera's view, wherever it stands.
+void CreateSunOrEnd() {
+    const float forward[3] = {camera.rotation.m[0][2], camera.rotation.m[1][2],
+                              camera.rotation.m[2][2]};
+    if (!CreateSunAtCamera(camera.position, forward)) deviceContext.window->Destroy();
+}
+
 }  // namespace
 
 void OnKeyDown(uint32_t key) {
@@ -63,6 +70,9 @@ void OnKeyDown(uint32_t key) {
             break;
         case '3':
             CreateSpotLightOrEnd();
+            break;
+        case '4':
+            CreateSunOrEnd();
             break;
         case 'B':
             Flip(dlmBlur);

@@ -20,6 +20,7 @@ constexpr CommandKey kCommandKeys[] = {
     {IDM_DELETE_SELECTED, 'X'},  {IDM_CLEAR_ALL, 'Y'},     {IDM_BUILD_ALL, 'Q'},
     {IDM_BUILD_DYNAMIC, 'J'},    {IDM_BUILD_STATIC, 'K'},  {IDM_HELP, platform::VK_F1},
     {IDM_VIEW_WHOLE_LEVEL, 'V'}, {IDM_SPOT_LIGHT, '3'},
+    {IDM_SUN_LIGHT, '4'},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
 #include "lights/light_spot_tag.h"
+#include "lights/light_sun_tag.h"
 #include "world/level_lightmaps.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr float kNewLightRange = 150.0f;
 constexpr uint8_t kNewLightColor = 234;
 constexpr float kNewSpotInnerDegrees = 20.0f;
 constexpr float kNewSpotOuterDegrees = 30.0f;
+// The sun's disc seen from the earth.
+constexpr float kNewSunDegrees = 0.53f;
 
 // The light is in the list whatever its targets gave, so it is counted either way; only a
 // light with usable targets is selected.
@@ -68,6 +71,12 @@ int CreateSpotLightAtCamera(const float position[3], const float direction[3]) {
     return FinishNewLight(light);
 }
 
+int CreateSunAtCamera(const float position[3], const float direction[3]) {
+    Light& light = NewLightAt(position, 0);
+    light.sun = SunAlong(direction, kNewSunDegrees);
+    return FinishNewLight(light);
+}
+
 int AddLightFromRecord(const LightFileRecord& record) {
     Light& light = *AllocateLight(record.isDynamic);
     light.isDynamic = record.isDynamic;
@@ -78,7 +87,9 @@ int AddLightFromRecord(const LightFileRecord& record) {
     light.range = record.range;
     light.rangeSquared = record.rangeSquared;  // as stored, even when it is not range squared
     light.radius = ReadRecordRadius(record).radius;
-    light.spot = ReadRecordSpot(record).cone;
+    const RecordSun sun = ReadRecordSun(record);
+    if (!sun.alsoSpot) light.spot = ReadRecordSpot(record).cone;
+    light.sun = sun.disc;
     return FinishNewLight(light);
 }
 

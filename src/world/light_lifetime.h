@@ -18,6 +18,10 @@ int CreateLightAtCamera(const float position[3], uint32_t isDynamic);
 // 20 to 30 degrees; otherwise as CreateLightAtCamera.
 int CreateSpotLightAtCamera(const float position[3], const float direction[3]);
 
+// A new static sun shining along `direction` (not zero) with a disc half a degree wide, its
+// marker at the camera; otherwise as CreateLightAtCamera.
+int CreateSunAtCamera(const float position[3], const float direction[3]);
+
 // Adds the light of a light file record, as CreateLightAtCamera does.
 int AddLightFromRecord(const LightFileRecord& record);
 

@@ -13,6 +13,7 @@
 #include "lights/light_list.h"
 #include "lights/light_radius_tag.h"
 #include "lights/light_spot_tag.h"
+#include "lights/light_sun_tag.h"
 #include "world/light_lifetime.h"
 
 namespace {
@@ -48,6 +49,7 @@ LightFileRecord RecordOf(const Light& light) {
     record.rangeSquared = light.rangeSquared;
     WriteRecordRadius(record, light.radius);
     WriteRecordSpot(record, light.spot);
+    WriteRecordSun(record, light.sun);
     return record;
 }
 
@@ -89,8 +91,24 @@ int ReadLightFile(const char* fileName) {
             LogMessage("%s: light %zu has radius %g; read as a point light\n", fileName, i + 1,
                        radius.stored);
         }
+        // A light tagged both as a spot and as a sun is neither, with this line alone.
+        const RecordSun sun = ReadRecordSun(record);
+        const SunDisc& stored = sun.stored;
+        if (sun.alsoSpot) {
+            LogMessage("%s: light %zu has both a spot cone and a sun; read as a point light\n",
+                       fileName, i + 1);
+        } else if (sun.dynamic) {
+            LogMessage("%s: light %zu is a dynamic sun; a sun is static only; read as a point "
+                       "light\n",
+                       fileName, i + 1);
+        } else if (sun.refused) {
+            LogMessage("%s: light %zu has sun azimuth %g, elevation %g, diameter %g degrees; read "
+                       "as a point light\n",
+                       fileName, i + 1, stored.azimuthDegrees, stored.elevationDegrees,
+                       stored.diameterDegrees);
+        }
         const RecordSpot spot = ReadRecordSpot(record);
-        if (spot.refused) {
+        if (spot.refused && !sun.alsoSpot) {
             const SpotCone& cone = spot.stored;
             LogMessage("%s: light %zu has spot cone (%g, %g, %g) from %g to %g degrees; read as "
                        "a point light\n",

@@ -177,9 +177,9 @@ TEST_F(LightDialogE2eTest, OpensAt150AndTwoPageStepsGive170WithTheTargetsRebuilt
     EXPECT_EQ(texts, (QStringList{"Attributes for selected light", "Pick Color", "Light range",
                                   "Light radius", "No falloff", "Linear falloff",
                                   "Qadratic falloff", "Cast shadows", "Spot inner angle",
-                                  "Spot outer angle", "OK"}));
-    EXPECT_EQ(barsEnabled, (std::vector<bool>{true, true, false, false}))
-        << "a point light's cone bars are disabled";
+                                  "Spot outer angle", "Sun diameter", "OK"}));
+    EXPECT_EQ(barsEnabled, (std::vector<bool>{true, true, false, false, false}))
+        << "a point light's cone and sun bars are disabled";
     EXPECT_EQ(barPlace, expectedBarPlace);
     EXPECT_EQ(okPlace, expectedOkPlace);
     EXPECT_EQ(minimum, 1);

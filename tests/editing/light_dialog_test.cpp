@@ -374,7 +374,8 @@ TEST_F(LightDialogTest, ASpotLightsConeBarsSetItsAnglesAndKeepInnerWithinOuter) 
         EXPECT_EQ(dialog_.scrollPositions.at(out), static_cast<int32_t>(c.outer));
         EXPECT_EQ(dialog_.scrollRanges.at(in), (std::pair<int32_t, int32_t>{0, 90}));
         EXPECT_EQ(dialog_.scrollRanges.at(out), (std::pair<int32_t, int32_t>{1, 90}));
-        EXPECT_TRUE(dialog_.disabledScrollBars.empty());
+        EXPECT_EQ(dialog_.disabledScrollBars, std::vector<uint32_t>{kSunDiameterScrollBar})
+            << "a spot has no sun's disc";
         const size_t logged = context_.Log().size();
         EXPECT_EQ(Scroll(c.code, c.thumb, c.bar), 1);
         const std::string what = std::to_string(c.inner) + " to " + std::to_string(c.outer) +
@@ -402,7 +403,9 @@ TEST_F(LightDialogTest, APointLightsConeBarsAreDisabledAndMoveNothing) {
     Light& light = Select(0);
     Open();
     EXPECT_EQ(dialog_.disabledScrollBars,
-              (std::vector<uint32_t>{kSpotInnerScrollBar, kSpotOuterScrollBar}));
+              (std::vector<uint32_t>{kSpotInnerScrollBar, kSpotOuterScrollBar,
+                                     kSunDiameterScrollBar}));
+    EXPECT_TRUE(dialog_.disabledButtons.empty());
     const size_t logged = context_.Log().size();
     EXPECT_EQ(Scroll(platform::SB_THUMBPOSITION, 40, kSpotOuterScrollBar), 1);
     EXPECT_EQ(Scroll(platform::SB_PAGERIGHT, 0, kSpotInnerScrollBar), 1);
@@ -410,6 +413,60 @@ TEST_F(LightDialogTest, APointLightsConeBarsAreDisabledAndMoveNothing) {
     EXPECT_EQ(light.spot.outerDegrees, 0.0f);
     EXPECT_EQ(LogSince(logged), "");
     EXPECT_EQ(lightmapDirty[0], 0u);
+}
+
+TEST_F(LightDialogTest, ASunsDiameterBarSetsItsDiscInTenthsOfADegreeAndTheRestStaysStill) {
+    const uint32_t sun = kSunDiameterScrollBar;
+    struct Case {
+        float diameter;
+        uint32_t code, thumb;
+        int32_t opened, moved;  // bar positions
+    };
+    const Case cases[] = {
+        {0.53f, platform::SB_LINERIGHT, 0, 5, 6},
+        {0.0f, platform::SB_LINELEFT, 0, 0, 0},
+        {2.0f, platform::SB_PAGERIGHT, 0, 20, 30},
+        {9.5f, platform::SB_PAGERIGHT, 0, 95, 100},
+        {10.0f, platform::SB_THUMBPOSITION, 25, 100, 25},
+        {0.5f, platform::SB_THUMBTRACK, 50, 5, 5},  // the thumb moves on its own
+    };
+    for (const Case& c : cases) {
+        Light& light = Select(0);
+        light.sun = SunDisc{true, 0, -60, c.diameter};
+        dialog_ = RecordingDialog();
+        Open();
+        EXPECT_EQ(dialog_.enabledScrollBars, std::vector<uint32_t>{sun});
+        EXPECT_EQ(dialog_.disabledScrollBars,
+                  (std::vector<uint32_t>{kRangeScrollBar, kRadiusScrollBar, kSpotInnerScrollBar,
+                                         kSpotOuterScrollBar}));
+        EXPECT_EQ(dialog_.disabledButtons, (std::vector<uint32_t>{kNoFalloffRadio,
+                                                                 kLinearFalloffRadio,
+                                                                 kQuadraticFalloffRadio}));
+        EXPECT_EQ(dialog_.scrollRanges.at(sun), (std::pair<int32_t, int32_t>{0, 100}));
+        EXPECT_EQ(dialog_.scrollPositions.at(sun), c.opened) << c.diameter;
+        const size_t logged = context_.Log().size();
+        EXPECT_EQ(Scroll(c.code, c.thumb, sun), 1);
+        EXPECT_EQ(dialog_.scrollPositions.at(sun), c.moved) << c.diameter;
+        const float expected = static_cast<float>(c.moved) / 10.0f;
+        const bool changes = expected != c.diameter;
+        EXPECT_EQ(light.sun.diameterDegrees, changes ? expected : c.diameter) << c.diameter;
+        EXPECT_EQ(LogSince(logged).find("Sun diameter = ") == 0, changes) << c.diameter;
+        EXPECT_EQ(lightmapDirty[0], changes ? 1u : 0u) << c.diameter;
+        lightmapDirty[0] = 0;
+        // A sun's range, radius and falloff stay as they are.
+        const float range = light.range, radius = light.radius;
+        const uint32_t falloff = light.falloff;
+        EXPECT_EQ(Scroll(platform::SB_PAGERIGHT, 0, kRangeScrollBar), 1);
+        EXPECT_EQ(Scroll(platform::SB_PAGERIGHT, 0, kRadiusScrollBar), 1);
+        Click(falloff == FalloffLinear ? kNoFalloffRadio : kLinearFalloffRadio);
+        EXPECT_EQ(light.range, range);
+        EXPECT_EQ(light.radius, radius);
+        EXPECT_EQ(light.falloff, falloff);
+        EXPECT_EQ(lightmapDirty[0], 0u) << c.diameter;
+        Click(platform::IDOK);
+        EXPECT_EQ(dialog_.results, std::vector<int64_t>{0}) << "the range never changed";
+        light.sun = SunDisc{};
+    }
 }
 
 TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
@@ -444,6 +501,8 @@ TEST(LightDialogResource, CaptionNoCloseBoxAndControlsInTheirPlaces) {
         {ControlKind::HorizontalScrollBar, 1022, 152, 105, 60, 11, ""},
         {ControlKind::StaticText, platform::IDC_STATIC, 152, 121, 60, 8, "Spot outer angle"},
         {ControlKind::HorizontalScrollBar, 1023, 152, 131, 60, 11, ""},
+        {ControlKind::StaticText, platform::IDC_STATIC, 152, 145, 60, 8, "Sun diameter"},
+        {ControlKind::HorizontalScrollBar, 1024, 152, 155, 60, 11, ""},
         {ControlKind::DefaultPushButton, 1, 87, 188, 50, 14, "OK"},
     };
     ASSERT_EQ(dialog.controls.size(), std::size(expected));

@@ -11,6 +11,7 @@
 #include "level/image_writer.h"
 #include "level/level_file.h"
 #include "lights/light.h"
+#include "lights/light_sun_tag.h"
 #include "scene_fixtures.h"
 #include "support/test_dir.h"
 #include "world/level_build.h"
@@ -233,8 +234,13 @@ TEST_F(GeneratedSceneTest, GltfNodesAndLightsArePlacedInTheLevelsAxes) {
     EXPECT_LT(sun.position[2], 0) << "back along its direction, which is +z in the level";
     std::string notes;
     for (const std::string& warning : run.warnings) notes += warning + "\n";
-    EXPECT_NE(notes.find("directional light 'sun' becomes a point light"), std::string::npos)
-        << notes;
+    EXPECT_NE(notes.find("directional light 'sun' becomes a sun"), std::string::npos) << notes;
+    const RecordSun read = ReadRecordSun(sun);
+    EXPECT_TRUE(read.disc.on);
+    double along[3];
+    SunDirection(read.disc, along);
+    EXPECT_NEAR(along[2], 1, 1e-6) << "glTF's -z is the level's +z";
+    EXPECT_EQ(read.disc.diameterDegrees, 0.0f);
 }
 
 // The editor's own loading and a static build: the box's top, under the light placed above

@@ -9,6 +9,7 @@
 
 #include "interchange/level_lights.h"
 #include "lights/light_spot_tag.h"
+#include "lights/light_sun_tag.h"
 
 namespace {
 
@@ -78,9 +79,12 @@ TEST(LevelSpotLightsTest, PointAndDirectionalLightsGetNoCone) {
     const SourceLight sun{
         SourceLight::Kind::Directional, "sun", {0, 0, 0}, {0, -1, 0}, {1, 1, 1}, 0, 10, 20};
     std::vector<std::string> notes;
-    for (const LightFileRecord& record : PlaceLevelLights({point, sun}, kBounds, notes)) {
-        for (uint8_t byte : record.reserved) EXPECT_EQ(byte, 0);
-    }
+    const auto records = PlaceLevelLights({point, sun}, kBounds, notes);
+    ASSERT_EQ(records.size(), 2u);
+    for (uint8_t byte : records[0].reserved) EXPECT_EQ(byte, 0);
+    // The directional light is a sun (level_sun_lights_test.cpp): no cone beside it.
+    EXPECT_FALSE(ReadRecordSpot(records[1]).cone.on);
+    for (size_t i = 0; i < kSunTagOffset; ++i) EXPECT_EQ(records[1].reserved[i], 0) << i;
 }
 
 }  // namespace

@@ -283,6 +283,29 @@ TEST_F(FrameRenderTest, ASpotLightsMarkerShowsItsDirectionAsALineFromItsBox) {
     selectedLight = nullptr;
 }
 
+TEST_F(FrameRenderTest, ASunsMarkerShowsItsDirectionAsALineFromItsBox) {
+    UseLevel({}, 0, 0);
+    Light& light = AddLight(0, 0, 20);
+    Frame();
+    const uint32_t boxOnly = Count(kYellow);
+    // Along +x (azimuth 0, level): the line leaves the box towards the right edge on its row.
+    light.sun = SunDisc{true, 0, 0, 0.5f};
+    Frame();
+    EXPECT_GT(Count(kYellow), boxOnly);
+    uint32_t rightOfBox = 0;
+    for (uint32_t x = 40; x < kSize; ++x)
+        rightOfBox += Pixel(x, 32) == kYellow || Pixel(x, 31) == kYellow;
+    EXPECT_GT(rightOfBox, 5u);
+    uint32_t leftOfBox = 0;
+    for (uint32_t x = 0; x < 24; ++x)
+        leftOfBox += Pixel(x, 32) == kYellow || Pixel(x, 31) == kYellow;
+    EXPECT_EQ(leftOfBox, 0u) << "the line runs one way only";
+    selectedLight = &light;
+    Frame();
+    EXPECT_EQ(Count(kYellow), 0u) << "selected, the line is red with the box";
+    selectedLight = nullptr;
+}
+
 TEST_F(FrameRenderTest, WireframeDrawsTheEdgesOnly) {
     UseLevel({Square(4, 10)}, Rgb565(31, 63, 31), Rgb565(16, 32, 16));
     wireframe = 1;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "graphics/device_context.h"
 #include "lights/light_list.h"
+#include "lights/light_sun_tag.h"
 #include "platform/input.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_messages.h"
@@ -428,6 +430,39 @@ TEST_F(EditorRunTest, CreateSpotLightShinesWhereTheCameraLooks) {
     }
     EXPECT_EQ(spot.innerDegrees, 20.0f);
     EXPECT_EQ(spot.outerDegrees, 30.0f);
+}
+
+TEST_F(EditorRunTest, CreateSunShinesAlongTheCamerasView) {
+    PressSpaceToStart(system_);
+    system_.Then([](FakeWindowSystem& s) { s.Press(platform::VK_RIGHT, platform::kScanRight); });
+    system_.ThenIdle(2);
+    system_.Then([](FakeWindowSystem& s) {
+        s.Release(platform::kScanRight);
+        s.Post(platform::WM_COMMAND, IDM_SUN_LIGHT, 0);
+    });
+    uint32_t count = 0, isDynamic = 1;
+    SunDisc sun;
+    bool spot = true;
+    float forward[3] = {};
+    system_.Then([&](FakeWindowSystem&) {
+        count = lightCount;
+        ASSERT_NE(selectedLight, nullptr);
+        isDynamic = selectedLight->isDynamic;
+        sun = selectedLight->sun;
+        spot = selectedLight->spot.on;
+        for (int a = 0; a < 3; ++a) forward[a] = camera.rotation.m[a][2];
+    });
+    EXPECT_EQ(RunEditor(system_), 0);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(isDynamic, 0u);
+    EXPECT_TRUE(sun.on);
+    EXPECT_FALSE(spot);
+    EXPECT_EQ(sun.diameterDegrees, 0.53f);
+    double along[3];
+    SunDirection(sun, along);
+    const double length = std::sqrt(double{forward[0]} * forward[0] +
+                                    double{forward[1]} * forward[1] + forward[2] * forward[2]);
+    for (int a = 0; a < 3; ++a) EXPECT_NEAR(along[a], forward[a] / length, 1e-6) << a;
 }
 
 TEST_F(EditorRunTest, HelpClosesOnlyWithOk) {

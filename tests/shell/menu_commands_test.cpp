@@ -22,7 +22,8 @@ TEST(MainMenu, HasCreateEditBuildAndHelpInThisOrder) {
         std::vector<std::pair<std::string, uint32_t>> items;
     };
     const Expected expected[] = {
-        {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}, {"Spot Light", 40023}}},
+        {"Create", {{"Static Light", 40005}, {"Dynamic Light", 40006}, {"Spot Light", 40023},
+                    {"Sun", 40024}}},
         {"Edit",
          {{"Light Properties", 40011},
           {"Delete Selected", 40012},

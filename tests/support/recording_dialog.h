@@ -20,6 +20,7 @@ public:
     }
     void SetScrollPos(uint32_t id, int32_t position) override { scrollPositions[id] = position; }
     void SetCheck(uint32_t id, uint32_t state) override { checks[id] = state; }
+    void DisableButton(uint32_t id) override { disabledButtons.push_back(id); }
     void SetText(uint32_t id, const char* text) override { texts[id] = text; }
 
     bool ended() const { return !results.empty(); }
@@ -27,6 +28,7 @@ public:
     std::vector<int64_t> results;
     std::vector<uint32_t> enabledScrollBars;
     std::vector<uint32_t> disabledScrollBars;
+    std::vector<uint32_t> disabledButtons;
     std::map<uint32_t, std::pair<int32_t, int32_t>> scrollRanges;
     std::map<uint32_t, int32_t> scrollPositions;
     std::map<uint32_t, uint32_t> checks;

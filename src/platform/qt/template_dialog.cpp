@@ -188,6 +188,12 @@ void TemplateDialog::SetScrollPos(uint32_t id, int32_t position) {
     if (bar && !bar->isSliderDown()) bar->setValue(position);
 }
 
+void TemplateDialog::DisableButton(uint32_t id) {
+    const auto item = items_.find(id);
+    if (item == items_.end()) return;
+    if (auto* button = qobject_cast<QAbstractButton*>(item->second)) button->setEnabled(false);
+}
+
 void TemplateDialog::SetCheck(uint32_t id, uint32_t state) {
     const auto item = items_.find(id);
     if (item == items_.end()) return;

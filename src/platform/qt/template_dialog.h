@@ -26,6 +26,7 @@ public:
     void SetScrollRange(uint32_t id, int32_t minimum, int32_t maximum) override;
     void SetScrollPos(uint32_t id, int32_t position) override;
     void SetCheck(uint32_t id, uint32_t state) override;
+    void DisableButton(uint32_t id) override;
     void SetText(uint32_t id, const char* text) override;
 
 protected:
