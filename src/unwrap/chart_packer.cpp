@@ -75,17 +75,19 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
         // Both quarter turns of the aligned chart; the one reaching less far up wins.
         ChartRaster turns[2] = {RasterizeChart(charts[index], scale, 0, padding),
                                 RasterizeChart(charts[index], scale, 1, padding)};
+        SquareSketch sketches[2] = {PageOccupancy::Sketch(turns[0], padding),
+                                    PageOccupancy::Sketch(turns[1], padding)};
         bool placed = false;
         for (size_t page = 0; !placed; ++page) {
             bool fresh = page == pages.size();
             if (fresh) {
                 if (static_cast<int>(pages.size()) == maxPages) return std::nullopt;
-                pages.emplace_back(pageSize);
+                pages.emplace_back(pageSize, padding);
             }
             std::optional<Spot> best;
             int bestTurn = 0;
             for (int turn = 0; turn < 2; ++turn) {
-                std::optional<Spot> spot = pages[page].Find(turns[turn]);
+                std::optional<Spot> spot = pages[page].Find(turns[turn], sketches[turn]);
                 if (!spot) continue;
                 if (!best || spot->y + turns[turn].height < best->y + turns[bestTurn].height) {
                     best = spot;
