@@ -29,16 +29,24 @@ PageOccupancy::PageOccupancy(int size, int padding)
       squareBits_(size_t(kSquareLevels) * grid_ * gridWords_),
       wordMasks_(size_t(kSquareLevels) * grid_ * wordMaskWords_),
       rowBits_(size_t(kSquareLevels) * gridWords_) {
-    for (int row = 0; row < size; ++row) RebuildRow(row);
+    for (int row = 0; row < size; ++row) RebuildRow(row, 0, size);
     RebuildSquares(-padding, size + padding, -padding, size + padding);
 }
 
-void PageOccupancy::RebuildRow(int row) {
+void PageOccupancy::RebuildRow(int row, int left, int right) {
+    // A texel's run end follows from its right neighbour's: texels right of the change keep
+    // theirs, and left of it the change stops where a texel's run end stays as it was.
     size_t base = size_t(row) * size_;
-    runEnd_[base + size_ - 1] = static_cast<uint16_t>(size_);
-    for (int x = size_ - 2; x >= 0; --x) {
+    int x = std::min(right, size_ - 1);
+    if (x == size_ - 1) {
+        runEnd_[base + x] = static_cast<uint16_t>(size_);
+        --x;
+    }
+    for (; x >= 0; --x) {
         bool same = covered_[base + x] == covered_[base + x + 1];
-        runEnd_[base + x] = same ? runEnd_[base + x + 1] : static_cast<uint16_t>(x + 1);
+        uint16_t end = same ? runEnd_[base + x + 1] : static_cast<uint16_t>(x + 1);
+        if (x < left && runEnd_[base + x] == end) break;
+        runEnd_[base + x] = end;
     }
 }
 
@@ -154,22 +162,27 @@ uint64_t PageOccupancy::RowsAt(const SquareSketch& sketch, int y) const {
     return rows;
 }
 
-int PageOccupancy::NextSpot(const SquareSketch& sketch, int y, int x, int lastX) const {
-    if (sketch.squares.empty()) return x <= lastX ? x : -1;
-    const SquareSketch::Square& lead = sketch.squares.front();
-    const int shift = lead.x + padding_;
-    const uint64_t* masks =
-        &wordMasks_[(size_t(lead.level) * grid_ + y + lead.y + padding_) * wordMaskWords_];
+uint64_t PageOccupancy::BlocksAt(const SquareSketch& sketch, int y) const {
+    uint64_t blocks = ~uint64_t{0};
+    for (const SquareSketch::Square& s : sketch.squares) {
+        int column = s.x + padding_, word = column / 64;
+        const uint64_t* masks =
+            &wordMasks_[(size_t(s.level) * grid_ + y + s.y + padding_) * wordMaskWords_];
+        uint64_t room = BitsFrom(masks, wordMaskWords_, word);
+        if (column % 64) room |= BitsFrom(masks, wordMaskWords_, word + 1);
+        blocks &= room;
+        if (!blocks) break;
+    }
+    return blocks;
+}
+
+int PageOccupancy::NextSpot(const SquareSketch& sketch, uint64_t blocks, int y, int x,
+                            int lastX) const {
     while (x <= lastX) {
-        int word = (x + shift) / 64;
-        int maskWord = word / 64;
-        uint64_t found = masks[maskWord] & (~uint64_t{0} << (word % 64));
-        while (!found) {
-            if (++maskWord >= wordMaskWords_) return -1;
-            found = masks[maskWord];
-        }
-        int next = maskWord * 64 + std::countr_zero(found);
-        if (next > word) x = next * 64 - shift;
+        int block = x / 64;
+        uint64_t ahead = block < 64 ? blocks & (~uint64_t{0} << block) : 0;
+        if (!ahead) return -1;
+        x = std::max(x, 64 * std::countr_zero(ahead));
         if (x > lastX) return -1;
         if (uint64_t spots = SpotsAt(sketch, x, y)) {
             x += std::countr_zero(spots);
@@ -187,9 +200,10 @@ int PageOccupancy::FirstFitInRow(const ChartRaster& raster, const SquareSketch& 
     int firstRow = std::max(0, -(y + reserved.firstRow));
     int endRow = std::min(rows, size_ - (y + reserved.firstRow));
     int start = firstRow;  // the row that failed last fails again most often: try it first
+    const uint64_t blocks = BlocksAt(sketch, y);
     while (x <= lastX) {
         // Only where the squares find room can the raster fit.
-        x = NextSpot(sketch, y, x, lastX);
+        x = NextSpot(sketch, blocks, y, x, lastX);
         if (x < 0) return -1;
         bool fits = true;
         for (int k = 0; k < endRow - firstRow && fits; ++k) {
@@ -245,14 +259,17 @@ void PageOccupancy::Place(const ChartRaster& raster, Spot spot) {
     for (int r = 0; r < covered.rowCount(); ++r) {
         int row = spot.y + covered.firstRow + r;
         if (covered.rowStart[r] == covered.rowStart[r + 1]) continue;
+        int rowLeft = size_, rowRight = 0;
         for (uint32_t i = covered.rowStart[r]; i < covered.rowStart[r + 1]; ++i) {
             const TexelRun& run = covered.runs[i];
             std::fill(covered_.begin() + size_t(row) * size_ + spot.x + run.begin,
                       covered_.begin() + size_t(row) * size_ + spot.x + run.end, 1);
-            left = std::min(left, spot.x + run.begin);
-            right = std::max(right, spot.x + run.end);
+            rowLeft = std::min(rowLeft, spot.x + run.begin);
+            rowRight = std::max(rowRight, spot.x + run.end);
         }
-        RebuildRow(row);
+        RebuildRow(row, rowLeft, rowRight);
+        left = std::min(left, rowLeft);
+        right = std::max(right, rowRight);
     }
     int top = spot.y + covered.firstRow;
     if (left < right) RebuildSquares(top, top + covered.rowCount(), left, right);

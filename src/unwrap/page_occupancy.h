@@ -62,13 +62,17 @@ private:
     // or of each y, whether each square finds room somewhere in its row.
     uint64_t SpotsAt(const SquareSketch& sketch, int x, int y) const;
     uint64_t RowsAt(const SquareSketch& sketch, int y) const;
-    // The first x from `x` up to `lastX` where the sketch's squares all find room at row `y`,
-    // or -1; words of the largest square's row without room are passed over whole.
-    int NextSpot(const SquareSketch& sketch, int y, int x, int lastX) const;
+    // Of each 64 x from 0 on, whether the sketch's squares may all find room among them at
+    // row `y`: each square's row has room in the words those x put it over.
+    uint64_t BlocksAt(const SquareSketch& sketch, int y) const;
+    // The first x from `x` up to `lastX` in the `blocks` of row `y` where the sketch's
+    // squares all find room, or -1.
+    int NextSpot(const SquareSketch& sketch, uint64_t blocks, int y, int x, int lastX) const;
     // The first x from `x` on where every reserved row fits at row `y`, or -1.
     int FirstFitInRow(const ChartRaster& raster, const SquareSketch& sketch, int y, int x,
                       int lastX) const;
-    void RebuildRow(int row);
+    // Recomputes the runs of `row` after its texels [left, right) changed.
+    void RebuildRow(int row, int left, int right);
     // Recomputes the empty squares after the texels of rows [top, bottom) and columns
     // [left, right) of the page changed.
     void RebuildSquares(int top, int bottom, int left, int right);
