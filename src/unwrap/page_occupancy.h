@@ -49,7 +49,7 @@ public:
     void Place(const ChartRaster& raster, Spot spot);
 
 private:
-    static constexpr int kSquareLevels = 6;  // empty squares of 1, 2, 4, ... 32 texels
+    static constexpr int kSquareLevels = 7;  // empty squares of 1, 2, 4, ... 64 texels
     static constexpr int kSquareCap = 1 << (kSquareLevels - 1);
 
     // First texel at or after `x` in `row` that is covered, or the page size.
