@@ -7,7 +7,7 @@ namespace unwrap {
 namespace {
 
 // Bits [bit, bit + 64) of a row of `words` words, zero past its end.
-uint64_t BitsFrom(const uint64_t* row, int words, int bit) {
+inline uint64_t BitsFrom(const uint64_t* row, int words, int bit) {
     int word = bit / 64, shift = bit % 64;
     uint64_t low = word < words ? row[word] : 0;
     if (shift == 0) return low;
@@ -69,7 +69,8 @@ void PageOccupancy::RebuildSquares(int top, int bottom, int left, int right) {
             int east = gx + 1 < g ? row[gx + 1] : 0;
             int south = below ? below[gx] : 0;
             int southEast = below && gx + 1 < g ? below[gx + 1] : 0;
-            row[gx] = static_cast<uint8_t>(std::min(kSquareCap, 1 + std::min({east, south, southEast})));
+            row[gx] =
+                static_cast<uint8_t>(std::min(kSquareCap, 1 + std::min({east, south, southEast})));
         }
         for (int word = gLeft / 64; word <= (gRight - 1) / 64; ++word) {
             uint64_t bits[kSquareLevels] = {};
@@ -87,7 +88,8 @@ void PageOccupancy::RebuildSquares(int top, int bottom, int left, int right) {
         }
         for (int level = 0; level < kSquareLevels; ++level) {
             const uint64_t* masks = &wordMasks_[(size_t(level) * g + gy) * wordMaskWords_];
-            bool any = std::any_of(masks, masks + wordMaskWords_, [](uint64_t m) { return m != 0; });
+            bool any =
+                std::any_of(masks, masks + wordMaskWords_, [](uint64_t m) { return m != 0; });
             uint64_t& rowWord = rowBits_[size_t(level) * gridWords_ + gy / 64];
             uint64_t bit = uint64_t{1} << (gy % 64);
             rowWord = any ? rowWord | bit : rowWord & ~bit;
@@ -206,8 +208,8 @@ int PageOccupancy::FirstFitInRow(const ChartRaster& raster, const SquareSketch& 
         x = NextSpot(sketch, blocks, y, x, lastX);
         if (x < 0) return -1;
         bool fits = true;
-        for (int k = 0; k < endRow - firstRow && fits; ++k) {
-            int r = firstRow + (start - firstRow + k) % (endRow - firstRow);
+        for (int k = 0, r = start; k < endRow - firstRow && fits;
+             ++k, r = r + 1 < endRow ? r + 1 : firstRow) {
             int pageRow = y + reserved.firstRow + r;
             for (uint32_t i = reserved.rowStart[r]; i < reserved.rowStart[r + 1]; ++i) {
                 const TexelRun& run = reserved.runs[i];

@@ -87,7 +87,7 @@ private:
     // where the word is not zero; and per level a bit per grid row, set where the row has
     // such a texel.
     int grid_;
-    int gridWords_;  // 64-bit words per grid row
+    int gridWords_;      // 64-bit words per grid row
     int wordMaskWords_;  // 64-bit words per grid row of the bits per word
     std::vector<uint8_t> square_;
     std::vector<uint64_t> squareBits_;
