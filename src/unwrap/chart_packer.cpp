@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "unwrap/page_occupancy.h"
+#include "unwrap/search_memo.h"
 
 namespace unwrap {
 namespace {
@@ -70,6 +71,7 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
     packing.scale = scale;
     packing.placements.resize(charts.size());
     std::vector<PageOccupancy> pages;
+    SearchMemo memo;
     int placedCharts = 0;
     for (size_t index : PackingOrder(charts)) {
         // Both quarter turns of the aligned chart; the one reaching less far up wins.
@@ -77,6 +79,7 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
                                 RasterizeChart(charts[index], scale, 1, padding)};
         SquareSketch sketches[2] = {PageOccupancy::Sketch(turns[0], padding),
                                     PageOccupancy::Sketch(turns[1], padding)};
+        SearchMemo::Entry* memories[2] = {&memo.For(turns[0]), &memo.For(turns[1])};
         bool placed = false;
         for (size_t page = 0; !placed; ++page) {
             bool fresh = page == pages.size();
@@ -87,8 +90,17 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
             std::optional<Spot> best;
             int bestTurn = 0;
             for (int turn = 0; turn < 2; ++turn) {
-                std::optional<Spot> spot = pages[page].Find(turns[turn], sketches[turn]);
+                SearchMemo::Entry& memory = *memories[turn];
+                if (memory.from.size() <= page) {
+                    memory.from.resize(page + 1, Spot{0, 0});
+                    memory.noRoom.resize(page + 1, false);
+                }
+                if (memory.noRoom[page]) continue;
+                std::optional<Spot> spot =
+                    pages[page].Find(turns[turn], sketches[turn], memory.from[page]);
+                memory.noRoom[page] = !spot;
                 if (!spot) continue;
+                memory.from[page] = *spot;
                 if (!best || spot->y + turns[turn].height < best->y + turns[bestTurn].height) {
                     best = spot;
                     bestTurn = turn;

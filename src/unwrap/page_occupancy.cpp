@@ -116,7 +116,7 @@ SquareSketch PageOccupancy::Sketch(const ChartRaster& raster, int padding) {
     }
     // The largest square, then the largest in each cell of the raster split three by three,
     // so the squares spread over the chart's shape.
-    constexpr int kCells = 3;
+    constexpr int kCells = 4;
     struct Best {
         int side = 0, x = 0, y = 0;
     } best[1 + kCells * kCells];
@@ -239,16 +239,16 @@ int PageOccupancy::FirstFitInRow(const ChartRaster& raster, const SquareSketch& 
 }
 
 std::optional<Spot> PageOccupancy::Find(const ChartRaster& raster,
-                                        const SquareSketch& sketch) const {
+                                        const SquareSketch& sketch, Spot from) const {
     int lastX = size_ - raster.width, lastY = size_ - raster.height;
     if (lastX < 0 || lastY < 0) return std::nullopt;
-    for (int firstY = 0; firstY <= lastY; firstY += 64) {
+    for (int firstY = from.y; firstY <= lastY; firstY += 64) {
         // Only rows where each square finds room somewhere are searched.
         uint64_t rows = RowsAt(sketch, firstY);
         if (lastY - firstY < 63) rows &= (uint64_t{1} << (lastY - firstY + 1)) - 1;
         for (; rows; rows &= rows - 1) {
             int y = firstY + std::countr_zero(rows);
-            int x = FirstFitInRow(raster, sketch, y, 0, lastX);
+            int x = FirstFitInRow(raster, sketch, y, y == from.y ? from.x : 0, lastX);
             if (x >= 0) return Spot{x, y};
         }
     }

@@ -39,8 +39,10 @@ public:
 
     // The lowest, then leftmost, spot where the raster's reserved texels meet no covered
     // texel and its geometry stays on the page; none if there is no such spot. `sketch` is
-    // the raster's, for this page's padding.
-    std::optional<Spot> Find(const ChartRaster& raster, const SquareSketch& sketch) const;
+    // the raster's, for this page's padding. The search starts at `from`: the caller knows
+    // that no spot before it, row by row, holds the raster.
+    std::optional<Spot> Find(const ChartRaster& raster, const SquareSketch& sketch,
+                             Spot from = {0, 0}) const;
     std::optional<Spot> Find(const ChartRaster& raster) const {
         return Find(raster, Sketch(raster, padding_));
     }
