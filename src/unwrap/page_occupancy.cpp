@@ -238,8 +238,8 @@ int PageOccupancy::FirstFitInRow(const ChartRaster& raster, const SquareSketch& 
     return -1;
 }
 
-std::optional<Spot> PageOccupancy::Find(const ChartRaster& raster,
-                                        const SquareSketch& sketch, Spot from) const {
+std::optional<Spot> PageOccupancy::Find(const ChartRaster& raster, const SquareSketch& sketch,
+                                        Spot from) const {
     int lastX = size_ - raster.width, lastY = size_ - raster.height;
     if (lastX < 0 || lastY < 0) return std::nullopt;
     for (int firstY = from.y; firstY <= lastY; firstY += 64) {

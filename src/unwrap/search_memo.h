@@ -16,8 +16,8 @@ class SearchMemo {
 public:
     // The memory of the searches for rasters with `raster`'s reserved texels.
     struct Entry {
-        std::vector<Spot> from;        // per page: the spot to search from
-        std::vector<bool> noRoom;      // per page: the raster did not fit
+        std::vector<Spot> from;    // per page: the spot to search from
+        std::vector<bool> noRoom;  // per page: the raster did not fit
     };
     Entry& For(const ChartRaster& raster);
 
