@@ -36,8 +36,7 @@ std::vector<size_t> PackingOrder(const std::vector<FlatChart>& charts) {
     }
     std::vector<size_t> order(charts.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return size[a] > size[b]; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return size[a] > size[b]; });
     return order;
 }
 
@@ -65,8 +64,9 @@ double ChartSpan(const FlatChart& chart, double scale) {
     return std::max(e.width, e.height) * scale + 2;
 }
 
-std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double scale, int pageSize,
-                                   int padding, int maxPages, PackingReporter& reporter) {
+std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double scale,
+                                   int pageSize, int padding, int maxPages,
+                                   PackingReporter& reporter) {
     Packing packing;
     packing.scale = scale;
     packing.placements.resize(charts.size());
