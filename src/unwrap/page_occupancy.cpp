@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace unwrap {
 namespace {
@@ -52,27 +53,40 @@ void PageOccupancy::RebuildRow(int row, int left, int right) {
 
 void PageOccupancy::RebuildSquares(int top, int bottom, int left, int right) {
     // A square starting further up or left than kSquareCap - 1 texels cannot reach the change.
+    // A side follows from the sides right, below and below right of it, so going up and left
+    // the rebuild stops where none of those changed and the texel itself did not either.
     const int g = grid_;
     int gTop = std::max(0, top + padding_ - kSquareCap + 1), gBottom = bottom + padding_;
     int gLeft = std::max(0, left + padding_ - kSquareCap + 1), gRight = right + padding_;
+    constexpr int kNone = INT32_MAX;
+    int changedBelow = kNone;  // the leftmost side that changed in the row below
     for (int gy = gBottom - 1; gy >= gTop; --gy) {
+        bool texelsChanged = gy >= top + padding_;
+        if (!texelsChanged && changedBelow == kNone) break;
         uint8_t* row = &square_[size_t(gy) * g];
         const uint8_t* below = gy + 1 < g ? row + g : nullptr;
         int y = gy - padding_;
         bool onPage = y >= 0 && y < size_;
+        int changed = kNone;
         for (int gx = gRight - 1; gx >= gLeft; --gx) {
+            bool texelChanged = texelsChanged && gx >= left + padding_;
+            if (!texelChanged && gx + 1 < changedBelow && changed != gx + 1) break;
             int x = gx - padding_;
-            if (onPage && x >= 0 && x < size_ && covered_[size_t(y) * size_ + x]) {
-                row[gx] = 0;
-                continue;
+            int side = 0;
+            if (!(onPage && x >= 0 && x < size_ && covered_[size_t(y) * size_ + x])) {
+                int east = gx + 1 < g ? row[gx + 1] : 0;
+                int south = below ? below[gx] : 0;
+                int southEast = below && gx + 1 < g ? below[gx + 1] : 0;
+                side = std::min(kSquareCap, 1 + std::min({east, south, southEast}));
             }
-            int east = gx + 1 < g ? row[gx + 1] : 0;
-            int south = below ? below[gx] : 0;
-            int southEast = below && gx + 1 < g ? below[gx + 1] : 0;
-            row[gx] =
-                static_cast<uint8_t>(std::min(kSquareCap, 1 + std::min({east, south, southEast})));
+            if (side != row[gx]) {
+                row[gx] = static_cast<uint8_t>(side);
+                changed = gx;
+            }
         }
-        for (int word = gLeft / 64; word <= (gRight - 1) / 64; ++word) {
+        changedBelow = changed;
+        if (changed == kNone) continue;
+        for (int word = changed / 64; word <= (gRight - 1) / 64; ++word) {
             uint64_t bits[kSquareLevels] = {};
             for (int gx = word * 64; gx < std::min(g, word * 64 + 64); ++gx) {
                 for (int level = 0; level < kSquareLevels && row[gx] >= (1 << level); ++level) {
