@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "unwrap/page_occupancy.h"
@@ -50,6 +51,13 @@ double SurfaceArea(const std::vector<FlatChart>& charts) {
     return area;
 }
 
+// Whether two charts draw the same rasters: the same faces on the same UVs, bit for bit.
+bool SameShape(const FlatChart& a, const FlatChart& b) {
+    return a.corners == b.corners && a.uv.size() == b.uv.size() &&
+           (a.uv.empty() ||
+            std::memcmp(a.uv.data(), b.uv.data(), a.uv.size() * sizeof(Vec2)) == 0);
+}
+
 // Scales the search below tries between `low` and `high`: each halves the ratio's logarithm.
 int SearchSteps(double low, double high) {
     int steps = 0;
@@ -73,13 +81,22 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
     std::vector<PageOccupancy> pages;
     SearchMemo memo;
     int placedCharts = 0;
+    // Both quarter turns of the aligned chart; the one reaching less far up wins. Repeated
+    // parts of a model flatten to the same chart, which the packing order puts side by side:
+    // their rasters are drawn once.
+    const FlatChart* drawn = nullptr;
+    ChartRaster turns[2];
+    SquareSketch sketches[2];
+    SearchMemo::Entry* memories[2] = {};
     for (size_t index : PackingOrder(charts)) {
-        // Both quarter turns of the aligned chart; the one reaching less far up wins.
-        ChartRaster turns[2] = {RasterizeChart(charts[index], scale, 0, padding),
-                                RasterizeChart(charts[index], scale, 1, padding)};
-        SquareSketch sketches[2] = {PageOccupancy::Sketch(turns[0], padding),
-                                    PageOccupancy::Sketch(turns[1], padding)};
-        SearchMemo::Entry* memories[2] = {&memo.For(turns[0]), &memo.For(turns[1])};
+        if (!drawn || !SameShape(*drawn, charts[index])) {
+            drawn = &charts[index];
+            for (int turn = 0; turn < 2; ++turn) {
+                turns[turn] = RasterizeChart(*drawn, scale, turn, padding);
+                sketches[turn] = PageOccupancy::Sketch(turns[turn], padding);
+                memories[turn] = &memo.For(turns[turn]);
+            }
+        }
         bool placed = false;
         for (size_t page = 0; !placed; ++page) {
             bool fresh = page == pages.size();
