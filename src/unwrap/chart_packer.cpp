@@ -54,8 +54,7 @@ double SurfaceArea(const std::vector<FlatChart>& charts) {
 // Whether two charts draw the same rasters: the same faces on the same UVs, bit for bit.
 bool SameShape(const FlatChart& a, const FlatChart& b) {
     return a.corners == b.corners && a.uv.size() == b.uv.size() &&
-           (a.uv.empty() ||
-            std::memcmp(a.uv.data(), b.uv.data(), a.uv.size() * sizeof(Vec2)) == 0);
+           (a.uv.empty() || std::memcmp(a.uv.data(), b.uv.data(), a.uv.size() * sizeof(Vec2)) == 0);
 }
 
 // Scales the search below tries between `low` and `high`: each halves the ratio's logarithm.
