@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "unwrap/page_occupancy.h"
+#include "unwrap/search_memo.h"
 
 namespace unwrap {
 namespace {
@@ -49,6 +51,12 @@ double SurfaceArea(const std::vector<FlatChart>& charts) {
     return area;
 }
 
+// Whether two charts draw the same rasters: the same faces on the same UVs, bit for bit.
+bool SameShape(const FlatChart& a, const FlatChart& b) {
+    return a.corners == b.corners && a.uv.size() == b.uv.size() &&
+           (a.uv.empty() || std::memcmp(a.uv.data(), b.uv.data(), a.uv.size() * sizeof(Vec2)) == 0);
+}
+
 // Scales the search below tries between `low` and `high`: each halves the ratio's logarithm.
 int SearchSteps(double low, double high) {
     int steps = 0;
@@ -70,23 +78,45 @@ std::optional<Packing> PackAtScale(const std::vector<FlatChart>& charts, double 
     packing.scale = scale;
     packing.placements.resize(charts.size());
     std::vector<PageOccupancy> pages;
+    SearchMemo memo;
     int placedCharts = 0;
+    // Both quarter turns of the aligned chart; the one reaching less far up wins. Repeated
+    // parts of a model flatten to the same chart, which the packing order puts side by side:
+    // their rasters are drawn once.
+    const FlatChart* drawn = nullptr;
+    ChartRaster turns[2];
+    SquareSketch sketches[2];
+    SearchMemo::Entry* memories[2] = {};
     for (size_t index : PackingOrder(charts)) {
-        // Both quarter turns of the aligned chart; the one reaching less far up wins.
-        ChartRaster turns[2] = {RasterizeChart(charts[index], scale, 0, padding),
-                                RasterizeChart(charts[index], scale, 1, padding)};
+        if (!drawn || !SameShape(*drawn, charts[index])) {
+            drawn = &charts[index];
+            for (int turn = 0; turn < 2; ++turn) {
+                turns[turn] = RasterizeChart(*drawn, scale, turn, padding);
+                sketches[turn] = PageOccupancy::Sketch(turns[turn], padding);
+                memories[turn] = &memo.For(turns[turn]);
+            }
+        }
         bool placed = false;
         for (size_t page = 0; !placed; ++page) {
             bool fresh = page == pages.size();
             if (fresh) {
                 if (static_cast<int>(pages.size()) == maxPages) return std::nullopt;
-                pages.emplace_back(pageSize);
+                pages.emplace_back(pageSize, padding);
             }
             std::optional<Spot> best;
             int bestTurn = 0;
             for (int turn = 0; turn < 2; ++turn) {
-                std::optional<Spot> spot = pages[page].Find(turns[turn]);
+                SearchMemo::Entry& memory = *memories[turn];
+                if (memory.from.size() <= page) {
+                    memory.from.resize(page + 1, Spot{0, 0});
+                    memory.noRoom.resize(page + 1, false);
+                }
+                if (memory.noRoom[page]) continue;
+                std::optional<Spot> spot =
+                    pages[page].Find(turns[turn], sketches[turn], memory.from[page]);
+                memory.noRoom[page] = !spot;
                 if (!spot) continue;
+                memory.from[page] = *spot;
                 if (!best || spot->y + turns[turn].height < best->y + turns[bestTurn].height) {
                     best = spot;
                     bestTurn = turn;
