@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "unwrap/chart_growth.h"
 #include "unwrap/chart_orientation.h"
@@ -38,6 +41,13 @@ void Validate(const UnwrapMesh& mesh, const UnwrapOptions& options) {
     if (options.mode == PackMode::FittedPages && options.pages < 1) {
         throw std::invalid_argument("at least one page is needed");
     }
+    if (options.mode == PackMode::FittedPages &&
+        options.pages > MaxLightmapPages(options.pageSize, options.maxTexels)) {
+        throw std::invalid_argument(
+            std::to_string(options.pages) + " pages of " + std::to_string(options.pageSize) +
+            " texels a side are more than the " + std::to_string(options.maxTexels) +
+            " texels a level's lightmaps may hold");
+    }
     if (mesh.positions.size() % 3 != 0 || mesh.indices.size() % 3 != 0) {
         throw std::invalid_argument("positions and indices must come in threes");
     }
@@ -45,6 +55,13 @@ void Validate(const UnwrapMesh& mesh, const UnwrapOptions& options) {
     for (uint32_t index : mesh.indices) {
         if (index >= vertices) throw std::invalid_argument("triangle index past the last vertex");
     }
+}
+
+// A number as a person writes it: no trailing zeros.
+std::string ShortText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 void AlignAll(std::vector<FlatChart>& charts) {
@@ -146,8 +163,18 @@ UnwrapResult Unwrap(const UnwrapMesh& mesh, const UnwrapOptions& options) {
         PackingReporter reporter(options.packingProgress, options.packingProgressEvery,
                                  static_cast<int>(charts.size()));
         reporter.BeginDensity(1, 1, scale);
-        packing = *PackAtScale(charts, scale, options.pageSize, options.padding, INT32_MAX,
-                               reporter);
+        const int maxPages = MaxLightmapPages(options.pageSize, options.maxTexels);
+        std::optional<Packing> packed =
+            PackAtScale(charts, scale, options.pageSize, options.padding, maxPages, reporter);
+        if (!packed) {
+            throw std::invalid_argument(
+                "at " + ShortText(options.texelSize) + " units a texel the charts need more " +
+                "than " + std::to_string(maxPages) + " pages of " +
+                std::to_string(options.pageSize) + " texels a side, the " +
+                std::to_string(options.maxTexels) +
+                " texels a level's lightmaps may hold; choose a larger texel size");
+        }
+        packing = *packed;
         reporter.Finish(1, scale);
     } else {
         PackingReporter reporter(options.packingProgress, options.packingProgressEvery,
@@ -165,6 +192,11 @@ UnwrapResult Unwrap(const UnwrapMesh& mesh, const UnwrapOptions& options) {
     report.totalSeconds = SecondsSince(start);
     MeasurePages(mesh, result, options.pageSize, options.padding + 2, report);
     return result;
+}
+
+int MaxLightmapPages(int pageSize, int64_t maxTexels) {
+    const int64_t pageTexels = int64_t{pageSize} * pageSize;
+    return static_cast<int>(std::clamp<int64_t>(maxTexels / pageTexels, 1, INT32_MAX));
 }
 
 }  // namespace unwrap

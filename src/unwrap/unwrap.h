@@ -22,6 +22,14 @@ enum class PackMode {
     FittedPages,   // the highest density at which everything fits in `pages` pages
 };
 
+// The most texels a level's lightmap pages may hold in all (16 pages of 4096, 64 of 2048, 256 of
+// 1024): beyond it the packer's and the bake's per-texel memory outgrows any machine the
+// editor runs on. A layout asking for more is refused, not attempted.
+constexpr int64_t kMaxLightmapTexels = int64_t{1} << 28;
+
+// How many pages of `pageSize` texels a side fit within `maxTexels` (at least 1).
+int MaxLightmapPages(int pageSize, int64_t maxTexels = kMaxLightmapTexels);
+
 struct UnwrapOptions {
     double hardAngleDegrees = 60;  // adjacent faces bending more than this lie in two charts
     double chartConeDegrees = 50;  // no face of a chart turns further from the chart's normal
@@ -31,6 +39,7 @@ struct UnwrapOptions {
     PackMode mode = PackMode::FittedPages;
     double texelSize = 0.1;  // FixedDensity: world units per texel
     int pages = 1;           // FittedPages: number of pages
+    int64_t maxTexels = kMaxLightmapTexels;  // the most texels the pages may hold in all
     // Told on the unwrapping thread how far the packing has got: the first report and the
     // last always, the others at most once per `packingProgressEvery`.
     PackingProgressCallback packingProgress;
@@ -58,7 +67,8 @@ struct UnwrapResult {
 };
 
 // Cuts the mesh into charts, flattens and packs them. Throws std::invalid_argument for options
-// out of range, a position count not a multiple of three, an index count not a multiple of
+// out of range (more pages than `maxTexels` hold among them), for a texel size whose layout
+// would need more pages than that, a position count not a multiple of three, an index count not a multiple of
 // three or an index past the last vertex.
 UnwrapResult Unwrap(const UnwrapMesh& mesh, const UnwrapOptions& options);
 

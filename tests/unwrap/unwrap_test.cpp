@@ -141,6 +141,29 @@ TEST(Unwrap, FixedDensityKeepsTexelsPerUnitAndAddsPages) {
     EXPECT_EQ(result.report.chartsSplitToFitPage, 0);
 }
 
+TEST(Unwrap, LayoutsBeyondTheTexelLimitAreRefused) {
+    // 200 texels wide at 0.1 units a texel: pieces of at most 64 fill about ten 64 pages.
+    Mesh floor = unwrap_meshes::Grid(16, 20);
+    UnwrapOptions fixed = Fixed(64, 0.1);
+    fixed.maxTexels = 4 * 64 * 64;
+    EXPECT_THROW(unwrap::Unwrap(floor.View(), fixed), std::invalid_argument)
+        << "a texel size that needs more pages than the limit holds";
+    fixed.maxTexels = 64 * 64 * 64;
+    EXPECT_GT(unwrap::Unwrap(floor.View(), fixed).pageCount, 4) << "within the limit it packs";
+
+    UnwrapOptions fitted;
+    fitted.pageSize = 64;
+    fitted.pages = 5;
+    fitted.maxTexels = 4 * 64 * 64;
+    EXPECT_THROW(unwrap::Unwrap(floor.View(), fitted), std::invalid_argument)
+        << "more pages asked for than the limit holds";
+    fitted.pages = 4;
+    EXPECT_LE(unwrap::Unwrap(floor.View(), fitted).pageCount, 4) << "as many as the limit holds";
+
+    EXPECT_EQ(unwrap::MaxLightmapPages(4096), 16);
+    EXPECT_EQ(unwrap::MaxLightmapPages(1024), 256);
+}
+
 TEST(Unwrap, FixedDensitySplitsChartsLargerThanAPage) {
     Mesh floor = unwrap_meshes::Grid(16, 20);  // 200 texels wide at 0.1 per texel
     UnwrapOptions options = Fixed(64, 0.1);
