@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "interchange/gltf_export.h"
 
@@ -8,7 +10,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Writes a baked level as a glTF 2.0 scene: every lit object with its base texture on "
         "the first texture coordinates and its lightmap on the second (as occlusion and "
-        "MOZ_lightmap), and the dynamic lights as point lights. A level imported by "
+        "MOZ_lightmap), and its lights as KHR_lights_punctual point, spot and directional lights "
+        "(by default only the dynamic ones, which the lightmaps lack). A level imported by "
         "lumaren-import is written in metres, from its units per metre in NAME.units beside "
         "it; any other level in its own units. OUT.glb holds everything; "
         "OUT.gltf gets its .bin and PNG files beside it. The level's files are only read.",
@@ -24,6 +27,16 @@ int main(int argc, char** argv) {
                    "Preview texels per lightmap texel along each side")
         ->capture_default_str()
         ->check(CLI::Range(1, interchange::kMaxPreviewScale));
+    const std::map<std::string, interchange::GltfLightChoice> lightChoices{
+        {"dynamic", interchange::GltfLightChoice::Dynamic},
+        {"all", interchange::GltfLightChoice::All},
+        {"none", interchange::GltfLightChoice::None}};
+    app.add_option("--lights", options.lights,
+                   "Which lights to write: dynamic (the lightmaps hold the static ones already, "
+                   "so a viewer applying them too would light twice), all (for a viewer that "
+                   "shows no lightmaps) or none")
+        ->transform(CLI::CheckedTransformer(lightChoices, CLI::ignore_case))
+        ->option_text("all|dynamic|none=dynamic");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
