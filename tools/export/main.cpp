@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "interchange/gltf_export.h"
@@ -27,16 +26,13 @@ int main(int argc, char** argv) {
                    "Preview texels per lightmap texel along each side")
         ->capture_default_str()
         ->check(CLI::Range(1, interchange::kMaxPreviewScale));
-    const std::map<std::string, interchange::GltfLightChoice> lightChoices{
-        {"dynamic", interchange::GltfLightChoice::Dynamic},
-        {"all", interchange::GltfLightChoice::All},
-        {"none", interchange::GltfLightChoice::None}};
-    app.add_option("--lights", options.lights,
+    std::string lights = "dynamic";
+    app.add_option("--lights", lights,
                    "Which lights to write: dynamic (the lightmaps hold the static ones already, "
                    "so a viewer applying them too would light twice), all (for a viewer that "
                    "shows no lightmaps) or none")
-        ->transform(CLI::CheckedTransformer(lightChoices, CLI::ignore_case))
-        ->option_text("all|dynamic|none=dynamic");
+        ->capture_default_str()
+        ->check(CLI::IsMember({"dynamic", "all", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -44,6 +40,9 @@ int main(int argc, char** argv) {
     }
     options.levelFile = level;
     options.output = output;
+    options.lights = lights == "all"    ? interchange::GltfLightChoice::All
+                     : lights == "none" ? interchange::GltfLightChoice::None
+                                        : interchange::GltfLightChoice::Dynamic;
     interchange::GltfExportSummary summary;
     std::string error;
     if (!interchange::ExportLevelGltf(options, summary, error)) {
