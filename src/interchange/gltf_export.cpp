@@ -64,7 +64,7 @@ bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summar
         return false;
     }
     ExportLevel level;
-    if (!ReadExportLevel(options.levelFile, level, error) ||
+    if (!ReadExportLevel(options.levelFile, options.lights, level, error) ||
         !LevelInMetres(options.levelFile, level, error)) {
         return false;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "interchange/gltf_light_choice.h"
+
 namespace interchange {
 
 constexpr int kMaxPreviewScale = 16;
@@ -15,6 +17,7 @@ struct GltfExportOptions {
     std::filesystem::path output;     // .glb, or .gltf with its .bin and PNG files beside it
     bool bakedPreview = false;        // unlit materials showing base x light x 2
     int previewScale = 4;             // preview texels per lightmap texel, 1 to kMaxPreviewScale
+    GltfLightChoice lights = GltfLightChoice::Dynamic;
 };
 
 struct GltfExportSummary {
@@ -29,7 +32,8 @@ struct GltfExportSummary {
 
 // Writes the level as last baked (its files are only read) as a glTF 2.0 scene: every lit
 // object with world positions, normals, base and lightmap coordinates, the base textures and
-// lightmaps as PNG, and the dynamic lights as point lights; in metres when the level keeps
+// lightmaps as PNG, and the lights `options.lights` chooses as KHR_lights_punctual lights of
+// their kind (gltf_lights.h); in metres when the level keeps
 // its units per metre beside it (gltf_metres.h), in level units otherwise. All or nothing: on
 // failure no file is left and `error` holds one line saying why.
 bool ExportLevelGltf(const GltfExportOptions& options, GltfExportSummary& summary,

@@ -60,7 +60,17 @@ bool AllFinite(const std::vector<float>& values) {
     return true;
 }
 
-void ReadDynamicLights(const fs::path& lightFile, ExportLevel& level) {
+bool Chosen(const LightFileRecord& record, GltfLightChoice lights) {
+    switch (lights) {
+    case GltfLightChoice::Dynamic: return record.isDynamic != 0;
+    case GltfLightChoice::All: return true;
+    case GltfLightChoice::None: return false;
+    }
+    return false;
+}
+
+void ReadLights(const fs::path& lightFile, GltfLightChoice lights, ExportLevel& level) {
+    if (lights == GltfLightChoice::None) return;
     const LightFileContents contents = ReadLightFileContents(lightFile.c_str());
     using Status = LightFileContents::Status;
     if (contents.status == Status::Unopened) return;  // a level may have no lights
@@ -75,14 +85,15 @@ void ReadDynamicLights(const fs::path& lightFile, ExportLevel& level) {
                                  std::to_string(contents.count) + " lights");
     }
     for (const LightFileRecord& record : contents.records) {
-        if (!record.isDynamic) continue;  // static lights are in the lightmaps already
+        if (!Chosen(record, lights)) continue;
         if (!std::isfinite(record.position[0]) || !std::isfinite(record.position[1]) ||
             !std::isfinite(record.position[2])) {
-            level.warnings.push_back("a dynamic light of " + lightFile.string() +
+            level.warnings.push_back(std::string(record.isDynamic ? "a dynamic" : "a static") +
+                                     " light of " + lightFile.string() +
                                      " has no valid position; it is left out");
             continue;
         }
-        level.dynamicLights.push_back(record);
+        level.lights.push_back(record);
     }
 }
 
@@ -99,7 +110,8 @@ bool LevelTextureFile(const fs::path& folder, const char* name, fs::path& file) 
     return !inside.empty() && *inside.begin() != ".." && inside != ".";
 }
 
-bool ReadExportLevel(const fs::path& levelFile, ExportLevel& level, std::string& error) {
+bool ReadExportLevel(const fs::path& levelFile, GltfLightChoice lights, ExportLevel& level,
+                     std::string& error) {
     level = ExportLevel{};
     std::error_code status;
     if (!fs::is_regular_file(levelFile, status)) {
@@ -144,7 +156,7 @@ bool ReadExportLevel(const fs::path& levelFile, ExportLevel& level, std::string&
             return false;
         }
     }
-    ReadDynamicLights(folder / (levelFile.stem().string() + ".lit"), level);
+    ReadLights(folder / (levelFile.stem().string() + ".lit"), lights, level);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interchange/gltf_image.h"
+#include "interchange/gltf_light_choice.h"
 #include "lights/light.h"
 
 namespace interchange {
@@ -31,16 +32,16 @@ struct ExportTexture {
 struct ExportLevel {
     std::vector<ExportObject> objects;
     std::vector<ExportTexture> textures;  // the level's texture list, lightmaps included
-    std::vector<LightFileRecord> dynamicLights;
+    std::vector<LightFileRecord> lights;  // those chosen, in the light file's order
     std::vector<std::string> warnings;
 };
 
 // Reads FOLDER/NAME.kq, the pictures its lit objects use (from FOLDER, named as the editor
-// finds them) and the dynamic lights of FOLDER/NAME.lit. Nothing is written. Returns false
+// finds them) and the lights of FOLDER/NAME.lit that `lights` chooses. Nothing is written. Returns false
 // with one line saying why when the level or one of its pictures cannot be read, or when a
 // picture's name leads outside FOLDER.
-bool ReadExportLevel(const std::filesystem::path& levelFile, ExportLevel& level,
-                     std::string& error);
+bool ReadExportLevel(const std::filesystem::path& levelFile, GltfLightChoice lights,
+                     ExportLevel& level, std::string& error);
 
 // The file a level's texture name stands for, found as the editor finds it (any separator,
 // any letter case); false when it would lie outside the folder.

@@ -28,7 +28,7 @@ bool LevelInMetres(const std::filesystem::path& levelFile, ExportLevel& level,
     for (ExportObject& object : level.objects) {
         for (float& coordinate : object.positions) coordinate = InMetres(coordinate, unitsPerMetre);
     }
-    for (LightFileRecord& light : level.dynamicLights) {
+    for (LightFileRecord& light : level.lights) {
         for (float& coordinate : light.position) coordinate = InMetres(coordinate, unitsPerMetre);
         light.range = InMetres(light.range, unitsPerMetre);
         light.rangeSquared = light.range * light.range;

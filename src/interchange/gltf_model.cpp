@@ -1,10 +1,10 @@
 #include "interchange/gltf_model.h"
 
-#include <cmath>
 #include <map>
 #include <utility>
 
 #include "interchange/gltf_buffer.h"
+#include "interchange/gltf_lights.h"
 
 namespace interchange {
 
@@ -128,27 +128,6 @@ void AddObject(const ExportObject& object, int material, GltfBufferBuilder& buff
     model.nodes.push_back(node);
 }
 
-// glTF point lights fall off with the inverse square of the distance, the editor's linearly to
-// their range. The intensity (range / 2)^2 candela gives the light's full colour at half its
-// range, where the editor's light is at half strength on a face turned to it.
-void AddLight(const LightFileRecord& record, tinygltf::Model& model) {
-    tinygltf::Light light;
-    light.name = "light " + std::to_string(model.lights.size());
-    light.type = "point";
-    light.color = {record.color[2] / 255.0, record.color[1] / 255.0, record.color[0] / 255.0};
-    const bool ranged = std::isfinite(record.range) && record.range > 0;
-    light.range = ranged ? record.range : 0;
-    light.intensity = ranged ? std::pow(record.range / 2.0, 2) : 1;
-    model.lights.push_back(light);
-    tinygltf::Node node;
-    node.name = light.name;
-    node.translation = {record.position[0], record.position[1], -double{record.position[2]}};
-    tinygltf::Value::Object reference;
-    reference["light"] = tinygltf::Value(static_cast<int>(model.lights.size() - 1));
-    node.extensions[kLightsExtension] = tinygltf::Value(std::move(reference));
-    model.nodes.push_back(node);
-}
-
 }  // namespace
 
 tinygltf::Model BuildGltfModel(const ExportLevel& level, const std::vector<GltfPicture>& pictures,
@@ -165,7 +144,7 @@ tinygltf::Model BuildGltfModel(const ExportLevel& level, const std::vector<GltfP
         AddObject(object, MaterialOf(level, object, bakedPreview, textureOf, materials, model),
                   buffer, model);
     }
-    for (const LightFileRecord& record : level.dynamicLights) AddLight(record, model);
+    for (const LightFileRecord& record : level.lights) AddGltfLight(record, model);
     model.extensionsUsed.push_back(bakedPreview ? kUnlitExtension : kLightmapExtension);
     if (!model.lights.empty()) model.extensionsUsed.push_back(kLightsExtension);
     tinygltf::Scene scene;

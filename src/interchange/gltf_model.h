@@ -21,9 +21,9 @@ struct GltfPicture {
 
 // The level as a glTF scene in glTF's right-handed axes: z mirrored and windings reversed,
 // exactly undoing what the scene import does. One node and mesh per object; lights on nodes
-// of their own. With a baked preview the materials are unlit and show the pictures on the
-// lightmap coordinates; otherwise base colour on the first set and the lightmap, as occlusion
-// and MOZ_lightmap, on the second. `binUri` names the buffer's file; empty for a .glb.
+// of their own (gltf_lights.h). With a baked preview the materials are unlit and show the
+// pictures on the lightmap coordinates; otherwise base colour on the first set and the
+// lightmap, as occlusion and MOZ_lightmap, on the second. `binUri` names the buffer's file; empty for a .glb.
 tinygltf::Model BuildGltfModel(const ExportLevel& level, const std::vector<GltfPicture>& pictures,
                                bool bakedPreview, const std::string& binUri);
 

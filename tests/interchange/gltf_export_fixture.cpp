@@ -43,22 +43,36 @@ std::array<uint8_t, 3> PatternColour(bool lightmap, uint32_t x, uint32_t y) {
             static_cast<uint8_t>(lightmap ? 200 : 90)};
 }
 
-void WriteExportFixture(const fs::path& folder, uint8_t baseGrey, uint8_t lightGrey) {
+namespace {
+
+void WriteFixtureFiles(const fs::path& folder, const std::vector<LightFileRecord>& lights,
+                       uint8_t baseGrey, uint8_t lightGrey) {
     LevelBuilder builder;
     builder.AddTexture("Pics\\Base.BMP");
     builder.AddTexture("level_lm.bmp");
     for (const ObjectSpec& object : FixtureObjects()) builder.AddObject(object);
-    const float staticAt[3] = {2, 2, 6}, dynamicAt[3] = {1, 3, 5};
-    const uint8_t white[3] = {255, 255, 255}, blueish[3] = {255, 128, 0};
     const uint8_t ambient[3] = {10, 10, 10};
     WriteLevelFiles(folder.c_str(), "level", builder, {kFixtureBaseSide, kFixtureLightmapSide},
-                    {LightRecord(staticAt, white, 20, FalloffLinear, 1, 0),
-                     LightRecord(dynamicAt, blueish, 12, FalloffLinear, 1, 1)},
-                    ambient);
+                    lights, ambient);
     fs::remove(folder / "Pics\\Base.BMP");
     fs::create_directories(folder / "pics");
     WritePicture(folder / "pics/base.bmp", kFixtureBaseSide, false, baseGrey);
     WritePicture(folder / "level_lm.bmp", kFixtureLightmapSide, true, lightGrey);
+}
+
+}  // namespace
+
+void WriteExportFixture(const fs::path& folder, uint8_t baseGrey, uint8_t lightGrey) {
+    const float staticAt[3] = {2, 2, 6}, dynamicAt[3] = {1, 3, 5};
+    const uint8_t white[3] = {255, 255, 255}, blueish[3] = {255, 128, 0};
+    WriteFixtureFiles(folder,
+                      {LightRecord(staticAt, white, 20, FalloffLinear, 1, 0),
+                       LightRecord(dynamicAt, blueish, 12, FalloffLinear, 1, 1)},
+                      baseGrey, lightGrey);
+}
+
+void WriteExportFixture(const fs::path& folder, const std::vector<LightFileRecord>& lights) {
+    WriteFixtureFiles(folder, lights, 0, 0);
 }
 
 long long Rounded(double value) { return std::llround(value * 1e4); }

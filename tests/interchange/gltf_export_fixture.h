@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "lights/light.h"
+
 // A small baked level for the export tests, written into `folder` as level.kq: two quads on one
 // lightmap page, one of them moved by its matrix; the base texture named "Pics\Base.BMP" while
 // its file is pics/base.bmp; a static and a dynamic light. Every picture has its own colour at
 // each texel (PatternColour), so orientation and channel order show.
 void WriteExportFixture(const std::filesystem::path& folder, uint8_t baseGrey = 0,
                         uint8_t lightGrey = 0);
+// The same level with the given lights instead.
+void WriteExportFixture(const std::filesystem::path& folder,
+                        const std::vector<LightFileRecord>& lights);
 
 // Red, green, blue of texel (x, y), y counted from the top of the picture; the base texture and
 // the lightmap get different patterns. A grey given to WriteExportFixture replaces the pattern.

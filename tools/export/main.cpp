@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
 
 #include "interchange/gltf_export.h"
 
@@ -8,7 +9,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Writes a baked level as a glTF 2.0 scene: every lit object with its base texture on "
         "the first texture coordinates and its lightmap on the second (as occlusion and "
-        "MOZ_lightmap), and the dynamic lights as point lights. A level imported by "
+        "MOZ_lightmap), and its lights as KHR_lights_punctual point, spot and directional lights "
+        "(by default only the dynamic ones, which the lightmaps lack). A level imported by "
         "lumaren-import is written in metres, from its units per metre in NAME.units beside "
         "it; any other level in its own units. OUT.glb holds everything; "
         "OUT.gltf gets its .bin and PNG files beside it. The level's files are only read.",
@@ -24,6 +26,13 @@ int main(int argc, char** argv) {
                    "Preview texels per lightmap texel along each side")
         ->capture_default_str()
         ->check(CLI::Range(1, interchange::kMaxPreviewScale));
+    std::string lights = "dynamic";
+    app.add_option("--lights", lights,
+                   "Which lights to write: dynamic (the lightmaps hold the static ones already, "
+                   "so a viewer applying them too would light twice), all (for a viewer that "
+                   "shows no lightmaps) or none")
+        ->capture_default_str()
+        ->check(CLI::IsMember({"dynamic", "all", "none"}));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -31,6 +40,9 @@ int main(int argc, char** argv) {
     }
     options.levelFile = level;
     options.output = output;
+    options.lights = lights == "all"    ? interchange::GltfLightChoice::All
+                     : lights == "none" ? interchange::GltfLightChoice::None
+                                        : interchange::GltfLightChoice::Dynamic;
     interchange::GltfExportSummary summary;
     std::string error;
     if (!interchange::ExportLevelGltf(options, summary, error)) {
