@@ -61,12 +61,12 @@ BakeQuality ReadBakeSettings() {
     return BakeQuality();
 }
 
-bool ReadTwoSidedShadows() {
+BakeQuality ReadLevelBakeSettingsQuietly() {
     std::optional<BakeQuality> quality;
     BakeQualityKeys given;
     std::string problem;
-    return ReadBakeSettingsIfAny(quality, given, problem) && quality &&
-           quality->twoSidedShadows != 0;
+    if (!ReadBakeSettingsIfAny(quality, given, problem) || !quality) return BakeQuality();
+    return *quality;
 }
 
 bool WriteBakeSettings(const BakeQuality& quality) {
@@ -90,6 +90,6 @@ bool WriteBakeSettings(const BakeQuality& quality) {
     const std::string text = BakeQualityText(quality);
     file.Write(text.data(), text.size());
     if (!file.Commit()) return false;
-    levelLightmaps.twoSidedShadows = quality.twoSidedShadows;
+    FollowLevelBakeSettings(quality);
     return true;
 }

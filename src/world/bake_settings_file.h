@@ -26,9 +26,10 @@ BakeQuality ReadBakeSettings();
 bool ReadBakeSettingsIfAny(std::optional<BakeQuality>& quality, BakeQualityKeys& given,
                            std::string& problem);
 
-// Whether the file turns two-sided shadows on; a missing file, or one that cannot be read (the
-// bake settings dialog names it when it opens), leaves them off. Logs nothing.
-bool ReadTwoSidedShadows();
+// The file's settings for the editor's every build (FollowLevelBakeSettings); a missing file, or
+// one that cannot be read (the bake settings dialog names it when it opens), gives the
+// defaults. Logs nothing.
+BakeQuality ReadLevelBakeSettingsQuietly();
 
 // Writes the options through a temporary file that replaces the old one only when complete,
 // and has the editor's builds follow its two-sided shadows. Returns false, with a line in the

@@ -20,7 +20,7 @@ int LevelInit() {
 int LevelInit(const BakeSettings& settings) {
     LogMessage("LevelInit\n");
     // Read beside the level file, as its paths name it, before the folder is entered.
-    levelLightmaps.twoSidedShadows = ReadTwoSidedShadows() ? 1 : 0;
+    FollowLevelBakeSettings(ReadLevelBakeSettingsQuietly());
     // Everything the level names is relative to its folder.
     platform::ScopedWorkingDir inData(dataFolder);
     const std::string fileName = std::string(levelName) + ".kq";

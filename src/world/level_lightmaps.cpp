@@ -20,7 +20,15 @@ BakeSettings EditorBakeSettings() {
     settings.dlmBlur = dlmBlur != 0;
     settings.dlmFill = dlmFill != 0;
     settings.quality.twoSidedShadows = levelLightmaps.twoSidedShadows;
+    settings.quality.skyZenith = levelLightmaps.skyZenith;
+    settings.quality.skyHorizon = levelLightmaps.skyHorizon;
     return settings;
+}
+
+void FollowLevelBakeSettings(const BakeQuality& quality) {
+    levelLightmaps.twoSidedShadows = quality.twoSidedShadows;
+    levelLightmaps.skyZenith = quality.skyZenith;
+    levelLightmaps.skyHorizon = quality.skyHorizon;
 }
 
 void ForgetShadowCache() {

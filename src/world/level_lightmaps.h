@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -21,11 +22,18 @@ struct LevelLightmaps {
     uint32_t dlmBlur = 1;               // dynamic lightmaps get the 3 x 3 blur (key B)
     uint32_t dlmFill = 1;               // and their uncovered texels a neighbour's colour (key F)
     uint32_t twoSidedShadows = 0;       // 1: the level's NAME.bake turns two-sided shadows on
+    // The sky of the level's NAME.bake (black: none), which every build lights with.
+    std::array<float, 3> skyZenith = {0, 0, 0};
+    std::array<float, 3> skyHorizon = {0, 0, 0};
     uint32_t lightmapFilesWritten = 0;  // the lightmap files of this run, for reports
     uint32_t lightmapFilesFailed = 0;
 };
 
 extern LevelLightmaps levelLightmaps;
+
+// Takes from the level's bake settings what every build of the editor follows, not only the
+// build with bounce light: which sides of a face block shadows, and the sky.
+void FollowLevelBakeSettings(const BakeQuality& quality);
 
 // The editor's names for its parts.
 inline std::unique_ptr<Lightmap[]>& lightmaps = levelLightmaps.tables.lightmaps;
