@@ -9,10 +9,10 @@ namespace interchange {
 // a sky (sky_zenith, sky_horizon in NAME.bake), so an open level is lit from above with its
 // shadows, and an interior only through its openings.
 //
-// The sun stands 50 degrees above the horizon, 30 degrees round from where the editor's
-// default start view stands (azimuth 225, looking along +x +z and down): a pleasant slant
-// from over the camera's shoulder, so the start view sees the lit sides and each shadow
-// falls beside and behind what casts it. Its disc is the real sun's 0.53 degrees, for a build
+// The sun stands 50 degrees above the horizon, 75 degrees round from where the editor's
+// default start view stands (azimuth 225, looking along +x +z and down): a pleasant slant from
+// the camera's left, so the start view sees a box's one side in the sun and the other in shade,
+// and its shadow falls off to the right, beside it rather than hidden behind it. Its disc is the real sun's 0.53 degrees, for a build
 // with shadow samples; the import's own bake takes hard shadows.
 //
 // The numbers are lightmap channel values, which the bake caps at 180 (the renderer shows 255
@@ -26,7 +26,7 @@ namespace interchange {
 // kept low so a closed room stays dark away from its openings (13 at the far end of a room 20 m
 // long open at one end, against 115 by the opening).
 constexpr float kDaylightSunElevationDegrees = 50.0f;  // above the horizon
-constexpr float kDaylightSunAzimuthDegrees = 195.0f;   // where it stands, from +x toward +z
+constexpr float kDaylightSunAzimuthDegrees = 150.0f;   // where it stands, from +x toward +z
 constexpr float kDaylightSunDiameterDegrees = 0.53f;
 constexpr std::array<uint8_t, 3> kDaylightSunRgb = {118, 113, 103};
 constexpr std::array<float, 3> kDaylightSkyZenithRgb = {40, 52, 72};

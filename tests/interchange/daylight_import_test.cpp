@@ -140,8 +140,8 @@ BakeQuality ReadBake(const fs::path& file) {
 }
 
 // A floor 40 m square at y = 0 with a box 4 m wide and high standing on its middle. The sun
-// stands toward -x and a little toward the level's -z (the OBJ's +z), 50 degrees up, so the
-// box's shadow runs 4 / tan 50 = 3.4 m toward +x and a little toward the OBJ's -z from it.
+// stands at azimuth 150, toward -x and the level's +z (the OBJ's -z), 50 degrees up, so the
+// box's shadow runs 4 / tan 50 = 3.4 m from it along the OBJ's (0.87, 0, 0.5).
 TEST(DaylightImportTest, ABoxOnAFloorGetsASunAndASkyAndCastsItsShadowAwayFromTheSun) {
     ScopedTestDir dir;
     QuadObj obj;
@@ -151,7 +151,7 @@ TEST(DaylightImportTest, ABoxOnAFloorGetsASunAndASkyAndCastsItsShadowAwayFromThe
     const CommandRun run = RunProgram(LUMAREN_IMPORT_PATH, "yard.obj out --texel-size 8");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("the source has no lights; the level is lit by a sky and a sun 50 "
-                           "degrees up at azimuth 195, its marker at ("),
+                           "degrees up at azimuth 150, its marker at ("),
               std::string::npos)
         << run.err;
 
@@ -165,7 +165,7 @@ TEST(DaylightImportTest, ABoxOnAFloorGetsASunAndASkyAndCastsItsShadowAwayFromThe
     const RecordSun sun = ReadRecordSun(record);
     ASSERT_TRUE(sun.disc.on);
     EXPECT_FLOAT_EQ(sun.disc.elevationDegrees, -50) << "shining down from 50 degrees up";
-    EXPECT_FLOAT_EQ(sun.disc.azimuthDegrees, 15) << "from where it stands, azimuth 195";
+    EXPECT_FLOAT_EQ(sun.disc.azimuthDegrees, -30) << "from where it stands, azimuth 150";
     EXPECT_FLOAT_EQ(sun.disc.diameterDegrees, 0.53f);
     EXPECT_GT(record.position[1], 4) << "its marker above the level";
     EXPECT_EQ(lights.substr(lights.size() - 3), std::string(3, '\x0c')) << "the daylight ambient";
@@ -179,9 +179,9 @@ TEST(DaylightImportTest, ABoxOnAFloorGetsASunAndASkyAndCastsItsShadowAwayFromThe
 
     FloorTexels floor("out", "yard");
     const std::array<int, 3> open = floor.At(6, 0, 6);
-    const std::array<int, 3> sunSide = floor.At(16.5f, 0, 20);
-    const std::array<int, 3> shadow = floor.At(23.5f, 0, 19.5f);
-    const std::array<int, 3> pastShadow = floor.At(28, 0, 19.5f);
+    const std::array<int, 3> sunSide = floor.At(16.5f, 0, 19);
+    const std::array<int, 3> shadow = floor.At(23.2f, 0, 21);
+    const std::array<int, 3> pastShadow = floor.At(28, 0, 23.5f);
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(c);
         // Sun and sky on the open floor, below the cap so its shading shows.

@@ -58,7 +58,7 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
 
 // The box is 50 m (an OBJ names no unit): 1600 units by default, 5000 at 100 a metre. The
 // daylight sun's marker stands back along its direction from the middle, a diagonal away:
-// 25 - cos 50 cos 15 x 50 sqrt 3 = -28.77 m along x.
+// 25 - cos 50 cos 30 x 50 sqrt 3 = -23.21 m along x.
 TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
     for (const char* units : {"", "100"}) {
         SCOPED_TRACE(units);
@@ -72,7 +72,7 @@ TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
         ASSERT_GE(lights.size(), 8 + sizeof(LightFileRecord));
         LightFileRecord above;
         memcpy(&above, lights.data() + 8, sizeof above);
-        EXPECT_NEAR(above.position[0] / (*units ? 100 : 32), -28.77, 0.01) << "scaled";
+        EXPECT_NEAR(above.position[0] / (*units ? 100 : 32), -23.21, 0.01) << "scaled";
     }
 }
 

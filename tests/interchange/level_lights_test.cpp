@@ -28,7 +28,7 @@ bool ReachesEveryCorner(const LightFileRecord& light) {
     return true;
 }
 
-// The daylight's sun: 50 degrees up at azimuth 195, so shining along azimuth 15 and down; its
+// The daylight's sun: 50 degrees up at azimuth 150, so shining along azimuth -30 and down; its
 // marker back along that from the middle, above the level, reaching it all as a point light
 // there would.
 TEST(LevelLightsTest, ALevelWithoutLightsGetsTheDaylightSun) {
@@ -53,7 +53,7 @@ TEST(LevelLightsTest, ALevelWithoutLightsGetsTheDaylightSun) {
     EXPECT_EQ(lights[0].isDynamic, 0u);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].rfind("the source has no lights; the level is lit by a sky and a sun 50 "
-                             "degrees up at azimuth 195, its marker at (",
+                             "degrees up at azimuth 150, its marker at (",
                              0),
               0u)
         << notes[0];

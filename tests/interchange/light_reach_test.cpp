@@ -77,7 +77,7 @@ TEST(LightReachTest, ShortRangedLightsOverAWideFloor) {
     EXPECT_EQ(notes[1].rfind("the light at (50, -1, 50) reaches no face", 0), 0u) << notes[1];
 }
 
-// The daylight sun of a level without lights stands toward the level's -z (the OBJ's +z): an
+// The daylight sun of a level without lights stands toward the level's +z (the OBJ's -z): an
 // upright quad facing it is lit; turned away, it has the sun behind it, every texel would get
 // the ambient light and the sky alone, and the import says so.
 TEST(LightReachTest, AnUprightQuadTurnedFromTheDaylightSunIsNamed) {
@@ -86,8 +86,8 @@ TEST(LightReachTest, AnUprightQuadTurnedFromTheDaylightSunIsNamed) {
         const char* faces;
         int named;
     };
-    const Case cases[] = {{"facing the sun", "f 1 2 3\nf 1 3 4\n", 0},
-                          {"turned away", "f 1 3 2\nf 1 4 3\n", 1}};
+    const Case cases[] = {{"facing the sun", "f 1 3 2\nf 1 4 3\n", 0},
+                          {"turned away", "f 1 2 3\nf 1 3 4\n", 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScopedTestDir dir;
