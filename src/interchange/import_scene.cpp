@@ -9,6 +9,7 @@
 #include "interchange/given_lightmap_layout.h"
 #include "interchange/layout_advice.h"
 #include "interchange/level_bake_settings.h"
+#include "interchange/level_daylight.h"
 #include "interchange/level_lights.h"
 #include "interchange/level_names.h"
 #include "interchange/level_objects.h"
@@ -108,7 +109,10 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
         Tell(options.warning, note);
     }
     const fs::path lightFile = folder / (summary.levelName + ".lit");
-    if (!WriteLevelLightFile(lightFile, lights)) {
+    // A source without lights is lit by daylight: PlaceLevelLights's sun, the sky and its ambient.
+    const bool daylight = scene.lights.empty();
+    if (!WriteLevelLightFile(lightFile, lights,
+                             daylight ? kDaylightAmbientBgr : kSourceLightsAmbientBgr)) {
         error = "cannot write " + lightFile.string();
         return false;
     }
@@ -120,7 +124,7 @@ bool WriteLevel(const SourceScene& scene, const CombinedMesh& combined,
     }
     for (const std::string& note : notes) Tell(options.warning, note);
     const fs::path bakeFile = folder / (summary.levelName + ".bake");
-    if (!WriteImportedBakeSettings(bakeFile)) {
+    if (!WriteImportedBakeSettings(bakeFile, daylight)) {
         error = "cannot write " + bakeFile.string();
         return false;
     }

@@ -5,17 +5,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "interchange/level_daylight.h"
 #include "interchange/level_spot_lights.h"
 #include "interchange/level_sun_lights.h"
+#include "lights/light_sun_tag.h"
 
 namespace interchange {
 
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the light file is little-endian");
-
-// A dim fill so faces no light reaches are not pure black.
-constexpr uint8_t kAmbient[3] = {32, 32, 32};
 
 // The least a placed light stands above the level and reaches: 3 cm, a unit at the default
 // scale.
@@ -70,6 +69,25 @@ LightFileRecord PointLight(const double position[3], const Box& box) {
     record.rangeSquared = record.range * record.range;
     const float white[3] = {1, 1, 1};
     SetColor(record, white);
+    return record;
+}
+
+// The daylight's sun (interchange/level_daylight.h), its marker back along its direction as a
+// directional light's is, with the reach a point light there would need.
+LightFileRecord DaylightSun(const Box& box) {
+    SunDisc sun;
+    sun.on = true;
+    sun.azimuthDegrees = kDaylightSunAzimuthDegrees - 180;
+    sun.elevationDegrees = -kDaylightSunElevationDegrees;
+    sun.diameterDegrees = kDaylightSunDiameterDegrees;
+    double along[3];
+    SunDirection(sun, along);
+    double at[3];
+    for (int a = 0; a < 3; ++a) at[a] = box.Centre(a) - along[a] * box.Diagonal();
+    at[1] = std::max(at[1], box.Above());
+    LightFileRecord record = PointLight(at, box);
+    for (int c = 0; c < 3; ++c) record.color[2 - c] = kDaylightSunRgb[c];
+    WriteRecordSun(record, sun);
     return record;
 }
 
@@ -132,15 +150,19 @@ std::vector<LightFileRecord> PlaceLevelLights(const std::vector<SourceLight>& li
         }
     }
     if (records.empty()) {
-        records.push_back(PointLight(overhead, box));
-        notes.push_back("the source has no lights; one light is placed above the level at " +
-                        Where(records.back()));
+        records.push_back(DaylightSun(box));
+        char angles[96];
+        snprintf(angles, sizeof angles, "%g degrees up at azimuth %g",
+                 kDaylightSunElevationDegrees, kDaylightSunAzimuthDegrees);
+        notes.push_back("the source has no lights; the level is lit by a sky and a sun " +
+                        std::string(angles) + ", its marker at " + Where(records.back()));
     }
     return records;
 }
 
 bool WriteLevelLightFile(const std::filesystem::path& path,
-                         const std::vector<LightFileRecord>& lights) {
+                         const std::vector<LightFileRecord>& lights,
+                         const std::array<uint8_t, 3>& ambientBgr) {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     const uint32_t header[2] = {kLightFileVersion, static_cast<uint32_t>(lights.size())};
@@ -148,7 +170,7 @@ bool WriteLevelLightFile(const std::filesystem::path& path,
     for (const LightFileRecord& record : lights) {
         ok = ok && fwrite(&record, sizeof record, 1, file) == 1;
     }
-    ok = ok && fwrite(kAmbient, sizeof kAmbient, 1, file) == 1;
+    ok = ok && fwrite(ambientBgr.data(), ambientBgr.size(), 1, file) == 1;
     return fclose(file) == 0 && ok;
 }
 

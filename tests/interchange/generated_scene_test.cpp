@@ -243,8 +243,9 @@ TEST_F(GeneratedSceneTest, GltfNodesAndLightsArePlacedInTheLevelsAxes) {
     EXPECT_EQ(read.disc.diameterDegrees, 0.0f);
 }
 
-// The editor's own loading and a static build: the box's top, under the light placed above
-// the level, gets lit texels.
+// The editor's own loading and a static build: the box's top, under the daylight's sun, gets
+// lit texels (the sun's 113 green times sin 50 over the ambient's 12: the editor's plain build
+// leaves the sky out).
 TEST_F(GeneratedSceneTest, EditorLoadsAndLightsTheImportedLevel) {
     WriteFileBytes("box.obj", BoxObj("", 100));
     const ImportRun run = RunImport("box.obj", "data", [](interchange::ImportOptions& options) {
@@ -265,7 +266,7 @@ TEST_F(GeneratedSceneTest, EditorLoadsAndLightsTheImportedLevel) {
     ASSERT_EQ(ReadBmp(("data/" + lightmap).c_str(), image), 1);
     int lit = 0;
     for (uint32_t y = 0; y < image.height; ++y) {
-        for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[1] > 100;
+        for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[1] > 80;
     }
     EXPECT_GT(lit, 100);
 }

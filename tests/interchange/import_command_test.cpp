@@ -36,7 +36,9 @@ TEST_F(ImportCommandTest, PrintsOneSummaryLine) {
         run.out, std::regex("out/box.kq: 1 objects, 12 triangles, 6 charts, 1 lightmap pages of "
                             "256, texel size [0-9.e+-]+, 1 textures, 1 lights, [0-9.]+ s\n")))
         << run.out;
-    EXPECT_NE(run.err.find("one light is placed above the level"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the source has no lights; the level is lit by a sky and a sun"),
+              std::string::npos)
+        << run.err;
     CheckLevelFolder("out", "box");
 }
 
@@ -54,7 +56,9 @@ TEST_F(ImportCommandTest, OptionsReachTheLayout) {
     EXPECT_EQ(width, 64u);
 }
 
-// The box is 50 m (an OBJ names no unit): 1600 units by default, 5000 at 100 a metre.
+// The box is 50 m (an OBJ names no unit): 1600 units by default, 5000 at 100 a metre. The
+// daylight sun's marker stands back along its direction from the middle, a diagonal away:
+// 25 - cos 50 cos 30 x 50 sqrt 3 = -23.21 m along x.
 TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
     for (const char* units : {"", "100"}) {
         SCOPED_TRACE(units);
@@ -68,7 +72,7 @@ TEST_F(ImportCommandTest, UnitsPerMetreScalesTheLevelAndIsKeptBesideIt) {
         ASSERT_GE(lights.size(), 8 + sizeof(LightFileRecord));
         LightFileRecord above;
         memcpy(&above, lights.data() + 8, sizeof above);
-        EXPECT_FLOAT_EQ(above.position[0], (*units ? 100 : 32) * 25.0f) << "above the middle";
+        EXPECT_NEAR(above.position[0] / (*units ? 100 : 32), -23.21, 0.01) << "scaled";
     }
 }
 

@@ -212,15 +212,16 @@ std::vector<uint8_t> BakedLightmaps(const std::string& folder, const std::string
     return texels;
 }
 
-// The light placed above a box of 1 m, and the reach it gets, scale with the level: at every
-// scale the box bakes the same lightmap, to a step of rounding.
+// The daylight sun's marker above a box of 1 m, and the reach it gets, scale with the level: at
+// every scale the box bakes the same lightmap, to a step of rounding (as the editor builds it,
+// its top lit by the sun over the ambient's 12).
 TEST_F(ImportUnitsTest, AScaledLevelBakesAsLitAsAtAnyOtherScale) {
     WriteFileBytes("box.obj", BoxObj("", 1));
     ASSERT_TRUE(ImportAt("box.obj", "at32", 32).ok);
     const std::vector<uint8_t> reference = BakedLightmaps("at32", "box");
     ASSERT_FALSE(reference.empty());
     size_t lit = 0;
-    for (size_t i = 1; i < reference.size(); i += 3) lit += reference[i] > 100;
+    for (size_t i = 1; i < reference.size(); i += 3) lit += reference[i] > 80;
     EXPECT_GT(lit, 100u) << "the box's top is lit";
     for (double unitsPerMetre : {1.0, 100.0, 1000.0}) {
         SCOPED_TRACE(unitsPerMetre);

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
 
+#include "interchange/level_daylight.h"
 #include "level/bmp.h"
 #include "level/framing_view.h"
 #include "level/level_file.h"
 #include "level/level_view_file.h"
 #include "lights/light.h"
+#include "lights/light_sun_tag.h"
 #include "support/test_dir.h"
 #include "world/bake_quality_text.h"
 
@@ -109,21 +112,38 @@ LevelFacts CheckLevelFolder(const fs::path& folder, const std::string& name,
     CheckStartView(level, folder / (name + ".view"), start);
     ReleaseLevel(level);
 
-    // Read as the editor and the bake read it: two-sided shadows on, every other option at its
-    // default.
-    BakeQuality quality, expected;
-    expected.twoSidedShadows = 1;
-    std::string problem;
-    EXPECT_TRUE(ParseBakeQuality(ReadFileBytes(folder / (name + ".bake")), quality, problem))
-        << problem;
-    EXPECT_EQ(BakeQualityText(quality), BakeQualityText(expected));
-
     const std::string lights = ReadFileBytes(folder / (name + ".lit"));
     uint32_t header[2] = {0, 0};
     if (lights.size() >= sizeof header) memcpy(header, lights.data(), sizeof header);
     EXPECT_EQ(header[0], kLightFileVersion);
     EXPECT_GE(header[1], 1u);
     EXPECT_EQ(lights.size(), sizeof header + header[1] * sizeof(LightFileRecord) + 3);
+    // A level lit by daylight, as a source without lights is, holds its one sun and the
+    // daylight's ambient.
+    const std::array<uint8_t, 3>& daylightAmbient = interchange::kDaylightAmbientBgr;
+    const bool daylight =
+        header[1] == 1 && lights.size() == sizeof header + sizeof(LightFileRecord) + 3 &&
+        std::equal(daylightAmbient.begin(), daylightAmbient.end(),
+                   reinterpret_cast<const uint8_t*>(lights.data()) + lights.size() - 3);
+    if (daylight) {
+        LightFileRecord sun{};
+        memcpy(&sun, lights.data() + sizeof header, sizeof sun);
+        EXPECT_TRUE(ReadRecordSun(sun).disc.on) << "a daylight level's light is its sun";
+    }
+
+    // Read as the editor and the bake read it: two-sided shadows on, and a level lit by
+    // daylight its sky; every other option at its default.
+    BakeQuality quality, expected;
+    expected.twoSidedShadows = 1;
+    if (daylight) {
+        expected.skyZenith = interchange::kDaylightSkyZenithRgb;
+        expected.skyHorizon = interchange::kDaylightSkyHorizonRgb;
+    }
+    std::string problem;
+    EXPECT_TRUE(ParseBakeQuality(ReadFileBytes(folder / (name + ".bake")), quality, problem))
+        << problem;
+    EXPECT_EQ(BakeQualityText(quality), BakeQualityText(expected));
+
     facts.lights = header[1];
     return facts;
 }

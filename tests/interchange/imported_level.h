@@ -33,7 +33,9 @@ ImportRun RunImport(const std::filesystem::path& source, const std::filesystem::
 // inside the table, plain texture names of at most 49 characters naming files in the folder,
 // square power-of-two lightmap BMPs used as nothing else, lightmap UVs inside [0, 1], a start
 // view (`start` when the source places a player, else the view that frames the level's drawn
-// box), and a light file with at least one light. Reports failures through gtest.
+// box), a light file with at least one light, and NAME.bake with two-sided shadows and, for a
+// level lit by daylight (its one sun and the daylight ambient), the daylight sky. Reports
+// failures through gtest.
 LevelFacts CheckLevelFolder(const std::filesystem::path& folder, const std::string& name,
                             const std::optional<LevelView>& start = std::nullopt);
 

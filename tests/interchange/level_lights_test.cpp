@@ -1,5 +1,8 @@
 #include "interchange/level_lights.h"
 
+#include "interchange/level_daylight.h"
+#include "lights/light_sun_tag.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,18 +28,35 @@ bool ReachesEveryCorner(const LightFileRecord& light) {
     return true;
 }
 
-TEST(LevelLightsTest, ALevelWithoutLightsGetsOneAboveItsMiddle) {
+// The daylight's sun: 50 degrees up at azimuth 150, so shining along azimuth -30 and down; its
+// marker back along that from the middle, above the level, reaching it all as a point light
+// there would.
+TEST(LevelLightsTest, ALevelWithoutLightsGetsTheDaylightSun) {
     std::vector<std::string> notes;
     const auto lights = PlaceLevelLights({}, kBounds, notes);
     ASSERT_EQ(lights.size(), 1u);
-    EXPECT_FLOAT_EQ(lights[0].position[0], 50);
-    EXPECT_GT(lights[0].position[1], 20);
-    EXPECT_FLOAT_EQ(lights[0].position[2], 25);
+    const RecordSun sun = ReadRecordSun(lights[0]);
+    ASSERT_TRUE(sun.disc.on);
+    EXPECT_FLOAT_EQ(sun.disc.elevationDegrees, -interchange::kDaylightSunElevationDegrees);
+    EXPECT_FLOAT_EQ(sun.disc.azimuthDegrees, interchange::kDaylightSunAzimuthDegrees - 180);
+    EXPECT_FLOAT_EQ(sun.disc.diameterDegrees, interchange::kDaylightSunDiameterDegrees);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(lights[0].color[2 - c], interchange::kDaylightSunRgb[c]);
+    double along[3];
+    SunDirection(sun.disc, along);
+    const double centre[3] = {50, 10, 25};
+    const double back[3] = {lights[0].position[0] - centre[0], lights[0].position[1] - centre[1],
+                            lights[0].position[2] - centre[2]};
+    EXPECT_NEAR(back[0] * along[2], back[2] * along[0], 1e-3) << "back along its direction";
+    EXPECT_LT(back[0] * along[0] + back[2] * along[2], 0);
+    EXPECT_GT(lights[0].position[1], 20) << "above the level";
     EXPECT_TRUE(ReachesEveryCorner(lights[0]));
-    EXPECT_LT(lights[0].range, 500) << "sized to the level, not unbounded";
-    EXPECT_FLOAT_EQ(lights[0].rangeSquared, lights[0].range * lights[0].range);
     EXPECT_EQ(lights[0].isDynamic, 0u);
-    EXPECT_EQ(notes.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("the source has no lights; the level is lit by a sky and a sun 50 "
+                             "degrees up at azimuth 150, its marker at (",
+                             0),
+              0u)
+        << notes[0];
 }
 
 TEST(LevelLightsTest, SourceLightsBecomeStaticPointLights) {

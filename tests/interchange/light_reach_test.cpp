@@ -77,20 +77,31 @@ TEST(LightReachTest, ShortRangedLightsOverAWideFloor) {
     EXPECT_EQ(notes[1].rfind("the light at (50, -1, 50) reaches no face", 0), 0u) << notes[1];
 }
 
-// The light placed above a level without lights lies in the plane of an upright quad centred
-// on it: every texel would get the ambient light alone.
-TEST(LightReachTest, TheLightPlacedInThePlaneOfAnUprightQuadIsNamed) {
-    ScopedTestDir dir;
-    WriteFileBytes("wall.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\nf 1 3 4\n");
-    const ImportRun run = RunImport("wall.obj", "out");
-    ASSERT_TRUE(run.ok) << run.error;
-    int named = 0;
-    for (const std::string& warning : run.warnings) {
-        named += warning.find("reaches no face: each has it behind, in its plane or out of its "
-                              "range") != std::string::npos;
+// The daylight sun of a level without lights stands toward the level's +z (the OBJ's -z): an
+// upright quad facing it is lit; turned away, it has the sun behind it, every texel would get
+// the ambient light and the sky alone, and the import says so.
+TEST(LightReachTest, AnUprightQuadTurnedFromTheDaylightSunIsNamed) {
+    struct Case {
+        const char* label;
+        const char* faces;
+        int named;
+    };
+    const Case cases[] = {{"facing the sun", "f 1 3 2\nf 1 4 3\n", 0},
+                          {"turned away", "f 1 2 3\nf 1 3 4\n", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScopedTestDir dir;
+        WriteFileBytes("wall.obj", std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n") + c.faces);
+        const ImportRun run = RunImport("wall.obj", "out");
+        ASSERT_TRUE(run.ok) << run.error;
+        int named = 0;
+        for (const std::string& warning : run.warnings) {
+            named += warning.find("reaches no face: each has it behind, in its plane or out of "
+                                  "its range") != std::string::npos;
+        }
+        EXPECT_EQ(named, c.named);
+        CheckLevelFolder("out", "wall");
     }
-    EXPECT_EQ(named, 1);
-    CheckLevelFolder("out", "wall");
 }
 
 }  // namespace
