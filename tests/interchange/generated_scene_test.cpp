@@ -266,7 +266,7 @@ TEST_F(GeneratedSceneTest, EditorLoadsAndLightsTheImportedLevel) {
     ASSERT_EQ(ReadBmp(("data/" + lightmap).c_str(), image), 1);
     int lit = 0;
     for (uint32_t y = 0; y < image.height; ++y) {
-        for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[1] > 80;
+        for (uint32_t x = 0; x < image.width; ++x) lit += PixelAt(image, x, y)[1] > 100;
     }
     EXPECT_GT(lit, 100);
 }
