@@ -154,3 +154,26 @@ void PaintBaseGrey() {
     }
     surface.Unlock();
 }
+
+std::vector<BakeSettings> EveryBakeWay(BakeSettings settings) {
+    std::vector<BakeSettings> ways;
+    settings.reference = true;
+    ways.push_back(settings);
+    settings.reference = false;
+    for (uint32_t threads = 1; threads <= 3; ++threads) {
+        settings.threads = threads;
+        ways.push_back(settings);
+    }
+    return ways;
+}
+
+std::vector<BakePart> BakePartsBeyondDirect() {
+    BakeQuality soft, samples, bounced;
+    soft.shadowSamples = 16;
+    samples.texelSamples = 4;
+    bounced.bounces = 1;
+    return {{"direct light", {}},
+            {"soft shadows", soft},
+            {"texel samples", samples},
+            {"one bounce", bounced}};
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "authoring/level_builder.h"
+#include "lightmap/bake_settings.h"
 #include "lightmap/lightmap.h"
 #include "lights/light.h"
 #include "pixels/surface.h"
@@ -84,3 +85,14 @@ std::vector<uint16_t> SurfaceWords(platform::Surface& surface);
 
 // A colour as an RGB 565 pixel.
 uint16_t Rgb565(const Colour& colour);
+
+// The ways a bake runs: the plain one, and the indexed one on 1, 2 and 3 threads.
+std::vector<BakeSettings> EveryBakeWay(BakeSettings settings);
+
+// One part of the bake to try a light or a setting with, by name.
+struct BakePart {
+    const char* what;
+    BakeQuality quality;
+};
+// Direct light, soft shadows (16 samples), texel samples (4) and one bounce, each alone.
+std::vector<BakePart> BakePartsBeyondDirect();

@@ -149,39 +149,13 @@ TEST(SpotLight, ASpotAboveAFloorLightsTheDiscItsConeCutsOutWithThePointLightsFal
     EXPECT_NEAR(lastFull, inner, 1.5);
 }
 
-// The ways a bake runs: the plain one, and the indexed one on 1, 2 and 3 threads.
-std::vector<BakeSettings> EveryWay(BakeSettings settings) {
-    std::vector<BakeSettings> ways;
-    settings.reference = true;
-    ways.push_back(settings);
-    settings.reference = false;
-    for (uint32_t threads = 1; threads <= 3; ++threads) {
-        settings.threads = threads;
-        ways.push_back(settings);
-    }
-    return ways;
-}
-
 TEST(SpotLight, EveryPartOfTheBakeKeepsToTheConeAndGivesTheSameBytesEveryWay) {
-    struct Case {
-        const char* what;
-        BakeQuality quality;
-    };
-    BakeQuality soft, samples, bounced;
-    soft.shadowSamples = 16;
-    samples.texelSamples = 4;
-    bounced.bounces = 1;
-    const Case cases[] = {
-        {"direct light", {}},
-        {"soft shadows", soft},
-        {"texel samples", samples},
-        {"one bounce", bounced},
-    };
+    const std::vector<BakePart> cases = BakePartsBeyondDirect();
     const double inner = EdgeAt(kInner), outer = EdgeAt(kOuter);
-    for (const Case& c : cases) {
+    for (const BakePart& c : cases) {
         BakeSettings settings;
         settings.quality = c.quality;
-        const std::vector<BakeSettings> ways = EveryWay(settings);
+        const std::vector<BakeSettings> ways = EveryBakeWay(settings);
         const Baked spot = BakeFloor(true, ways[0]);
         const Baked point = BakeFloor(false, ways[0]);
         for (size_t t = 0; t < spot.file.size(); ++t) {

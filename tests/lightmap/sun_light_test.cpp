@@ -190,41 +190,15 @@ TEST(SunLight, APostsPenumbraIsAsWideAsTheSunsDiscSeenPastItsTopEdge) {
     ReleaseUsedLevel();
 }
 
-// The ways a bake runs: the plain one, and the indexed one on 1, 2 and 3 threads.
-std::vector<BakeSettings> EveryWay(BakeSettings settings) {
-    std::vector<BakeSettings> ways;
-    settings.reference = true;
-    ways.push_back(settings);
-    settings.reference = false;
-    for (uint32_t threads = 1; threads <= 3; ++threads) {
-        settings.threads = threads;
-        ways.push_back(settings);
-    }
-    return ways;
-}
-
 TEST(SunLight, TheBakedShadowFallsWhereItShouldAndEveryWayGivesTheSameBytes) {
-    struct Case {
-        const char* what;
-        BakeQuality quality;
-    };
-    BakeQuality soft, samples, bounced;
-    soft.shadowSamples = 16;
-    samples.texelSamples = 4;
-    bounced.bounces = 1;
-    const Case cases[] = {
-        {"direct light", {}},
-        {"soft shadows", soft},
-        {"texel samples", samples},
-        {"one bounce", bounced},
-    };
+    const std::vector<BakePart> cases = BakePartsBeyondDirect();
     const uint8_t color[3] = {100, 100, 100};
     const SunDisc sun = SunDown45(4);
     const uint8_t lit = static_cast<uint8_t>(kAmbient + std::floor(100 * std::sin(Radians(45))));
-    for (const Case& c : cases) {
+    for (const BakePart& c : cases) {
         BakeSettings settings;
         settings.quality = c.quality;
-        const std::vector<BakeSettings> ways = EveryWay(settings);
+        const std::vector<BakeSettings> ways = EveryBakeWay(settings);
         const Baked baked = BakeFloor(true, sun, color, ways[0]);
         ASSERT_EQ(baked.file.size(), 64u * 64u);
         for (size_t t = 0; t < baked.file.size(); ++t) {

@@ -57,19 +57,6 @@ Baked BakeLevel(const LevelBuilder& builder, const std::vector<TextureSize>& siz
     return baked;
 }
 
-// The ways a bake runs: the plain one, and the indexed one on 1, 2 and 3 threads.
-std::vector<BakeSettings> EveryWay(BakeSettings settings) {
-    std::vector<BakeSettings> ways;
-    settings.reference = true;
-    ways.push_back(settings);
-    settings.reference = false;
-    for (uint32_t threads = 1; threads <= 3; ++threads) {
-        settings.threads = threads;
-        ways.push_back(settings);
-    }
-    return ways;
-}
-
 bool AllAmbient(const std::vector<Colour>& pixels) {
     for (const Colour& pixel : pixels) {
         if (pixel != Colour{20, 20, 20}) return false;
@@ -99,28 +86,15 @@ Colour PixelNear(const std::vector<Colour>& file, uint32_t lightmapIndex, float 
 }
 
 TEST(TwoSidedShadows, ASealedRoomLitFromAboveItsRoofStaysAmbientInsideEveryWay) {
-    struct Case {
-        const char* what;
-        BakeQuality quality;
-    };
-    BakeQuality soft, samples, bounced;
-    soft.shadowSamples = 16;
-    samples.texelSamples = 4;
-    bounced.bounces = 1;
-    const Case cases[] = {
-        {"direct light", {}},
-        {"soft shadows", soft},
-        {"texel samples", samples},
-        {"one bounce", bounced},
-    };
+    const std::vector<BakePart> cases = BakePartsBeyondDirect();
     const std::vector<TextureSize> sizes = {{16, 16}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {8, 8}};
-    for (const Case& c : cases) {
+    for (const BakePart& c : cases) {
         BakeSettings settings;
         settings.quality = c.quality;
         const Baked leaking = BakeLevel(SealedRoom(), sizes, LightsAbove(7), settings);
         EXPECT_FALSE(AllAmbient(leaking.files[0])) << c.what << ": the roof faces away, one-sided";
         settings.quality.twoSidedShadows = 1;
-        const std::vector<BakeSettings> ways = EveryWay(settings);
+        const std::vector<BakeSettings> ways = EveryBakeWay(settings);
         const Baked sealed = BakeLevel(SealedRoom(), sizes, LightsAbove(7), ways[0]);
         ASSERT_EQ(sealed.files.size(), 6u) << c.what;
         for (size_t l = 0; l < sealed.files.size(); ++l) {
@@ -163,7 +137,7 @@ TEST(TwoSidedShadows, AFaceTurnedAwayFromTheLightShadowsWhatLiesBehindIt) {
         builder.AddObject(LightmapQuad(1, 2, 5, 6, 2, 1, c.coverFacesDown));
         BakeSettings settings;
         settings.quality.twoSidedShadows = c.twoSided ? 1 : 0;
-        for (const BakeSettings& way : EveryWay(settings)) {
+        for (const BakeSettings& way : EveryBakeWay(settings)) {
             ScopedTestDir dir;
             LightmapScene scene(builder, {{16, 16}});
             scene.AddLight(LightsAbove(6)[0]);
