@@ -2,7 +2,9 @@
 // peak RSS: that cannot be reset between benchmarks, and it counts pages the allocator keeps
 // after a free. Each allocation is counted at malloc_usable_size of its block, the same on
 // delete, so unsized deletes balance. The counts are relaxed atomics: one add per allocation and
-// a compare only when the peak grows, which the bakes' timings do not notice (bench/README.md).
+// a compare only when the peak grows. On the quality bake of the demo at scale 2 (direct, and two
+// bounces with ambient occlusion and 4 texel samples, on 1 and 15 threads) the medians of 7 runs
+// with the counting and without stayed within the runs' own spread of a few percent.
 // Only what goes through operator new counts; the bake allocates through it alone.
 
 #include "scratch_memory.h"
