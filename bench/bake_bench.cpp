@@ -23,6 +23,7 @@
 #include "base/level_paths.h"
 #include "embree_yardstick.h"
 #include "imported_model.h"
+#include "loaded_level_size.h"
 #include "interchange/import_scene.h"
 #include "lightmap/bake_settings.h"
 #include "lightmap/shadow_index.h"
@@ -30,6 +31,7 @@
 #include "lights/light_list.h"
 #include "mkdemo/demo_generator.h"
 #include "real_meshes.h"
+#include "scratch_memory.h"
 #include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/light_lifetime.h"
@@ -56,6 +58,9 @@ struct BenchLevel {
     bool rays;              // the shadow rays beside Embree's
 };
 
+// The size of the level loaded now, for the bakes' scratch bytes per texel and per face.
+double loadedTexels = 0, loadedFaces = 0;
+
 // The bake the way the benchmark's arguments say: (reference, threads).
 BakeSettings SettingsOf(const benchmark::State& state) {
     BakeSettings settings;
@@ -80,15 +85,18 @@ void AllWays(benchmark::internal::Benchmark* benchmark) {
 
 void Layout(benchmark::State& state) {
     const BakeSettings settings = SettingsOf(state);
+    ResetScratchPeak();
     for (auto _ : state) {
         if (!BuildLightmapInfo(settings)) state.SkipWithError("layout failed");
     }
+    CountScratchBytes(state, loadedTexels, loadedFaces);
 }
 
 // With both sides of every face blocking shadow rays, or the front only (the default).
 void StaticBuild(benchmark::State& state, FaceSides sides) {
     BakeSettings settings = SettingsOf(state);
     settings.quality.twoSidedShadows = sides == FaceSides::Both;
+    ResetScratchPeak();
     for (auto _ : state) {
         // Every build starts like the first one after loading.
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
@@ -97,6 +105,7 @@ void StaticBuild(benchmark::State& state, FaceSides sides) {
         BuildLightmaps(kBuildStatic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
+    CountScratchBytes(state, loadedTexels, loadedFaces);
 }
 
 // The static build with a sun added to the level's lights, shining down at 60 degrees.
@@ -108,6 +117,7 @@ void StaticBuildWithSun(benchmark::State& state) {
         return;
     }
     Light* sun = selectedLight;
+    ResetScratchPeak();
     for (auto _ : state) {
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
         ForgetShadowCache();
@@ -115,6 +125,7 @@ void StaticBuildWithSun(benchmark::State& state) {
         BuildLightmaps(kBuildStatic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
+    CountScratchBytes(state, loadedTexels, loadedFaces);
     selectedLight = nullptr;
     DeleteLight(sun);
 }
@@ -122,6 +133,7 @@ void StaticBuildWithSun(benchmark::State& state) {
 void DynamicBuild(benchmark::State& state, FaceSides sides) {
     BakeSettings settings = SettingsOf(state);
     settings.quality.twoSidedShadows = sides == FaceSides::Both;
+    ResetScratchPeak();
     for (auto _ : state) {
         for (Light* light = LightList ? LightList->next : nullptr; light; light = light->next) {
             light->dlmDirty = 1;
@@ -131,6 +143,7 @@ void DynamicBuild(benchmark::State& state, FaceSides sides) {
         BuildLightmaps(kBuildDynamic, settings);
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
+    CountScratchBytes(state, loadedTexels, loadedFaces);
 }
 
 // The static build's lit texel-light pairs in its order: every covered texel, every static
@@ -187,10 +200,12 @@ void IndexBuild(benchmark::State& state) {
     BakeSettings settings;
     settings.threads = static_cast<uint32_t>(state.range(1));
     const uint32_t half = state.range(0) != 0 ? kBuildDynamic : kBuildStatic;
+    ResetScratchPeak();
     for (auto _ : state) {
         const ShadowIndex index(LoadedLevelScene(), half, settings);
         benchmark::DoNotOptimize(index.MemoryBytes());
     }
+    CountScratchBytes(state, loadedTexels, loadedFaces);
 }
 
 // Ours, exact: the first blocker in object and face order, behind the one-entry cache, as the
@@ -322,13 +337,6 @@ bool LoadLevel(const BenchLevel& bench, const fs::path& folder) {
     return true;
 }
 
-size_t FaceCount() {
-    size_t faces = 0;
-    const Level& level = TheLevel();
-    for (uint32_t o = 0; o < level.objectCounts[1]; ++o) faces += level.objects[1][o].meshes[0].faceCount;
-    return faces;
-}
-
 double PeakBytes() {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
@@ -344,12 +352,13 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
     const bool loaded = LoadLevel(bench, folder);
     if (loaded) {
         loadedPairs = CollectStaticPairs();
-        uint32_t texels = 0;
-        for (uint32_t i = 0; i < lightmapCount; ++i) texels += lightmaps[i].size * lightmaps[i].size;
+        const size_t texels = LoadedLightmapTexels();
+        loadedTexels = static_cast<double>(texels);
+        loadedFaces = static_cast<double>(LoadedFaces());
         uint32_t lights = 0;
         for (const Light* l = LightList ? LightList->next : nullptr; l; l = l->next) ++lights;
-        printf("%s: %u objects, %zu faces, %u lightmaps, %u texels, %u lights, %zu lit pairs\n",
-               bench.name.c_str(), TheLevel().objectCounts[1], FaceCount(), lightmapCount, texels,
+        printf("%s: %u objects, %zu faces, %u lightmaps, %zu texels, %u lights, %zu lit pairs\n",
+               bench.name.c_str(), TheLevel().objectCounts[1], LoadedFaces(), lightmapCount, texels,
                lights, loadedPairs.pairs);
         const auto ways = bench.plain ? AllWays : IndexedWays;
         benchmark::RegisterBenchmark((bench.name + "/Layout").c_str(), Layout)->Apply(ways);
@@ -400,7 +409,7 @@ bool BenchOne(const BenchLevel& bench, RatioReporter& reporter, std::vector<Grow
             for (const ShadowSegment& segment : loadedPairs.segments) {
                 blocked += IsOccluded(*segment.light, segment.to, shadows);
             }
-            growth.push_back({bench.name, FaceCount(), loadedPairs.pairs,
+            growth.push_back({bench.name, LoadedFaces(), loadedPairs.pairs,
                               loadedPairs.segments.size(), blocked, one->real * 1e3,
                               static_cast<double>(index.MemoryBytes()), PeakBytes()});
         }

@@ -20,7 +20,9 @@
 #include "lightmap/bake_quality_presets.h"
 #include "lightmap/bake_settings.h"
 #include "lights/light_list.h"
+#include "loaded_level_size.h"
 #include "mkdemo/demo_generator.h"
+#include "scratch_memory.h"
 #include "world/level_build.h"
 #include "world/level_init.h"
 #include "world/lights_init.h"
@@ -91,10 +93,13 @@ void BM_QualityBuild(benchmark::State& state) {
     settings.threads = static_cast<uint32_t>(state.range(1));
     settings.quality = mode.quality;
     state.SetLabel(mode.name);
+    ResetScratchPeak();
     for (auto _ : state) {
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
         BuildLightmaps(kBuildStatic, settings);
     }
+    CountScratchBytes(state, static_cast<double>(LoadedLightmapTexels()),
+                      static_cast<double>(LoadedFaces()));
 }
 
 // One thread, two and every core (when that is more).
@@ -166,11 +171,9 @@ int main(int argc, char** argv) {
     if (loaded) {
         // Soft shadows need lights with a radius; the others ignore it.
         for (Light* light = LightList->next; light; light = light->next) light->radius = 8;
-        uint32_t texels = 0;
-        for (uint32_t i = 0; i < lightmapCount; ++i)
-            texels += lightmaps[i].size * lightmaps[i].size;
-        printf("demo at scale %d: %u objects, %u lightmaps, %u texels; %u cores\n", scale,
-               TheLevel().objectCounts[1], lightmapCount, texels,
+        printf("demo at scale %d: %u objects, %zu faces, %u lightmaps, %zu texels; %u cores\n",
+               scale, TheLevel().objectCounts[1], LoadedFaces(), lightmapCount,
+               LoadedLightmapTexels(),
                std::thread::hardware_concurrency());
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
