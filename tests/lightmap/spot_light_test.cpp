@@ -47,13 +47,13 @@ Baked BakeFloor(bool spot, const BakeSettings& settings) {
     LightmapScene scene(builder, {{64, 64}});
     Baked baked;
     for (uint32_t isDynamic : {0u, 1u}) {
-        LightSpec spec;
-        spec.position = {0, 0, kHeight};
-        spec.color[0] = spec.color[1] = spec.color[2] = kBrightness;
-        spec.range = kRange;
-        spec.falloff = FalloffLinear;
-        spec.isDynamic = isDynamic;
-        Light& light = scene.AddLight(spec);
+        LightSpec wanted;
+        wanted.position = {0, 0, kHeight};
+        wanted.color[0] = wanted.color[1] = wanted.color[2] = kBrightness;
+        wanted.range = kRange;
+        wanted.falloff = FalloffLinear;
+        wanted.isDynamic = isDynamic;
+        Light& light = scene.AddLight(wanted);
         light.radius = 1;
         if (spot) light.spot = SpotCone{true, {0, 0, -2}, kInner, kOuter};
     }

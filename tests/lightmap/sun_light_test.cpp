@@ -49,11 +49,11 @@ LevelBuilder FloorLevel(bool post) {
 
 // Adds a static sun of the colour to the scene's lights, its targets built as a sun's.
 Light& AddSun(LightmapScene& scene, const SunDisc& sun, const uint8_t color[3]) {
-    LightSpec spec;
-    spec.position = {0, 0, 10};
-    spec.range = 1;  // a sun has no range: this reaches no texel
-    for (int c = 0; c < 3; ++c) spec.color[c] = color[c];
-    Light& light = scene.AddLight(spec);
+    LightSpec wanted;
+    wanted.position = {0, 0, 10};
+    wanted.range = 1;  // a sun has no range: this reaches no texel
+    for (int c = 0; c < 3; ++c) wanted.color[c] = color[c];
+    Light& light = scene.AddLight(wanted);
     light.sun = sun;
     BuildLightTargets(light);
     return light;

@@ -43,7 +43,7 @@ Baked BakeLevel(const LevelBuilder& builder, const std::vector<TextureSize>& siz
                 const std::vector<LightSpec>& lights, const BakeSettings& settings) {
     ScopedTestDir dir;
     LightmapScene scene(builder, sizes);
-    for (const LightSpec& spec : lights) scene.AddLight(spec).radius = 1;
+    for (const LightSpec& wanted : lights) scene.AddLight(wanted).radius = 1;
     BuildLightmaps(kBuildStatic | kBuildDynamic, settings);
     Baked baked;
     for (uint32_t l = 0; l < lightmapCount; ++l) {
