@@ -92,13 +92,11 @@ void Layout(benchmark::State& state) {
     CountScratchBytes(state, loadedTexels, loadedFaces);
 }
 
-// With both sides of every face blocking shadow rays, or the front only (the default).
-void StaticBuild(benchmark::State& state, FaceSides sides) {
-    BakeSettings settings = SettingsOf(state);
-    settings.quality.twoSidedShadows = sides == FaceSides::Both;
+// Times static builds of every lightmap, each starting like the first one after loading, and
+// counts their shadow rays that met a blocker and their scratch bytes.
+void TimeStaticBuilds(benchmark::State& state, const BakeSettings& settings) {
     ResetScratchPeak();
     for (auto _ : state) {
-        // Every build starts like the first one after loading.
         for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
         ForgetShadowCache();
         cacheHits = cacheMisses = 0;
@@ -106,6 +104,13 @@ void StaticBuild(benchmark::State& state, FaceSides sides) {
     }
     state.counters["blocked_rays"] = cacheHits + cacheMisses;
     CountScratchBytes(state, loadedTexels, loadedFaces);
+}
+
+// With both sides of every face blocking shadow rays, or the front only (the default).
+void StaticBuild(benchmark::State& state, FaceSides sides) {
+    BakeSettings settings = SettingsOf(state);
+    settings.quality.twoSidedShadows = sides == FaceSides::Both;
+    TimeStaticBuilds(state, settings);
 }
 
 // The static build with a sun added to the level's lights, shining down at 60 degrees.
@@ -117,15 +122,7 @@ void StaticBuildWithSun(benchmark::State& state) {
         return;
     }
     Light* sun = selectedLight;
-    ResetScratchPeak();
-    for (auto _ : state) {
-        for (uint32_t i = 0; i < lightmapCount; ++i) lightmapDirty[i] = 1;
-        ForgetShadowCache();
-        cacheHits = cacheMisses = 0;
-        BuildLightmaps(kBuildStatic, settings);
-    }
-    state.counters["blocked_rays"] = cacheHits + cacheMisses;
-    CountScratchBytes(state, loadedTexels, loadedFaces);
+    TimeStaticBuilds(state, settings);
     selectedLight = nullptr;
     DeleteLight(sun);
 }

@@ -5,8 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "lightmap/ray_scene.h"
-#include "lightmap/sample_patterns.h"
+#include "lightmap/soft_shadows.h"
 #include "lights/light_sun_tag.h"
 
 float SunReach(const Level& level) {
@@ -40,27 +39,20 @@ double SunVisibility(const Light& light, const float point[3], uint32_t samples,
                      const RayScene& scene) {
     double axis[3];
     SunDirection(light.sun, axis);
-    double u[3], v[3];
-    OrthonormalBasis(axis, u, v);
     // The disc seen at unit distance along the axis.
     const double spread = std::tan(double{light.sun.diameterDegrees} * (std::numbers::pi / 360.0));
-    uint32_t free = 0;
-    uint32_t hint = RayScene::kNoHint;
-    for (uint32_t i = 0; i < samples; ++i) {
-        double x, y, dx, dy;
-        SquarePoint(i, samples, seed, x, y);
-        DiscPoint(x, y, dx, dy);
-        double direction[3];
-        double lengthSquared = 0;
-        for (int a = 0; a < 3; ++a) {
-            direction[a] = axis[a] + spread * (dx * u[a] + dy * v[a]);
-            lengthSquared += direction[a] * direction[a];
-        }
-        const double length = std::sqrt(lengthSquared);
-        for (double& part : direction) part /= length;
-        float from[3];
-        SunShadowOrigin(light, direction, point, from);
-        if (!scene.SegmentBlocked(from, point, hint)) ++free;
-    }
-    return static_cast<double>(free) / samples;
+    return FreeShareOverDisc(
+        axis, point, samples, seed, scene,
+        [&light, &axis, spread, point](double dx, double dy, const double u[3],
+                                       const double v[3], float from[3]) {
+            double direction[3];
+            double lengthSquared = 0;
+            for (int a = 0; a < 3; ++a) {
+                direction[a] = axis[a] + spread * (dx * u[a] + dy * v[a]);
+                lengthSquared += direction[a] * direction[a];
+            }
+            const double length = std::sqrt(lengthSquared);
+            for (double& part : direction) part /= length;
+            SunShadowOrigin(light, direction, point, from);
+        });
 }
